@@ -1,0 +1,30 @@
+#pragma once
+// The graphics screen's pixels: one palette index per pixel, rows top to bottom. Plain data, so
+// tests read back what the drawing set.
+
+#include <cstdint>
+#include <vector>
+
+struct FrameBuffer {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> pixels; // width * height palette indices, row-major
+};
+
+struct PaletteColour {
+    uint8_t r, g, b;
+};
+
+// The standard 16-colour PC palette.
+inline constexpr PaletteColour pcPalette[16] = {
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+};
+
+FrameBuffer& frameBuffer();
+// Gives the buffer a new size with every pixel 0 (black); the surface calls it on a mode switch.
+void resetFrameBuffer(int width, int height);
+// Sets one pixel; nothing outside the buffer.
+void setFramePixel(int x, int y, uint8_t colour);

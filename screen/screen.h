@@ -1,0 +1,43 @@
+#pragma once
+// The PC colour display and keyboard as the programs use them: the text screen, a graphics
+// screen drawn in world coordinates with registered fonts, and key input. Colours are indices
+// into the standard 16-colour PC palette. Text itself is printed on standard output.
+
+#include <cstdint>
+
+// 3: 80-column colour text; -2: the graphics mode with the most colours; -1: the mode in force
+// when the program started.
+void setVideoMode(int16_t mode);
+// -1: as many rows as the display offers; 25.
+void setTextRows(int16_t rows);
+// Background of later clears, under the text printed afterwards.
+void setBackgroundColour(int32_t colour);
+// 0: the whole screen; fills it with the background colour, output resumes at the top left.
+void clearScreen(int16_t area);
+
+// Colour of later lines, pixels and font text.
+void setColour(int16_t colour);
+// Maps x1..x2 onto the columns and y1..y2 onto the rows, each pair ordered first; the larger y
+// at the top when invertY is nonzero. Refused, changing nothing, when x1 = x2 or y1 = y2.
+void setWorldWindow(int16_t invertY, double x1, double y1, double x2, double y2);
+void moveToWorld(double x, double y);
+// Line from the current position to (x, y), clipped to the screen; (x, y) becomes current.
+void lineToWorld(double x, double y);
+// One pixel; nothing when off the screen.
+void plotWorldPoint(double x, double y);
+
+// Loads the fonts of a Windows font file; returns how many, 0 or less on failure.
+int registerFonts(const char* file);
+// Makes a registered font current by an option string such as "t'Modern'h8w6b"; returns a
+// positive number on success, 0 or less when no font fits (the current font then stays).
+int selectFont(const char* options);
+// Draws the text with its top left at the current position, in the current font and colour.
+void drawFontText(const char* text);
+
+// Nonzero when a key waits; consumes nothing.
+int keyPressed();
+// Waits for a key without echo, consumes it and returns its character code; keyEndOfInput
+// at once when standard input has ended.
+int readKey();
+
+inline constexpr int keyEndOfInput = -1;

@@ -1,0 +1,30 @@
+#pragma once
+// Runs a built program as a child process and collects what it did.
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct RunOptions {
+    std::string workingDirectory;                           // empty: the test's own
+    std::string standardInput;                              // bytes fed to stdin, then closed
+    bool closedInput = false;                               // stdin is /dev/null instead
+    std::map<std::string, std::optional<std::string>> env;  // set, or unset with nullopt
+    double timeoutSeconds = 10;
+};
+
+struct ProgramResult {
+    std::string out;
+    std::string err;
+    int status = -1;       // exit status, or 128 + signal
+    bool timedOut = false; // the child was killed at the time limit
+};
+
+ProgramResult runProgram(const std::string& program, const std::vector<std::string>& args,
+                         const RunOptions& options = {});
+
+// Path of a program the build put in its bin folder, such as "levplot".
+std::string builtProgram(const std::string& name);
+// The build's share folder, where the generated Modern.fon lands.
+std::string builtShareDir();

@@ -1,0 +1,119 @@
+#include "wad_file.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+int64_t streamLength(FILE* stream) {
+    if (std::fseek(stream, 0, SEEK_END) != 0) {
+        return -1;
+    }
+    long length = std::ftell(stream);
+    std::rewind(stream);
+    return length < 0 ? -1 : static_cast<int64_t>(length);
+}
+
+} // namespace
+
+bool openWadFile(WadFile& wad, const char* path) {
+    FILE* stream = std::fopen(path, "rb");
+    if (stream == nullptr) {
+        return false;
+    }
+    attachWadStream(wad, stream);
+    return true;
+}
+
+void attachWadStream(WadFile& wad, FILE* stream) {
+    wad.stream = stream;
+    wad.fileLength = streamLength(stream);
+}
+
+void closeWadFile(WadFile& wad) {
+    if (wad.stream != nullptr) {
+        std::fclose(wad.stream);
+        wad.stream = nullptr;
+    }
+}
+
+bool readWadHeader(WadFile& wad) {
+    uint8_t bytes[wadHeaderSize];
+    if (!readBytes(wad, bytes, sizeof bytes)) {
+        return false;
+    }
+    WadHeader header = decodeWadHeader(bytes);
+    if (header.identification[0] != 'I' && header.identification[0] != 'P') {
+        return false;
+    }
+    if (header.identification[1] != 'W' || header.identification[2] != 'A' ||
+        header.identification[3] != 'D') {
+        return false;
+    }
+    wad.lumpCount = header.lumpCount;
+    wad.directoryOffset = header.directoryOffset;
+    return true;
+}
+
+bool seekDirectory(WadFile& wad) {
+    return wad.directoryOffset >= 0 && std::fseek(wad.stream, wad.directoryOffset, SEEK_SET) == 0;
+}
+
+bool readDirEntry(WadFile& wad, DirEntry& entry) {
+    uint8_t bytes[dirEntrySize];
+    if (!readBytes(wad, bytes, sizeof bytes)) {
+        return false;
+    }
+    entry = decodeDirEntry(bytes);
+    return true;
+}
+
+bool isMapMarker(const DirEntry& entry) {
+    return entry.name[0] == 'E' && entry.name[2] == 'M';
+}
+
+bool lumpNameStartsWith(const DirEntry& entry, const char* name) {
+    size_t length = std::min(std::strlen(name), static_cast<size_t>(lumpNameSize));
+    return std::memcmp(entry.name, name, length) == 0;
+}
+
+int64_t lumpBytesInFile(const WadFile& wad, LumpLocation lump) {
+    if (lump.filePos < 0 || lump.size < 0) {
+        return 0;
+    }
+    if (wad.fileLength < 0) {
+        return lump.size; // unknown length: the reads themselves stop at the end
+    }
+    int64_t available = std::max<int64_t>(0, wad.fileLength - lump.filePos);
+    return std::min<int64_t>(lump.size, available);
+}
+
+int32_t lumpRecordCount(const WadFile& wad, LumpLocation lump, int recordSize) {
+    return static_cast<int32_t>(lumpBytesInFile(wad, lump) / recordSize);
+}
+
+bool seekLump(WadFile& wad, LumpLocation lump) {
+    return lump.filePos >= 0 && std::fseek(wad.stream, lump.filePos, SEEK_SET) == 0;
+}
+
+bool readBytes(WadFile& wad, uint8_t* bytes, size_t n) {
+    return std::fread(bytes, 1, n, wad.stream) == n;
+}
+
+bool readThingRecord(WadFile& wad, ThingRecord& thing) {
+    uint8_t bytes[thingRecordSize];
+    if (!readBytes(wad, bytes, sizeof bytes)) {
+        return false;
+    }
+    thing = decodeThingRecord(bytes);
+    return true;
+}
+
+bool readLinedefRecord(WadFile& wad, LinedefRecord& line) {
+    uint8_t bytes[linedefRecordSize];
+    if (!readBytes(wad, bytes, sizeof bytes)) {
+        return false;
+    }
+    line = decodeLinedefRecord(bytes);
+    return true;
+}

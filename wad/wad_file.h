@@ -1,0 +1,48 @@
+#pragma once
+// The one open WAD file of a program and the reading steps shared by the viewer and the launcher.
+
+#include "wad_records.h"
+
+#include <cstdint>
+#include <cstdio>
+
+struct WadFile {
+    FILE* stream = nullptr;
+    int32_t lumpCount = 0;       // from the header; meaningless until readWadHeader succeeded
+    int32_t directoryOffset = 0; // likewise
+    int64_t fileLength = -1;     // bytes in the file, taken at open; -1 when it cannot be told
+};
+
+// Opens path for binary reading ("rb"); never creates anything.
+bool openWadFile(WadFile& wad, const char* path);
+// Takes over an already open stream (a memory stream in the fuzz targets).
+void attachWadStream(WadFile& wad, FILE* stream);
+void closeWadFile(WadFile& wad);
+
+// Reads 12 bytes at the current position and tests them; stores the counts only on success.
+// Compares nothing with the file's length.
+bool readWadHeader(WadFile& wad);
+
+// Positions the stream at directoryOffset; false when that position cannot be reached.
+bool seekDirectory(WadFile& wad);
+// Reads the next 16 bytes as an entry. False, with entry untouched, when no whole entry is left:
+// every directory walk ends there.
+bool readDirEntry(WadFile& wad, DirEntry& entry);
+
+// 'E' at character 0 and 'M' at character 2; nothing else is examined.
+bool isMapMarker(const DirEntry& entry);
+// True when the entry's name begins with the given name (compared over its length, at most 8).
+bool lumpNameStartsWith(const DirEntry& entry, const char* name);
+
+// Bytes of the lump that lie inside the file: 0 for a negative position or size, and a lump
+// running past the end is cut there. Every lump reader bounds its reads with this.
+int64_t lumpBytesInFile(const WadFile& wad, LumpLocation lump);
+// Whole records of recordSize bytes within lumpBytesInFile.
+int32_t lumpRecordCount(const WadFile& wad, LumpLocation lump, int recordSize);
+// Positions the stream at the lump's data; false for a position that cannot be reached.
+bool seekLump(WadFile& wad, LumpLocation lump);
+// Reads exactly n bytes; false on a short read.
+bool readBytes(WadFile& wad, uint8_t* bytes, size_t n);
+
+bool readThingRecord(WadFile& wad, ThingRecord& thing);
+bool readLinedefRecord(WadFile& wad, LinedefRecord& line);

@@ -1,0 +1,64 @@
+#pragma once
+// On-disk records of a WAD file. Each is decoded from its bytes by the matching decode function;
+// nothing is ever read straight into a struct.
+
+#include <cstdint>
+
+inline constexpr int wadHeaderSize = 12;
+inline constexpr int dirEntrySize = 16;
+inline constexpr int thingRecordSize = 10;
+inline constexpr int linedefRecordSize = 14;
+inline constexpr int vertexRecordSize = 4;
+inline constexpr int lumpNameSize = 8;
+
+// 12 bytes at offset 0.
+struct WadHeader {
+    uint8_t identification[4]; // +0: "IWAD" or "PWAD"
+    int32_t lumpCount;         // +4: entries in the directory
+    int32_t directoryOffset;   // +8: file offset of the first directory entry
+};
+
+// 16 bytes, one per lump, lumpCount of them from directoryOffset on.
+struct DirEntry {
+    int32_t filePos;              // +0: file offset of the lump's data
+    int32_t size;                 // +4: length of the lump's data in bytes
+    char name[lumpNameSize];      // +8: NUL-padded; 8 characters leave no terminator
+};
+
+// Where one lump's data lies, as its directory entry gives it.
+struct LumpLocation {
+    int32_t filePos;
+    int32_t size;
+};
+
+// 10 bytes, the records of a THINGS lump.
+struct ThingRecord {
+    int16_t x;      // +0: map x
+    int16_t y;      // +2: map y
+    int16_t angle;  // +4: facing, unused here
+    int16_t type;   // +6: thing type number
+    uint16_t flags; // +8: 0x01 skills 1-2, 0x02 skill 3, 0x04 skill 4, 0x10 multiplayer only
+};
+
+// 14 bytes, the records of a LINEDEFS lump.
+struct LinedefRecord {
+    uint16_t startVertex;  // +0: index into VERTEXES
+    uint16_t endVertex;    // +2: index into VERTEXES
+    uint16_t flags;        // +4: bits 0-7 choose the drawing colour
+    int16_t special;       // +6: line action number
+    int16_t tag;           // +8: unused here
+    int16_t rightSidedef;  // +10: unused here
+    int16_t leftSidedef;   // +12: unused here
+};
+
+// 4 bytes, the records of a VERTEXES lump.
+struct VertexRecord {
+    int16_t x; // +0
+    int16_t y; // +2
+};
+
+WadHeader decodeWadHeader(const uint8_t* bytes);
+DirEntry decodeDirEntry(const uint8_t* bytes);
+ThingRecord decodeThingRecord(const uint8_t* bytes);
+LinedefRecord decodeLinedefRecord(const uint8_t* bytes);
+VertexRecord decodeVertexRecord(const uint8_t* bytes);
