@@ -60,10 +60,12 @@ bool drain(int fd, std::string& into) {
 ProgramResult runProgram(const std::string& program, const std::vector<std::string>& args,
                          const RunOptions& options) {
     int inPipe[2], outPipe[2], errPipe[2];
-    if (pipe(inPipe) != 0 || pipe(outPipe) != 0 || pipe(errPipe) != 0) {
+    // Close-on-exec, so that the child holds no end of its own pipes and sees its input end.
+    if (pipe2(inPipe, O_CLOEXEC) != 0 || pipe2(outPipe, O_CLOEXEC) != 0 ||
+        pipe2(errPipe, O_CLOEXEC) != 0) {
         return {};
     }
-    int devNull = open("/dev/null", O_RDONLY);
+    int devNull = open("/dev/null", O_RDONLY | O_CLOEXEC);
     pid_t pid = fork();
     if (pid == 0) {
         execChild(program, args, options, options.closedInput ? devNull : inPipe[0], outPipe[1],
