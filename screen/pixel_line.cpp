@@ -1,0 +1,145 @@
+#include "pixel_line.h"
+
+#include "frame_buffer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+struct Segment {
+    double x0, y0, x1, y1;
+};
+
+int nearestIndex(double p) {
+    return static_cast<int>(std::floor(p + 0.5));
+}
+
+// Pixel i holds the coordinates from i - 0.5 up to, not including, i + 0.5.
+bool pixelIndexOf(double p, int size, int& index) {
+    if (!(p >= -0.5 && p < static_cast<double>(size) - 0.5)) {
+        return false;
+    }
+    index = std::min(nearestIndex(p), size - 1);
+    return true;
+}
+
+// One Liang-Barsky edge test: narrows [t0, t1] to where p * t <= q; false when it empties.
+bool clipEdge(double p, double q, double& t0, double& t1) {
+    if (p == 0.0) {
+        return q >= 0.0;
+    }
+    double t = q / p;
+    if (p < 0.0) {
+        t0 = std::max(t0, t);
+    } else {
+        t1 = std::min(t1, t);
+    }
+    return t0 <= t1;
+}
+
+struct Box {
+    double left, right, top, bottom;
+};
+
+// The part [t0, t1] of the segment from (x0, y0) along (dx, dy) that lies in the box.
+bool clipRange(const Box& box, double x0, double y0, double dx, double dy, double& t0, double& t1) {
+    t0 = 0.0;
+    t1 = 1.0;
+    return clipEdge(-dx, x0 - box.left, t0, t1) && clipEdge(dx, box.right - x0, t0, t1) &&
+           clipEdge(-dy, y0 - box.top, t0, t1) && clipEdge(dy, box.bottom - y0, t0, t1);
+}
+
+// Clips the segment to the rectangle the buffer's pixels cover and tells which ends were cut.
+// Each clipped end is measured from the nearer original end, so a line with one end near the
+// buffer is exact however far away the other end lies.
+bool clipToBuffer(Segment& s, int width, int height, bool& startCut, bool& endCut) {
+    Box box = {-0.5, width - 0.5, -0.5, height - 0.5};
+    double dx = s.x1 - s.x0, dy = s.y1 - s.y0;
+    double t0 = 0.0, t1 = 1.0, u0 = 0.0, u1 = 1.0;
+    if (!clipRange(box, s.x0, s.y0, dx, dy, t0, t1)) {
+        return false;
+    }
+    if (!clipRange(box, s.x1, s.y1, -dx, -dy, u0, u1)) {
+        u0 = 1.0 - t1;
+        u1 = 1.0 - t0;
+    }
+    startCut = t0 > 0.0;
+    endCut = t1 < 1.0;
+    Segment c = s;
+    if (startCut) {
+        c.x0 = t0 <= 0.5 ? s.x0 + t0 * dx : s.x1 - u1 * dx;
+        c.y0 = t0 <= 0.5 ? s.y0 + t0 * dy : s.y1 - u1 * dy;
+    }
+    if (endCut) {
+        c.x1 = u0 <= 0.5 ? s.x1 - u0 * dx : s.x0 + t1 * dx;
+        c.y1 = u0 <= 0.5 ? s.y1 - u0 * dy : s.y0 + t1 * dy;
+    }
+    // Keep the rounding of the products from stepping outside the box.
+    c.x0 = std::clamp(c.x0, box.left, box.right);
+    c.x1 = std::clamp(c.x1, box.left, box.right);
+    c.y0 = std::clamp(c.y0, box.top, box.bottom);
+    c.y1 = std::clamp(c.y1, box.top, box.bottom);
+    s = c;
+    return true;
+}
+
+// Walks the major axis from end to end; the minor coordinate is the clipped line's, rounded.
+// An end that was not clipped away keeps the pixel holding it. The clipped ends lie within half
+// a pixel of the buffer, so every index here is small.
+void rasterise(const Segment& s, double slope, bool steep, bool startCut, bool endCut,
+               uint8_t colour) {
+    const FrameBuffer& buffer = frameBuffer();
+    int majorSize = steep ? buffer.height : buffer.width;
+    double a0 = steep ? s.y0 : s.x0, b0 = steep ? s.x0 : s.y0;
+    double a1 = steep ? s.y1 : s.x1, b1 = steep ? s.x1 : s.y1;
+    int first = nearestIndex(a0), last = nearestIndex(a1);
+    if (first == majorSize && last == majorSize) {
+        return; // only touches the buffer's far edge, which belongs to no pixel
+    }
+    first = std::min(first, majorSize - 1);
+    last = std::min(last, majorSize - 1);
+    int step = first <= last ? 1 : -1;
+    for (int a = first;; a += step) {
+        int minor = nearestIndex(b0 + (a - a0) * slope);
+        if (a == first && !startCut) {
+            minor = nearestIndex(b0);
+        } else if (a == last && !endCut) {
+            minor = nearestIndex(b1);
+        }
+        setFramePixel(steep ? minor : a, steep ? a : minor, colour);
+        if (a == last) {
+            break;
+        }
+    }
+    if (first == last && !endCut) {
+        setFramePixel(steep ? nearestIndex(b1) : last, steep ? last : nearestIndex(b1), colour);
+    }
+}
+
+} // namespace
+
+void plotPixelAt(double x, double y, uint8_t colour) {
+    const FrameBuffer& buffer = frameBuffer();
+    int column = 0, row = 0;
+    if (pixelIndexOf(x, buffer.width, column) && pixelIndexOf(y, buffer.height, row)) {
+        setFramePixel(column, row, colour);
+    }
+}
+
+void drawPixelLine(double x0, double y0, double x1, double y1, uint8_t colour) {
+    const FrameBuffer& buffer = frameBuffer();
+    Segment s = {x0, y0, x1, y1};
+    double dx = x1 - x0, dy = y1 - y0;
+    // Ends or lengths beyond the range of doubles cannot be clipped; they draw nothing.
+    if (!std::isfinite(dx) || !std::isfinite(dy) || buffer.width <= 0 || buffer.height <= 0) {
+        return;
+    }
+    bool startCut = false, endCut = false;
+    if (!clipToBuffer(s, buffer.width, buffer.height, startCut, endCut)) {
+        return;
+    }
+    bool steep = std::fabs(dy) > std::fabs(dx);
+    double slope = steep ? dx / dy : (dx == 0.0 ? 0.0 : dy / dx);
+    rasterise(s, slope, steep, startCut, endCut, colour);
+}

@@ -1,0 +1,12 @@
+#pragma once
+// Points and one-pixel lines in real pixel coordinates, clipped to the frame buffer.
+
+#include <cstdint>
+
+// Sets the pixel holding (x, y); nothing when it lies off the buffer or is not finite.
+void plotPixelAt(double x, double y, uint8_t colour);
+
+// Sets, for each column (or row, when the line is steeper than 45 degrees) the line crosses on
+// the buffer, the pixel nearest the line; an end inside the buffer sets the pixel holding it.
+// Ends far outside cost nothing: the line is clipped in reals first.
+void drawPixelLine(double x0, double y0, double x1, double y1, uint8_t colour);

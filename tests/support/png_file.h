@@ -1,0 +1,9 @@
+#pragma once
+// Frame buffers as PNG pictures, for a person to look at what a test drew.
+
+#include <string>
+
+struct FrameBuffer;
+
+// Writes the buffer as a 16-colour palette PNG; false when the file cannot be written.
+bool writeFramePng(const std::string& path, const FrameBuffer& buffer);
