@@ -1,0 +1,210 @@
+#include "key_source.h"
+#include "screen.h"
+#include "terminal.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <poll.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int noKey = -2;
+// How long one turn of a key wait sleeps while a surface needs its events handled.
+constexpr int surfaceTurnMs = 10;
+// How long keyPressed looks for a key.
+constexpr int pressedWaitMs = 5;
+// Bytes of one key sent together (escape sequences, UTF-8) arrive within this time.
+constexpr int sequenceGapMs = 30;
+
+SurfaceKeyPoll surfacePoll = nullptr;
+int surfaceKey = noKey;   // a key the surface reported while keyPressed looked
+int terminalByte = noKey; // a byte read from the terminal that starts the next key
+bool inputEnded = false;
+
+bool stdinIsTerminal() {
+    return isatty(STDIN_FILENO) != 0;
+}
+
+// 1 when standard input can be read without blocking (data, end, or an error to report),
+// 0 when the time ran out or a signal came.
+int waitForInput(int timeoutMs) {
+    struct pollfd request = {STDIN_FILENO, POLLIN, 0};
+    int ready = poll(&request, 1, timeoutMs);
+    return ready > 0 ? 1 : 0;
+}
+
+bool pollSurface() {
+    if (surfaceKey == noKey && surfacePoll != nullptr) {
+        int key = surfacePoll();
+        if (key >= 0) {
+            surfaceKey = key;
+        }
+    }
+    return surfaceKey != noKey;
+}
+
+int takeSurfaceKey() {
+    int key = surfaceKey;
+    surfaceKey = noKey;
+    return key;
+}
+
+// Bytes the C stream has read ahead but not yet handed out.
+bool streamHasBuffered() {
+#ifdef __GLIBC__
+    return stdin->_IO_read_ptr < stdin->_IO_read_end;
+#else
+    return false;
+#endif
+}
+
+int readTerminalByte(int timeoutMs) {
+    if (terminalByte != noKey) {
+        int byte = terminalByte;
+        terminalByte = noKey;
+        return byte;
+    }
+    if (timeoutMs >= 0 && waitForInput(timeoutMs) == 0) {
+        return noKey;
+    }
+    unsigned char byte = 0;
+    for (;;) {
+        ssize_t got = read(STDIN_FILENO, &byte, 1);
+        if (got == 1) {
+            return byte;
+        }
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        return keyEndOfInput;
+    }
+}
+
+// The rest of an escape sequence: CSI (ESC [ ... final) or SS3 (ESC O x). A lone ESC is the
+// Escape key; anything else after ESC is an Alt combination. Keys without a character give 0.
+int finishEscape() {
+    int next = readTerminalByte(sequenceGapMs);
+    if (next == noKey || next == keyEndOfInput) {
+        return 27;
+    }
+    if (next == '[') {
+        for (int count = 0; count < 32; ++count) {
+            int byte = readTerminalByte(sequenceGapMs);
+            if (byte == noKey || byte == keyEndOfInput || (byte >= 0x40 && byte <= 0x7E)) {
+                break;
+            }
+        }
+    } else if (next == 'O') {
+        readTerminalByte(sequenceGapMs);
+    }
+    return 0;
+}
+
+// A UTF-8 character typed as several bytes; gives its code when it fits in 8 bits, else 0.
+int finishUtf8(int lead) {
+    int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : 1;
+    int code = lead & (0x3F >> more);
+    for (int i = 0; i < more; ++i) {
+        int byte = readTerminalByte(sequenceGapMs);
+        if (byte == noKey || byte == keyEndOfInput) {
+            return 0;
+        }
+        if ((byte & 0xC0) != 0x80) {
+            terminalByte = byte; // not part of it: the start of the next key
+            return lead;
+        }
+        code = (code << 6) | (byte & 0x3F);
+    }
+    return code < 256 ? code : 0;
+}
+
+int readTerminalKey() {
+    beginKeyMode();
+    int key = noKey;
+    while (key == noKey) {
+        if (pollSurface()) {
+            key = takeSurfaceKey();
+            break;
+        }
+        key = readTerminalByte(surfacePoll != nullptr ? surfaceTurnMs : -1);
+    }
+    if (key == 27) {
+        key = finishEscape();
+    } else if (key >= 0xC0) {
+        key = finishUtf8(key);
+    }
+    endKeyMode();
+    return key;
+}
+
+int readStreamKey() {
+    if (inputEnded) {
+        return keyEndOfInput;
+    }
+    while (surfacePoll != nullptr && !streamHasBuffered() && waitForInput(surfaceTurnMs) == 0) {
+        if (pollSurface()) {
+            return takeSurfaceKey();
+        }
+    }
+    int c = getchar();
+    if (c == EOF) {
+        inputEnded = true;
+        return keyEndOfInput;
+    }
+    return c;
+}
+
+bool terminalKeyWaits() {
+    if (terminalByte != noKey) {
+        return true;
+    }
+    beginKeyMode();
+    bool waiting = waitForInput(pressedWaitMs) != 0;
+    endKeyMode();
+    return waiting;
+}
+
+bool streamKeyWaits() {
+    if (inputEnded || streamHasBuffered()) {
+        return true;
+    }
+    if (waitForInput(pressedWaitMs) == 0) {
+        return false;
+    }
+    // Readable may mean the end of input; a byte goes back for the next read.
+    int c = getchar();
+    if (c == EOF) {
+        inputEnded = true;
+    } else {
+        ungetc(c, stdin);
+    }
+    return true;
+}
+
+} // namespace
+
+void setSurfaceKeyPoll(SurfaceKeyPoll poll) {
+    surfacePoll = poll;
+    if (poll == nullptr) {
+        surfaceKey = noKey;
+    }
+}
+
+int keyPressed() {
+    prepareTerminal();
+    fflush(stdout);
+    if (pollSurface()) {
+        return 1;
+    }
+    return (stdinIsTerminal() ? terminalKeyWaits() : streamKeyWaits()) ? 1 : 0;
+}
+
+int readKey() {
+    prepareTerminal();
+    fflush(stdout);
+    if (surfaceKey != noKey) {
+        return takeSurfaceKey();
+    }
+    return stdinIsTerminal() ? readTerminalKey() : readStreamKey();
+}

@@ -1,0 +1,7 @@
+#include "surface.h"
+
+bool openTerminalPicture() {
+    return false;
+}
+
+void closeTerminalPicture() {}

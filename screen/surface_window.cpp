@@ -1,0 +1,7 @@
+#include "surface.h"
+
+bool openWindowSurface() {
+    return false;
+}
+
+void closeWindowSurface() {}

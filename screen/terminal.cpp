@@ -1,0 +1,350 @@
+#include "terminal.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+// Last: it defines macros named after terminal capabilities.
+#include <term.h>
+
+namespace {
+
+// Fully expanded sequences, ready to write; they are fixed once prepared, so the signal handlers
+// may read them.
+struct Sequences {
+    std::string reset;
+    std::string clear;
+    std::string home;
+    std::string enterAlternate;
+    std::string leaveAlternate;
+    const char* setBackground = nullptr; // terminfo forms taking a colour number, or null
+    const char* setForeground = nullptr;
+    int colourCount = 8;
+};
+
+bool prepared = false;
+bool controls = false;
+Sequences sequences;
+
+volatile sig_atomic_t attributesChanged = 0;
+volatile sig_atomic_t inAlternate = 0;
+volatile sig_atomic_t inKeyMode = 0;
+volatile sig_atomic_t resumed = 0;
+struct termios savedModes;
+// The colours last set, written again when the program continues after a stop.
+char lastColours[64];
+volatile sig_atomic_t lastColoursLength = 0;
+
+std::string* expandInto = nullptr;
+
+int appendExpanded(int c) {
+    expandInto->push_back(static_cast<char>(c));
+    return c;
+}
+
+// Applies the terminfo padding rules once, so writing later is a plain copy.
+std::string expand(const char* capability) {
+    std::string out;
+    if (capability != nullptr) {
+        expandInto = &out;
+        tputs(capability, 1, appendExpanded);
+        expandInto = nullptr;
+    }
+    return out;
+}
+
+const char* stringCapability(const char* name) {
+    const char* value = tigetstr(name);
+    if (value == nullptr || value == reinterpret_cast<const char*>(-1)) {
+        return nullptr;
+    }
+    return value;
+}
+
+// ECMA-48 forms for a TERM that the terminfo database does not know.
+void loadFixedSequences() {
+    sequences.reset = "\x1b[0m";
+    sequences.clear = "\x1b[H\x1b[2J";
+    sequences.home = "\x1b[H";
+    sequences.enterAlternate = "\x1b[?1049h\x1b[?25l";
+    sequences.leaveAlternate = "\x1b[?1049l\x1b[?25h";
+    sequences.setBackground = "\x1b[4%p1%dm";
+    sequences.setForeground = "\x1b[3%p1%dm";
+}
+
+void loadSequences(const char* term) {
+    int status = 0;
+    if (setupterm(term, STDOUT_FILENO, &status) != 0) {
+        loadFixedSequences();
+        return;
+    }
+    sequences.reset = expand(stringCapability("sgr0"));
+    sequences.clear = expand(stringCapability("clear"));
+    sequences.home = expand(stringCapability("home"));
+    if (sequences.home.empty()) {
+        const char* move = stringCapability("cup");
+        sequences.home = move != nullptr ? expand(tiparm(move, 0, 0)) : std::string();
+    }
+    const char* enter = stringCapability("smcup");
+    const char* leave = stringCapability("rmcup");
+    // Without an alternate screen a picture is drawn over the text and cleared afterwards.
+    sequences.enterAlternate = enter != nullptr ? expand(enter) : sequences.clear;
+    sequences.leaveAlternate = leave != nullptr ? expand(leave) : sequences.clear;
+    sequences.enterAlternate += expand(stringCapability("civis"));
+    sequences.leaveAlternate += expand(stringCapability("cnorm"));
+    sequences.setBackground = stringCapability("setab");
+    sequences.setForeground = stringCapability("setaf");
+    int colours = tigetnum("colors");
+    sequences.colourCount = colours > 0 ? colours : 0;
+}
+
+void writeRaw(const char* bytes, size_t length) {
+    while (length > 0) {
+        ssize_t written = write(STDOUT_FILENO, bytes, length);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return;
+        }
+        bytes += written;
+        length -= static_cast<size_t>(written);
+    }
+}
+
+void writeRaw(const std::string& bytes) {
+    writeRaw(bytes.data(), bytes.size());
+}
+
+void applyKeyModes() {
+    struct termios modes = savedModes;
+    modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    modes.c_cc[VMIN] = 1;
+    modes.c_cc[VTIME] = 0;
+    tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+}
+
+// Puts the terminal back with async-signal-safe calls only. Text still in the stdout buffer is
+// the caller's to flush first.
+void putTerminalBack() {
+    if (inKeyMode) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &savedModes);
+        inKeyMode = 0;
+    }
+    if (!controls) {
+        return;
+    }
+    if (inAlternate) {
+        writeRaw(sequences.leaveAlternate);
+        inAlternate = 0;
+    }
+    if (attributesChanged) {
+        writeRaw(sequences.reset);
+        attributesChanged = 0;
+    }
+}
+
+void restoreAtExit() {
+    fflush(stdout);
+    putTerminalBack();
+}
+
+void onFatalSignal(int signalNumber) {
+    int savedErrno = errno;
+    putTerminalBack();
+    errno = savedErrno;
+    // The handler was installed to reset itself: the default action follows on return.
+    raise(signalNumber);
+}
+
+void installHandler(int signalNumber, void (*handler)(int), int flags) {
+    struct sigaction current;
+    if (sigaction(signalNumber, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) {
+        return; // an ignored signal stays ignored (nohup, background jobs)
+    }
+    struct sigaction action;
+    std::memset(&action, 0, sizeof action);
+    action.sa_handler = handler;
+    action.sa_flags = flags;
+    sigemptyset(&action.sa_mask);
+    sigaction(signalNumber, &action, nullptr);
+}
+
+// Ctrl-Z: give the shell a sane terminal while stopped, take the program's state back after.
+void onStop(int) {
+    int savedErrno = errno;
+    bool keyMode = inKeyMode != 0;
+    bool alternate = inAlternate != 0;
+    bool coloured = attributesChanged != 0;
+    putTerminalBack();
+    struct sigaction action;
+    std::memset(&action, 0, sizeof action);
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTSTP, &action, nullptr);
+    sigset_t stopOnly;
+    sigemptyset(&stopOnly);
+    sigaddset(&stopOnly, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &stopOnly, nullptr);
+    raise(SIGTSTP);
+    installHandler(SIGTSTP, onStop, SA_RESTART);
+    if (keyMode && tcgetattr(STDIN_FILENO, &savedModes) == 0) {
+        inKeyMode = 1;
+        applyKeyModes();
+    }
+    if (controls && alternate) {
+        inAlternate = 1;
+        writeRaw(sequences.enterAlternate);
+        resumed = 1;
+    }
+    if (controls && coloured) {
+        attributesChanged = 1;
+        writeRaw(lastColours, static_cast<size_t>(lastColoursLength));
+    }
+    errno = savedErrno;
+}
+
+void installSignalHandlers() {
+    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+        installHandler(signalNumber, onFatalSignal, static_cast<int>(SA_RESETHAND));
+    }
+    installHandler(SIGTSTP, onStop, SA_RESTART);
+}
+
+bool termIsUsable(const char* term) {
+    return term != nullptr && term[0] != '\0' && std::strcmp(term, "dumb") != 0;
+}
+
+// PC palette index to the terminal's colour number: the PC orders red and blue the other way.
+int terminalColour(int pcColour) {
+    static constexpr int ansiOrder[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    int base = ansiOrder[pcColour & 7];
+    bool bright = (pcColour & 8) != 0;
+    return bright && sequences.colourCount >= 16 ? base + 8 : base;
+}
+
+std::string colourSequence(const char* form, int pcColour) {
+    if (form == nullptr) {
+        return std::string();
+    }
+    return expand(tiparm(form, terminalColour(pcColour)));
+}
+
+} // namespace
+
+void prepareTerminal() {
+    if (prepared) {
+        return;
+    }
+    prepared = true;
+    const char* term = std::getenv("TERM");
+    controls = isatty(STDOUT_FILENO) != 0 && termIsUsable(term);
+    if (controls) {
+        loadSequences(term);
+    }
+    std::atexit(restoreAtExit);
+    installSignalHandlers();
+}
+
+bool terminalControlsEnabled() {
+    prepareTerminal();
+    return controls;
+}
+
+void writeTerminalAction(TerminalAction action) {
+    prepareTerminal();
+    if (!controls) {
+        return;
+    }
+    switch (action) {
+    case TerminalAction::resetAttributes:
+        fputs(sequences.reset.c_str(), stdout);
+        attributesChanged = 0;
+        lastColoursLength = 0;
+        break;
+    case TerminalAction::clearScreen:
+        fputs(sequences.clear.c_str(), stdout);
+        break;
+    case TerminalAction::cursorHome:
+        fputs(sequences.home.c_str(), stdout);
+        break;
+    case TerminalAction::enterAlternate:
+        inAlternate = 1;
+        fputs(sequences.enterAlternate.c_str(), stdout);
+        break;
+    case TerminalAction::leaveAlternate:
+        fputs(sequences.leaveAlternate.c_str(), stdout);
+        fflush(stdout);
+        inAlternate = 0;
+        break;
+    }
+}
+
+void writeTerminalColours(int background, int foreground) {
+    prepareTerminal();
+    if (!controls) {
+        return;
+    }
+    std::string both = colourSequence(sequences.setBackground, background) +
+                       colourSequence(sequences.setForeground, foreground);
+    fputs(both.c_str(), stdout);
+    attributesChanged = 1;
+    if (both.size() < sizeof lastColours) {
+        lastColoursLength = 0;
+        std::memcpy(lastColours, both.data(), both.size());
+        lastColoursLength = static_cast<sig_atomic_t>(both.size());
+    }
+}
+
+void writeTerminalBytes(const char* bytes, unsigned long length) {
+    prepareTerminal();
+    if (controls) {
+        fwrite(bytes, 1, length, stdout);
+    }
+}
+
+bool terminalInAlternate() {
+    return inAlternate != 0;
+}
+
+void beginKeyMode() {
+    prepareTerminal();
+    if (inKeyMode || isatty(STDIN_FILENO) == 0 || tcgetattr(STDIN_FILENO, &savedModes) != 0) {
+        return;
+    }
+    inKeyMode = 1;
+    applyKeyModes();
+}
+
+void endKeyMode() {
+    if (inKeyMode) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &savedModes);
+        inKeyMode = 0;
+    }
+}
+
+bool takeTerminalResumed() {
+    if (!resumed) {
+        return false;
+    }
+    resumed = 0;
+    return true;
+}
+
+bool queryTerminalSize(TerminalSize& size) {
+    struct winsize window;
+    if (isatty(STDOUT_FILENO) == 0 || ioctl(STDOUT_FILENO, TIOCGWINSZ, &window) != 0) {
+        return false;
+    }
+    size.cellColumns = window.ws_col;
+    size.cellRows = window.ws_row;
+    size.pixelWidth = window.ws_xpixel;
+    size.pixelHeight = window.ws_ypixel;
+    return size.cellColumns > 0 && size.cellRows > 0;
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The terminal behind standard output and standard input: the one place that writes control
+// sequences and changes terminal modes, and puts everything back on every way out of the
+// program (exit and the fatal signals).
+
+// Looks at the terminal once and installs the restore paths; every screen operation calls it
+// first.
+void prepareTerminal();
+
+// True when control sequences may go out: standard output is a terminal and TERM names one
+// (set, not "dumb"). Otherwise the programs write only their own texts.
+bool terminalControlsEnabled();
+
+enum class TerminalAction {
+    resetAttributes, // SGR reset
+    clearScreen,     // whole screen in the current background, cursor home
+    cursorHome,
+    enterAlternate, // alternate screen (pictures only), cursor hidden
+    leaveAlternate, // back to the main screen as it was, cursor shown
+};
+
+// Writes an action's control sequence through stdout, so it stays in order with the text; does
+// nothing when controls are not enabled.
+void writeTerminalAction(TerminalAction action);
+// Text colours as PC palette indices: background and foreground for the text printed after.
+void writeTerminalColours(int background, int foreground);
+// Writes bytes that form control sequences (a picture) through stdout, only when enabled.
+void writeTerminalBytes(const char* bytes, unsigned long length);
+bool terminalInAlternate();
+
+// Non-canonical, no-echo mode on standard input for the length of one key wait; nothing when
+// standard input is not a terminal. Signals stay on, so Ctrl-C still ends the program.
+void beginKeyMode();
+void endKeyMode();
+
+// True once after the program was continued from a stop (Ctrl-Z): a picture must be drawn again.
+bool takeTerminalResumed();
+
+// The terminal's size in cells and, when it tells, in pixels (0 when unknown). False when
+// standard output is not a terminal.
+struct TerminalSize {
+    int cellColumns;
+    int cellRows;
+    int pixelWidth;
+    int pixelHeight;
+};
+bool queryTerminalSize(TerminalSize& size);
