@@ -1,0 +1,24 @@
+#pragma once
+// The registered fonts and the current one, behind registerFonts and selectFont.
+
+#include "font_file.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+struct RegisteredFont {
+    std::shared_ptr<const FontFace> font;
+    std::string file; // the file it came from, resolved to a canonical path where possible
+};
+
+struct CurrentFont {
+    std::shared_ptr<const FontFace> font; // empty until a selection succeeds
+    double scaleX = 1;                    // grid units to pixels; 1 for raster fonts
+    double scaleY = 1;
+};
+
+const std::vector<RegisteredFont>& registeredFonts();
+const CurrentFont& currentFont();
+// Drops every registered font and the current one.
+void forgetFonts();

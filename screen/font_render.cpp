@@ -1,0 +1,54 @@
+#include "font_render.h"
+
+#include "font_glyph.h"
+#include "font_registry.h"
+
+#include <cmath>
+
+namespace {
+
+// Raster glyphs sit on whole pixels, from the rounded start.
+void renderRaster(const FontFace& font, const char* text, double x, double y,
+                  const GlyphSink& sink) {
+    int left = static_cast<int>(std::lround(x));
+    int top = static_cast<int>(std::lround(y));
+    for (const char* at = text; *at != '\0'; ++at) {
+        const FontGlyph& glyph = glyphFor(font, static_cast<unsigned char>(*at));
+        for (int row = 0; row < font.pixHeight; ++row) {
+            for (int column = 0; column < glyph.width; ++column) {
+                if (rasterGlyphPixel(font, glyph, column, row)) {
+                    sink.pixel(sink.context, left + column, top + row);
+                }
+            }
+        }
+        left += glyph.width;
+    }
+}
+
+void renderVector(const CurrentFont& current, const char* text, double x, double y,
+                  const GlyphSink& sink) {
+    const FontFace& font = *current.font;
+    for (const char* at = text; *at != '\0'; ++at) {
+        const FontGlyph& glyph = glyphFor(font, static_cast<unsigned char>(*at));
+        for (const GridLine& line : vectorGlyphLines(font, glyph)) {
+            sink.line(sink.context, x + line.x0 * current.scaleX, y + line.y0 * current.scaleY,
+                      x + line.x1 * current.scaleX, y + line.y1 * current.scaleY);
+        }
+        x += glyph.width * current.scaleX;
+    }
+}
+
+} // namespace
+
+bool renderFontText(const char* text, double x, double y, const GlyphSink& sink) {
+    const CurrentFont& current = currentFont();
+    if (!current.font || text == nullptr) {
+        return false;
+    }
+    if (current.font->vector) {
+        renderVector(current, text, x, y, sink);
+    } else {
+        renderRaster(*current.font, text, x, y, sink);
+    }
+    return true;
+}
