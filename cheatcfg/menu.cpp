@@ -1,0 +1,92 @@
+#include "menu.h"
+
+#include "cheat_settings.h"
+#include "exe_version.h"
+#include "prompt_number.h"
+#include "screen.h"
+
+#include <cstdio>
+
+namespace {
+
+// Prints the prompt and stores what the line gives; at the end of input the setting keeps
+// its value.
+void askSetting(const char* prompt, uint8_t CheatSettings::*value, uint8_t (*fromNumber)(int16_t)) {
+    fputs(prompt, stdout);
+    fflush(stdout);
+    char field[promptLineLength + 1];
+    if (readPromptLine(stdin, field)) {
+        cheatSettings.*value = fromNumber(parsePromptNumber(field));
+    }
+}
+
+int foldToUpper(int key) {
+    return key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key;
+}
+
+// One pass: the screen, the key and its prompt. Returns the key as read.
+int menuPass(int16_t version) {
+    setBackgroundColour(1);
+    clearScreen(0);
+    printf("Version of %s: %s\n", exePath.c_str(), exeVersions[version].name);
+    fputs("================================================================================",
+          stdout);
+    showSettings();
+    int key = readKey();
+    fputs("\n", stdout);
+    if (key == '1') {
+        askWeaponCount();
+    } else if (key == '2') {
+        askKeyCount();
+    } else if (key == '3') {
+        askNightmareCheat();
+    }
+    return key;
+}
+
+} // namespace
+
+void showSettings() {
+    printf("1) Max number of weapons to get:                %d\n", cheatSettings.weaponCount);
+    if (cheatSettings.weaponCount > 8) {
+        fputs("\tIn DOOM there is maximun of 8 weapons!\n\tI recommend to change this to 8!\n",
+              stdout);
+    }
+    printf("2) Max number of keys to get when typing QBZRT: %d\n", cheatSettings.keyCount);
+    fputs("\tChange this to 0 if you don't want any keys when you use QBZRT.\n"
+          "\tYou still gets all weapons and full ammo.\n",
+          stdout);
+    printf("3) Possible to cheat in Nightmare mode:         %s\n",
+           cheatSettings.nightmareCheat == 4 ? "False" : "True");
+    fputs("Q) To Exit to DOS, and don't save changes.\n", stdout);
+    fputs("E) To Exit to DOS, and save changes.\n", stdout);
+}
+
+void askWeaponCount() {
+    askSetting("Enter numbers of weapons to get when typing QBZRT: ", &CheatSettings::weaponCount,
+               weaponCountFromNumber);
+}
+
+void askKeyCount() {
+    askSetting("Enter numbers of keys to get when typing QBZRT: ", &CheatSettings::keyCount,
+               keyCountFromNumber);
+}
+
+void askNightmareCheat() {
+    askSetting(
+        "Enter 0 if you don't wan't to cheat in Nightmare mode\nor 1 if you wan't to cheat: ",
+        &CheatSettings::nightmareCheat, nightmareCheatFromNumber);
+}
+
+bool runMenu(int16_t version) {
+    for (;;) {
+        int key = menuPass(version);
+        if (key == keyEndOfInput) {
+            return false;
+        }
+        key = foldToUpper(key);
+        if (key == 'Q' || key == 'E') {
+            return key == 'E';
+        }
+    }
+}
