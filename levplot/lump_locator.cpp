@@ -1,0 +1,110 @@
+#include "lump_locator.h"
+
+#include "viewer_state.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+struct LevelLumpName {
+    const char* name; // an entry is recognised when its name begins with this
+    LumpLocation LevelLumps::*member;
+};
+
+// In the order in which each entry is tested.
+constexpr LevelLumpName levelLumpNames[] = {
+    {"THINGS", &LevelLumps::things},     {"LINEDEFS", &LevelLumps::linedefs},
+    {"SIDEDEFS", &LevelLumps::sidedefs}, {"VERTEXES", &LevelLumps::vertexes},
+    {"SSECTORS", &LevelLumps::ssectors}, {"NODES", &LevelLumps::nodes},
+    {"SECTORS", &LevelLumps::sectors},   {"REJECT", &LevelLumps::reject},
+    {"BLOCKMAP", &LevelLumps::blockmap},
+};
+
+constexpr int levelLumpCount = sizeof levelLumpNames / sizeof levelLumpNames[0];
+
+// Stores and reports every level lump name the entry begins with; returns how many.
+int recordLevelLumps(const DirEntry& entry) {
+    int finds = 0;
+    for (const LevelLumpName& lump : levelLumpNames) {
+        if (!lumpNameStartsWith(entry, lump.name)) {
+            continue;
+        }
+        levelLumps.*lump.member = {entry.filePos, entry.size};
+        std::printf("Found %s,\tStart %ld,\tLength %ld\n", lump.name,
+                    static_cast<long>(entry.filePos), static_cast<long>(entry.size));
+        ++finds;
+    }
+    return finds;
+}
+
+} // namespace
+
+void locateLevelLumps(int16_t episode, int16_t mission) {
+    // "E%dM%d" of one-digit numbers, which the menu's checks guarantee.
+    levelId[0] = 'E';
+    levelId[1] = static_cast<char>('0' + episode % 10);
+    levelId[2] = 'M';
+    levelId[3] = static_cast<char>('0' + mission % 10);
+    levelId[4] = '\0';
+    bool directoryReached = seekDirectory(wadFile);
+    std::printf("Searching for LevelID: %s...", levelId);
+    if (!directoryReached) {
+        return;
+    }
+    bool markerFound = false;
+    int finds = 0;
+    DirEntry entry{};
+    for (int32_t index = 0; index < wadFile.lumpCount && finds < levelLumpCount; ++index) {
+        if (!readDirEntry(wadFile, entry)) {
+            return;
+        }
+        if (!markerFound) {
+            if (std::memcmp(entry.name, levelId, 4) == 0) {
+                markerFound = true;
+                std::printf("Found!\n");
+            }
+            continue;
+        }
+        finds += recordLevelLumps(entry);
+    }
+}
+
+bool loadVertices() {
+    LumpLocation lump = levelLumps.vertexes;
+    uint8_t* buffer = nullptr;
+    if (lump.size >= 0 && lump.size <= vertexBufferLimit) {
+        // Zeroed, so what a short read does not reach holds no stale bytes.
+        buffer = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(lump.size) + 1, 1));
+    }
+    if (buffer == nullptr) {
+        std::printf("Can't read vertexes\n");
+        return false;
+    }
+    vertexBuffer = buffer;
+    vertexBufferSize = lump.size;
+    size_t wanted = static_cast<size_t>(lumpBytesInFile(wadFile, lump));
+    size_t got = 0;
+    if (wanted > 0 && seekLump(wadFile, lump)) {
+        got = std::fread(vertexBuffer, 1, wanted, wadFile.stream);
+    }
+    if (got < static_cast<size_t>(lump.size)) {
+        std::printf("Can't read vertexes\n");
+    }
+    return true;
+}
+
+void freeVertices() {
+    std::free(vertexBuffer);
+    vertexBuffer = nullptr;
+    vertexBufferSize = 0;
+}
+
+uint32_t vertexBufferCount() {
+    return vertexBuffer == nullptr ? 0 : static_cast<uint32_t>(vertexBufferSize) / vertexRecordSize;
+}
+
+VertexRecord bufferedVertex(uint32_t i) {
+    return decodeVertexRecord(vertexBuffer + static_cast<size_t>(i) * vertexRecordSize);
+}

@@ -1,0 +1,33 @@
+#pragma once
+// Finds the chosen map's marker and the level lumps after it, and loads its vertices.
+
+#include "wad_records.h"
+
+#include <cstdint>
+
+// The level lumps found by name. Never cleared: a search overwrites only what it finds.
+struct LevelLumps {
+    LumpLocation things;
+    LumpLocation linedefs;
+    LumpLocation sidedefs;
+    LumpLocation vertexes;
+    LumpLocation ssectors;
+    LumpLocation nodes;
+    LumpLocation sectors;
+    LumpLocation reject;
+    LumpLocation blockmap;
+};
+
+// The largest VERTEXES lump that one buffer takes.
+inline constexpr int32_t vertexBufferLimit = 65535;
+
+// Walks the directory for the marker "E<episode>M<mission>" and stores the next nine finds of
+// the level lump names, printing a line for each on standard output.
+void locateLevelLumps(int16_t episode, int16_t mission);
+// Reads the VERTEXES lump into a new vertexBuffer; false, with no buffer, when it is too large
+// or cannot be allocated. A short read is reported and the unread part stays zero.
+bool loadVertices();
+void freeVertices();
+// Vertex number i of vertexBuffer; the caller keeps i below vertexBufferCount().
+VertexRecord bufferedVertex(uint32_t i);
+uint32_t vertexBufferCount();

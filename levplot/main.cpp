@@ -1,0 +1,5 @@
+#include "viewer_startup.h"
+
+int main(int argc, char** argv) {
+    return runLevplot(argc, argv);
+}

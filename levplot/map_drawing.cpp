@@ -1,0 +1,166 @@
+#include "map_drawing.h"
+
+#include "screen.h"
+#include "viewer_state.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int16_t lineBitColours[8] = {7, 6, 8, 6, 4, 2, 3, 1};
+
+struct LineLabel {
+    int16_t special;
+    const char* text;
+};
+
+constexpr LineLabel lineLabels[] = {{11, "E"}, {51, "ES"}, {77, "C"}};
+
+struct MapLine {
+    VertexRecord start;
+    VertexRecord end;
+    uint16_t flags;
+    int16_t special;
+};
+
+// Reads the next linedef; false when no whole record is left. A line whose vertex numbers lie
+// outside the buffer comes back with usable = false.
+bool readMapLine(MapLine& line, bool& usable) {
+    LinedefRecord record{};
+    if (!readLinedefRecord(wadFile, record)) {
+        return false;
+    }
+    uint32_t vertices = vertexBufferCount();
+    usable = record.startVertex < vertices && record.endVertex < vertices;
+    if (usable) {
+        line = {bufferedVertex(record.startVertex), bufferedVertex(record.endVertex), record.flags,
+                record.special};
+    }
+    return true;
+}
+
+// Calls visit for every usable linedef of the located map, in file order.
+template <typename Visit> void forEachMapLine(Visit visit) {
+    LumpLocation lump = levelLumps.linedefs;
+    int32_t records = lumpRecordCount(wadFile, lump, linedefRecordSize);
+    if (records == 0 || !seekLump(wadFile, lump)) {
+        return;
+    }
+    MapLine line{};
+    bool usable = false;
+    for (int32_t i = 0; i < records && readMapLine(line, usable); ++i) {
+        if (usable) {
+            visit(line);
+        }
+    }
+}
+
+const char* lineLabel(int16_t special) {
+    for (const LineLabel& label : lineLabels) {
+        if (label.special == special) {
+            return label.text;
+        }
+    }
+    return nullptr;
+}
+
+void drawMapLine(const MapLine& line) {
+    setColour(linedefColour(line.flags));
+    moveToWorld(line.start.x, line.start.y);
+    lineToWorld(line.end.x, line.end.y);
+    const char* label = lineLabel(line.special);
+    if (label == nullptr) {
+        return;
+    }
+    // Halved as reals, so the midpoint of odd sums keeps its half.
+    moveToWorld((int32_t{line.start.x} + line.end.x) / 2.0,
+                (int32_t{line.start.y} + line.end.y) / 2.0);
+    selectFont("t'Modern'h8w6b");
+    setColour(15);
+    drawFontText(label);
+}
+
+// A window the screen accepts: an axis of zero extent is widened by one unit each way, so a
+// map of one straight line still shows.
+void setMapWindow(const MapBox& box) {
+    double left = box.minX;
+    double right = box.maxX;
+    double bottom = box.minY;
+    double top = box.maxY;
+    if (left == right) {
+        left -= 1;
+        right += 1;
+    }
+    if (bottom == top) {
+        bottom -= 1;
+        top += 1;
+    }
+    setWorldWindow(1, left, top, right, bottom);
+}
+
+} // namespace
+
+int16_t linedefColour(uint16_t flags) {
+    int16_t colour = 5;
+    for (int bit = 0; bit < 8; ++bit) {
+        if ((flags & (1u << bit)) != 0) {
+            colour = lineBitColours[bit];
+        }
+    }
+    return colour;
+}
+
+int16_t thingColour(int16_t type) {
+    if (type >= 1 && type <= 4) {
+        return 15;
+    }
+    if (type == 7 || type == 11 || type == 14) {
+        return 10;
+    }
+    if (type == 9 || type == 58 || type >= 3000) {
+        return 4;
+    }
+    return 3;
+}
+
+MapBox mapBoundingBox() {
+    MapBox box{32000, 32000, -32000, -32000};
+    forEachMapLine([&box](const MapLine& line) {
+        box.minX = std::min({box.minX, line.start.x, line.end.x});
+        box.minY = std::min({box.minY, line.start.y, line.end.y});
+        box.maxX = std::max({box.maxX, line.start.x, line.end.x});
+        box.maxY = std::max({box.maxY, line.start.y, line.end.y});
+    });
+    return box;
+}
+
+void paintMap() {
+    MapBox box = mapBoundingBox();
+    setVideoMode(-2);
+    setMapWindow(box);
+    forEachMapLine(drawMapLine);
+    drawThingOverlay();
+}
+
+void drawMap() {
+    paintMap();
+    while (keyPressed() == 0) {
+    }
+    readKey();
+    setVideoMode(-1);
+}
+
+void drawThingOverlay() {
+    LumpLocation lump = levelLumps.things;
+    int32_t records = lumpRecordCount(wadFile, lump, thingRecordSize);
+    if (records == 0 || !seekLump(wadFile, lump)) {
+        return;
+    }
+    ThingRecord thing{};
+    for (int32_t i = 0; i < records && readThingRecord(wadFile, thing); ++i) {
+        if ((thing.flags & 0x14) == 0x04) {
+            setColour(thingColour(thing.type));
+            plotWorldPoint(thing.x, thing.y);
+        }
+    }
+}

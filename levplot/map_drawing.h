@@ -1,0 +1,23 @@
+#pragma once
+// The chosen map as a line drawing on the graphics screen, with its things.
+
+#include <cstdint>
+
+struct MapBox {
+    int16_t minX, minY, maxX, maxY;
+};
+
+// The box of every vertex some readable linedef uses; 32000 / -32000 ends when there is none.
+MapBox mapBoundingBox();
+// Colour of a line by the highest of flag bits 0 to 7; magenta when none is set.
+int16_t linedefColour(uint16_t flags);
+// Colour of a thing's pixel by its type.
+int16_t thingColour(int16_t type);
+
+// Switches to graphics and draws the lines, labels and things of the located map, without
+// waiting: what drawMap shows.
+void paintMap();
+// paintMap, then waits for a key and restores the start-up video mode.
+void drawMap();
+// One pixel per thing present at skill 4 in a single-player game.
+void drawThingOverlay();

@@ -1,0 +1,12 @@
+#pragma once
+// The viewer from its command line to its end.
+
+#include <cstdint>
+#include <cstdio>
+
+// Registers the label font, opens the WAD file named by the one argument, builds the map index
+// and runs the menu. Returns the exit status: 0 after the menu, 1 after every failure.
+int runLevplot(int argc, char** argv);
+// Takes over an open stream as the viewer's WAD file and indexes its maps; false (the stream
+// still attached) when the header test fails or no map marker is there.
+bool indexWadStream(FILE* stream);

@@ -1,0 +1,74 @@
+#include "in_process_viewer.h"
+
+#include "lump_locator.h"
+#include "map_drawing.h"
+#include "png_file.h"
+#include "viewer_startup.h"
+#include "viewer_state.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+namespace {
+
+const std::string freedoom = "/usr/share/games/doom/freedoom1.wad";
+
+bool drawnInColumn(int x) {
+    const FrameBuffer& b = frameBuffer();
+    for (int y = 0; y < b.height; ++y) {
+        if (b.pixels[static_cast<size_t>(y * b.width + x)] != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool drawnInRow(int y) {
+    const FrameBuffer& b = frameBuffer();
+    for (int x = 0; x < b.width; ++x) {
+        if (b.pixels[static_cast<size_t>(y * b.width + x)] != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+// E1M1 as the viewer draws it, written to levplot-E1M1.png in the test build folder. The colours
+// expected were worked out from the file's linedef flags, specials and things by a one-off
+// script: lines 1, 4, 6, 7, 8, things 3, 4, 10, 15, and an "E" label (special 11).
+TEST(FreedoomPicture, E1M1FillsTheScreenInItsColours) {
+    if (!std::filesystem::exists(freedoom)) {
+        GTEST_SKIP() << freedoom << " is not installed (package freedoom)";
+    }
+    ASSERT_TRUE(prepareInProcessViewer());
+    FILE* stream = std::fopen(freedoom.c_str(), "rb");
+    ASSERT_NE(stream, nullptr);
+    bool indexed = false;
+    captureStdout([&] { indexed = indexWadStream(stream); });
+    ASSERT_TRUE(indexed);
+    std::string printed = captureStdout([] {
+        locateLevelLumps(1, 1);
+        if (loadVertices()) {
+            paintMap();
+            freeVertices();
+        }
+    });
+    resetViewerState();
+    EXPECT_EQ(printed.find("Can't"), std::string::npos) << printed;
+    ASSERT_EQ(frameBuffer().width, 640);
+    ASSERT_EQ(frameBuffer().height, 480);
+    EXPECT_TRUE(
+        writeFramePng(std::string(LEVPLOT_PICTURE_DIR) + "/levplot-E1M1.png", frameBuffer()));
+
+    std::set<int> colours(frameBuffer().pixels.begin(), frameBuffer().pixels.end());
+    EXPECT_EQ(colours, (std::set<int>{0, 1, 3, 4, 6, 7, 8, 10, 15}));
+    // The box of the used vertices is the whole screen.
+    EXPECT_TRUE(drawnInColumn(0));
+    EXPECT_TRUE(drawnInColumn(639));
+    EXPECT_TRUE(drawnInRow(0));
+    EXPECT_TRUE(drawnInRow(479));
+}

@@ -1,0 +1,137 @@
+#include "levplot_runner.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+
+const std::string menuHead = "Maps in this file (";
+const std::string prompt = "\nSelect Episode and Mission to draw map on: (or 0 to Quit) ";
+
+const char* const rowNames[30] = {
+    "Player1",
+    "Player2",
+    "Player3",
+    "Player4",
+    "Deathmatch Start",
+    "Shotgun",
+    "Chaingun",
+    "Rocket Launcher",
+    "Plasma Gun",
+    "Chainsaw",
+    "BFG 9000",
+    "Shells",
+    "Ammo clip",
+    "Rocket",
+    "Energy cell",
+    "Box of shells",
+    "Box of Ammo",
+    "Box of rockets",
+    "Energy pack",
+    "Backpack",
+    "Trooper",
+    "Sargent",
+    "Imp",
+    "Spector",
+    "Demon",
+    "Lost Soul",
+    "Cacodemon",
+    "Baron",
+    "Cyber Demon",
+    "Spider Boss",
+};
+
+} // namespace
+
+RunOptions viewerOptions(const std::string& folder, const std::string& input) {
+    RunOptions options;
+    options.workingDirectory = folder;
+    options.standardInput = input;
+    options.closedInput = input.empty();
+    options.env["DISPLAY"] = std::nullopt;
+    options.env["WAYLAND_DISPLAY"] = std::nullopt;
+    options.env["SDL_VIDEODRIVER"] = "dummy";
+    options.env["TERM"] = "xterm-256color";
+    return options;
+}
+
+void runViewer(ViewerRun& run, const Bytes& wad, const std::string& input) {
+    std::filesystem::copy_file(builtShareDir() + "/Modern.fon", run.dir.file("Modern.fon"));
+    writeFileBytes(run.dir.file("t.wad"), wad);
+    run.result =
+        runProgram(builtProgram("levplot"), {"t.wad"}, viewerOptions(run.dir.path(), input));
+}
+
+std::string expectedMenu(const std::string& fileName, const std::vector<std::string>& maps) {
+    std::string text = menuHead + fileName + ")\nMission\t\tEpisode 1\tEpisode 2\tEpisode 3\n";
+    for (char mission = '1'; mission <= '9'; ++mission) {
+        text += std::string("   ") + mission + "\t\t";
+        for (char episode = '1'; episode <= '3'; ++episode) {
+            std::string name = std::string("E") + episode + "M" + mission;
+            bool present = std::find(maps.begin(), maps.end(), name) != maps.end();
+            text += present ? "   X\t\t" : "   -\t\t";
+        }
+        text += "\n";
+    }
+    return text + prompt;
+}
+
+std::vector<std::string> menuPasses(const std::string& out) {
+    size_t next = out.find(menuHead);
+    std::vector<std::string> passes{out.substr(0, next)};
+    while (next != std::string::npos) {
+        size_t following = out.find(menuHead, next + 1);
+        passes.push_back(out.substr(next, following == std::string::npos ? std::string::npos
+                                                                         : following - next));
+        next = following;
+    }
+    return passes;
+}
+
+std::string afterMenu(const std::string& pass) {
+    size_t at = pass.find(prompt);
+    return at == std::string::npos ? "" : pass.substr(at + prompt.size());
+}
+
+std::string statisticsIn(const std::string& pass) {
+    size_t at = pass.find("Stats for");
+    return at == std::string::npos ? "" : pass.substr(at);
+}
+
+std::string locatorIn(const std::string& pass) {
+    std::string after = afterMenu(pass);
+    size_t at = after.find("Searching");
+    if (at == std::string::npos) {
+        return "";
+    }
+    return after.substr(at, after.find("Stats for") - at);
+}
+
+std::string expectedStatistics(int episode, int mission, long things, const ThingCounts& counts) {
+    std::string text =
+        "Stats for Episode: " + std::to_string(episode) + ", Level: " + std::to_string(mission) +
+        ". Number of Things: " + std::to_string(things) + "\n                    \t1,2\t3\t4\n";
+    for (int row = 0; row < 30; ++row) {
+        std::string name = rowNames[row];
+        auto found = counts.find(name);
+        std::array<int, 3> c = found == counts.end() ? std::array<int, 3>{0, 0, 0} : found->second;
+        text += name + std::string(20 - name.size(), ' ');
+        for (int n : c) {
+            text += "\t" + std::to_string(n);
+        }
+        text += "\n";
+        if (row == 4 || row == 10 || row == 19 || row == 29) {
+            text += "\n";
+        }
+    }
+    return text;
+}
+
+std::string firstLines(const std::string& text, int n) {
+    size_t end = 0;
+    for (int i = 0; i < n && end != std::string::npos; ++i) {
+        end = text.find('\n', end);
+        end = end == std::string::npos ? end : end + 1;
+    }
+    return text.substr(0, end);
+}

@@ -1,0 +1,44 @@
+#pragma once
+// Runs the built viewer on a WAD file in a fresh folder that holds the label font, with no
+// display, and cuts its output into the parts a test compares.
+
+#include "run_program.h"
+#include "temp_dir.h"
+#include "wad_writer.h"
+
+#include <array>
+#include <map>
+#include <string>
+#include <vector>
+
+// The environment every run of the viewer gets: no display, SDL's dummy video driver.
+RunOptions viewerOptions(const std::string& folder, const std::string& input);
+
+struct ViewerRun {
+    TempDir dir;
+    ProgramResult result;
+};
+
+// Writes the WAD as t.wad next to a copy of Modern.fon and runs "levplot t.wad" on the input.
+void runViewer(ViewerRun& run, const Bytes& wad, const std::string& input);
+
+// The menu's full text for a file name and the maps present ("E1M1", "E3M9", ...).
+std::string expectedMenu(const std::string& fileName, const std::vector<std::string>& maps);
+
+// The output cut at every menu: part 0 is what came before the first menu (nothing, normally),
+// part i the menu i and whatever followed it up to the next menu.
+std::vector<std::string> menuPasses(const std::string& out);
+// What a pass printed after its menu: the locator's lines, the statistics.
+std::string afterMenu(const std::string& pass);
+// The statistics table in a pass, from "Stats for" on; empty when there is none.
+std::string statisticsIn(const std::string& pass);
+// The locator's lines in a pass: from "Searching" up to the statistics.
+std::string locatorIn(const std::string& pass);
+
+// The first n lines of a text, line ends included.
+std::string firstLines(const std::string& text, int n = 1);
+
+// Counts of the columns "1,2", "3" and "4" by printed name; rows not named are all zero.
+using ThingCounts = std::map<std::string, std::array<int, 3>>;
+// The statistics table as the viewer prints it.
+std::string expectedStatistics(int episode, int mission, long things, const ThingCounts& counts);

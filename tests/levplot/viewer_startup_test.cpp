@@ -1,0 +1,98 @@
+#include "levplot_runner.h"
+#include "viewer_fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+ProgramResult runIn(const TempDir& dir, const std::vector<std::string>& args) {
+    return runProgram(builtProgram("levplot"), args, viewerOptions(dir.path(), ""));
+}
+
+void copyFont(const TempDir& dir) {
+    std::filesystem::copy_file(builtShareDir() + "/Modern.fon", dir.file("Modern.fon"));
+}
+
+} // namespace
+
+TEST(ViewerStartup, WithoutTheFontNothingElseIsLookedAt) {
+    TempDir dir;
+    writeFileBytes(dir.file("t.wad"), squareMaps({"E1M1"}));
+    std::vector<std::string> argLists[] = {{}, {"t.wad"}, {"t.wad", "t.wad"}};
+    for (const auto& args : argLists) {
+        ProgramResult result = runIn(dir, args);
+        EXPECT_EQ(result.err, "Can't register modern font! Exiting") << args.size() << " args";
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.status, 1);
+    }
+    // A file of that name that holds no font fails the same way.
+    writeFileBytes(dir.file("Modern.fon"), Bytes(300, 'x'));
+    ProgramResult result = runIn(dir, {"t.wad"});
+    EXPECT_EQ(result.err, "Can't register modern font! Exiting");
+    EXPECT_EQ(result.status, 1);
+}
+
+TEST(ViewerStartup, CommandLineAndOpenFailuresGoToStandardError) {
+    TempDir dir;
+    copyFont(dir);
+    writeFileBytes(dir.file("t.wad"), squareMaps({"E1M1"}));
+    std::filesystem::create_directory(dir.file("maps"));
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{}, "usage: LEVPLOT <file.wad>\n"},
+        {{"t.wad", "t.wad"}, "usage: LEVPLOT <file.wad>\n"},
+        {{"missing.wad"}, "Can't open missing.wad, exiting\n"},
+        {{"maps"}, "Can't open maps, exiting\n"},
+    };
+    for (const Case& c : cases) {
+        ProgramResult result = runIn(dir, c.args);
+        EXPECT_EQ(result.err, c.err);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.status, 1);
+    }
+}
+
+TEST(ViewerStartup, FileWithoutUsableDirectoryEndsSilently) {
+    Bytes eleven = squareMaps({"E1M1"});
+    eleven.resize(11);
+    struct Case {
+        const char* what;
+        Bytes wad;
+    } cases[] = {
+        {"lower-case identification",
+         WadWriter().identification("pwad").map("E1M1", {}, {}, {}).bytes()},
+        {"other first letter", WadWriter().identification("XWAD").map("E1M1", {}, {}, {}).bytes()},
+        {"shorter than a header", eleven},
+        {"no map marker",
+         WadWriter().lump("PLAYPAL", Bytes(10)).lump("E1").lump("MAP01").lump("EXXM").bytes()},
+        {"lump count 0", WadWriter().map("E1M1", {}, {}, {}).lumpCount(0).bytes()},
+        {"negative lump count", WadWriter().map("E1M1", {}, {}, {}).lumpCount(-5).bytes()},
+        {"directory beyond the end",
+         WadWriter().map("E1M1", {}, {}, {}).directoryOffset(1 << 30).bytes()},
+    };
+    for (const Case& c : cases) {
+        ViewerRun run;
+        runViewer(run, c.wad, "1 1\n\n\n");
+        EXPECT_EQ(run.result.out, "") << c.what;
+        EXPECT_EQ(run.result.err, "") << c.what;
+        EXPECT_EQ(run.result.status, 1) << c.what;
+    }
+}
+
+TEST(ViewerStartup, LongArgumentIsShownAsTyped) {
+    TempDir dir;
+    copyFont(dir);
+    std::string folder(60, 'd');
+    std::string path = folder + "/" + folder + "/" + folder + "/levels.wad";
+    std::filesystem::create_directories(dir.file(folder + "/" + folder + "/" + folder));
+    writeFileBytes(dir.file(path), squareMaps({"E2M5"}));
+    ASSERT_GT(path.size(), 127u);
+    ProgramResult result =
+        runProgram(builtProgram("levplot"), {path}, viewerOptions(dir.path(), "0\n"));
+    EXPECT_EQ(result.out, expectedMenu(path, {"E2M5"}));
+    EXPECT_EQ(result.status, 0);
+}
