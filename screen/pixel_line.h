@@ -8,5 +8,7 @@ void plotPixelAt(double x, double y, uint8_t colour);
 
 // Sets, for each column (or row, when the line is steeper than 45 degrees) the line crosses on
 // the buffer, the pixel nearest the line; an end inside the buffer sets the pixel holding it.
-// Ends far outside cost nothing: the line is clipped in reals first.
+// Ends far outside cost nothing: the line is clipped in reals first. With one end near the buffer
+// the clipped part is exact; with both far off, its place is as exact as doubles allow (well
+// within a pixel while the ends lie within 1e12 pixels).
 void drawPixelLine(double x0, double y0, double x1, double y1, uint8_t colour);

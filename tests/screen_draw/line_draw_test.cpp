@@ -91,12 +91,17 @@ struct LineCase {
     Point from, to;
 };
 
+void PrintTo(const LineCase& line, std::ostream* os) {
+    *os << line.name;
+}
+
 constexpr LineCase visibleLines[] = {
     {"shallow, ends just past the 16-bit range", {-32768, -20000}, {32767, 15000}},
     {"steep, ends just past the 16-bit range", {-3000, -32768}, {5000, 32767}},
     {"reversed direction", {30000, 31000}, {-32768, -31000}},
     {"ends a billion away", {-1e9, -3e8}, {1e9, 4e8}},
     {"one end inside, the other past doubles' integers", {100, 200}, {1e300, 3e299}},
+    {"far start past doubles' integers, end inside", {-1e300, 3e299}, {100, 200}},
     {"one end inside, the other ten million away", {0, 0}, {-1e7, 2.5e6}},
     {"both ends inside", {-20000.3, 1000.7}, {25000.2, -3000.1}},
     {"short, inside", {1000.4, 1000.2}, {1900.7, 1300.9}},
