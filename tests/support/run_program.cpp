@@ -91,8 +91,8 @@ ProgramResult runProgram(const std::string& program, const std::vector<std::stri
     auto deadline = std::chrono::steady_clock::now() +
                     std::chrono::duration<double>(options.timeoutSeconds);
     while (outOpen || errOpen) {
-        pollfd fds[3] = {{outPipe[0], outOpen ? POLLIN : short(0), 0},
-                         {errPipe[0], errOpen ? POLLIN : short(0), 0},
+        pollfd fds[3] = {{outPipe[0], static_cast<short>(outOpen ? POLLIN : 0), 0},
+                         {errPipe[0], static_cast<short>(errOpen ? POLLIN : 0), 0},
                          {inFd, POLLOUT, 0}};
         int remaining = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                              deadline - std::chrono::steady_clock::now())

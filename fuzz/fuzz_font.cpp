@@ -1,0 +1,47 @@
+// The font reader on any bytes; whatever it accepts is selected at a few sizes and every
+// character drawn through the renderer.
+#include "font_render.h"
+#include "screen.h"
+
+#include <cstdint>
+#include <string>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace {
+
+void ignorePixel(void*, int, int) {}
+void ignoreLine(void*, double, double, double, double) {}
+
+// Every code from 1 to 255, as one text.
+std::string allCharacters() {
+    std::string text;
+    for (int code = 1; code < 256; ++code) {
+        text.push_back(static_cast<char>(code));
+    }
+    return text;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // registerFonts takes a file name: the bytes go into a memory file.
+    int fd = memfd_create("font", 0);
+    if (fd < 0) {
+        return 0;
+    }
+    if (write(fd, data, size) == static_cast<ssize_t>(size)) {
+        std::string path = "/proc/self/fd/" + std::to_string(fd);
+        if (registerFonts(path.c_str()) > 0) {
+            static const std::string text = allCharacters();
+            GlyphSink sink{ignorePixel, ignoreLine, nullptr};
+            for (const char* options : {"t'Modern'h8w6b", "h200w3b", "t'x'h1w400b"}) {
+                if (selectFont(options) > 0) {
+                    renderFontText(text.c_str(), 0, 0, sink);
+                }
+            }
+        }
+    }
+    close(fd);
+    return 0;
+}

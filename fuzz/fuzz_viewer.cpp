@@ -1,0 +1,41 @@
+// The viewer's whole WAD path on an in-memory file: header, map index, and for every map present
+// the locator, the vertex load, the drawing into the off-screen buffer and the statistics.
+#include "map_menu.h"
+#include "screen.h"
+#include "viewer_startup.h"
+#include "viewer_state.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // No window, no terminal: the off-screen buffer, keys at the end of input at once.
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    std::freopen("/dev/null", "r", stdin);
+    std::freopen("/dev/null", "w", stdout);
+    registerFonts(SUITE_FONT_FILE);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::vector<uint8_t> copy(data, data + size);
+    FILE* stream = fmemopen(copy.empty() ? nullptr : copy.data(), copy.size(), "rb");
+    if (stream == nullptr) {
+        return 0;
+    }
+    if (indexWadStream(stream)) {
+        for (int episode = 1; episode <= 3; ++episode) {
+            for (int mission = 1; mission <= 9; ++mission) {
+                if (mapIndex.present[episode - 1][mission - 1] != 0) {
+                    showMapChoice(episode, mission);
+                }
+            }
+        }
+    }
+    resetViewerState();
+    return 0;
+}
