@@ -15,21 +15,14 @@ namespace {
 
 const std::string freedoom = "/usr/share/games/doom/freedoom1.wad";
 
-bool drawnInColumn(int x) {
+// Whether any pixel in the rectangle from (x0, y0) to (x1, y1), both included, is drawn.
+bool drawnIn(int x0, int y0, int x1, int y1) {
     const FrameBuffer& b = frameBuffer();
-    for (int y = 0; y < b.height; ++y) {
-        if (b.pixels[static_cast<size_t>(y * b.width + x)] != 0) {
-            return true;
-        }
-    }
-    return false;
-}
-
-bool drawnInRow(int y) {
-    const FrameBuffer& b = frameBuffer();
-    for (int x = 0; x < b.width; ++x) {
-        if (b.pixels[static_cast<size_t>(y * b.width + x)] != 0) {
-            return true;
+    for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+            if (b.pixels[static_cast<size_t>(y * b.width + x)] != 0) {
+                return true;
+            }
         }
     }
     return false;
@@ -67,8 +60,8 @@ TEST(FreedoomPicture, E1M1FillsTheScreenInItsColours) {
     std::set<int> colours(frameBuffer().pixels.begin(), frameBuffer().pixels.end());
     EXPECT_EQ(colours, (std::set<int>{0, 1, 3, 4, 6, 7, 8, 10, 15}));
     // The box of the used vertices is the whole screen.
-    EXPECT_TRUE(drawnInColumn(0));
-    EXPECT_TRUE(drawnInColumn(639));
-    EXPECT_TRUE(drawnInRow(0));
-    EXPECT_TRUE(drawnInRow(479));
+    EXPECT_TRUE(drawnIn(0, 0, 0, 479));
+    EXPECT_TRUE(drawnIn(639, 0, 639, 479));
+    EXPECT_TRUE(drawnIn(0, 0, 639, 0));
+    EXPECT_TRUE(drawnIn(0, 479, 639, 479));
 }

@@ -62,55 +62,45 @@ Choice chooseE1M1(const Bytes& wad) {
 
 } // namespace
 
-TEST(LumpLocator, UsualOrderReportsNineLumpsAndStopsAtBlockmap) {
-    WadWriter wad;
-    addMap(wad, "E1M1", usualLumps);
-    wad.lump("THINGS", Bytes(10, 0)); // a tenth find would report this
-    Choice choice = chooseE1M1(wad.bytes());
-    EXPECT_EQ(choice.locator, "Searching for LevelID: E1M1...Found!\n"
-                              "Found THINGS,\tStart 12,\tLength 20\n"
-                              "Found LINEDEFS,\tStart 32,\tLength 56\n"
-                              "Found SIDEDEFS,\tStart 88,\tLength 30\n"
-                              "Found VERTEXES,\tStart 118,\tLength 16\n"
-                              "Found SSECTORS,\tStart 146,\tLength 4\n"
-                              "Found NODES,\tStart 150,\tLength 28\n"
-                              "Found SECTORS,\tStart 178,\tLength 26\n"
-                              "Found REJECT,\tStart 204,\tLength 1\n"
-                              "Found BLOCKMAP,\tStart 205,\tLength 8\n");
-    EXPECT_TRUE(choice.drawn);
-}
+// The lines of the first seven finds in a map built from usualLumps, which every case shares.
+const std::string firstSevenFinds = "Searching for LevelID: E1M1...Found!\n"
+                                    "Found THINGS,\tStart 12,\tLength 20\n"
+                                    "Found LINEDEFS,\tStart 32,\tLength 56\n"
+                                    "Found SIDEDEFS,\tStart 88,\tLength 30\n"
+                                    "Found VERTEXES,\tStart 118,\tLength 16\n"
+                                    "Found SSECTORS,\tStart 146,\tLength 4\n"
+                                    "Found NODES,\tStart 150,\tLength 28\n"
+                                    "Found SECTORS,\tStart 178,\tLength 26\n";
 
-TEST(LumpLocator, MissingLumpRunsOnIntoTheNextMap) {
-    WadWriter wad;
-    addMap(wad, "E1M1", usualLumps, "REJECT");
-    addMap(wad, "E1M2", usualLumps);
-    Choice choice = chooseE1M1(wad.bytes());
-    EXPECT_EQ(choice.locator, "Searching for LevelID: E1M1...Found!\n"
-                              "Found THINGS,\tStart 12,\tLength 20\n"
-                              "Found LINEDEFS,\tStart 32,\tLength 56\n"
-                              "Found SIDEDEFS,\tStart 88,\tLength 30\n"
-                              "Found VERTEXES,\tStart 118,\tLength 16\n"
-                              "Found SSECTORS,\tStart 146,\tLength 4\n"
-                              "Found NODES,\tStart 150,\tLength 28\n"
-                              "Found SECTORS,\tStart 178,\tLength 26\n"
-                              "Found BLOCKMAP,\tStart 204,\tLength 8\n"
-                              "Found THINGS,\tStart 212,\tLength 20\n");
-}
-
-TEST(LumpLocator, LastMapWithoutBlockmapEndsWithTheDirectory) {
-    WadWriter wad;
-    addMap(wad, "E1M1", usualLumps, "BLOCKMAP");
-    Choice choice = chooseE1M1(wad.bytes());
-    EXPECT_EQ(choice.locator, "Searching for LevelID: E1M1...Found!\n"
-                              "Found THINGS,\tStart 12,\tLength 20\n"
-                              "Found LINEDEFS,\tStart 32,\tLength 56\n"
-                              "Found SIDEDEFS,\tStart 88,\tLength 30\n"
-                              "Found VERTEXES,\tStart 118,\tLength 16\n"
-                              "Found SSECTORS,\tStart 146,\tLength 4\n"
-                              "Found NODES,\tStart 150,\tLength 28\n"
-                              "Found SECTORS,\tStart 178,\tLength 26\n"
-                              "Found REJECT,\tStart 204,\tLength 1\n");
-    EXPECT_TRUE(choice.drawn);
+TEST(LumpLocator, NineFindsEndTheSearchElseTheDirectoryDoes) {
+    WadWriter usual;
+    addMap(usual, "E1M1", usualLumps);
+    usual.lump("THINGS", Bytes(10, 0)); // a tenth find would report this
+    WadWriter noReject;
+    addMap(noReject, "E1M1", usualLumps, "REJECT");
+    addMap(noReject, "E1M2", usualLumps);
+    WadWriter lastNoBlockmap;
+    addMap(lastNoBlockmap, "E1M1", usualLumps, "BLOCKMAP");
+    struct Case {
+        const char* what;
+        Bytes wad;
+        std::string lastFinds;
+    } cases[] = {
+        {"usual order, stops at BLOCKMAP", usual.bytes(),
+         "Found REJECT,\tStart 204,\tLength 1\n"
+         "Found BLOCKMAP,\tStart 205,\tLength 8\n"},
+        // The ninth find is the next map's THINGS.
+        {"no REJECT, another map follows", noReject.bytes(),
+         "Found BLOCKMAP,\tStart 204,\tLength 8\n"
+         "Found THINGS,\tStart 212,\tLength 20\n"},
+        {"last map, no BLOCKMAP", lastNoBlockmap.bytes(), "Found REJECT,\tStart 204,\tLength 1\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Choice choice = chooseE1M1(c.wad);
+        EXPECT_EQ(choice.locator, firstSevenFinds + c.lastFinds);
+        EXPECT_TRUE(choice.drawn);
+    }
 }
 
 TEST(LumpLocator, SameMapTwiceIsLocatedFirstAndCountedLast) {
