@@ -41,6 +41,8 @@ bool readPromptLine(FILE* in, char (&field)[promptLineLength + 1]) {
     ssize_t length = getline(&line, &capacity, in);
     if (length < 0) {
         free(line);
+        // On a terminal, Ctrl-D ends only this line: later prompts read again.
+        clearerr(in);
         return false;
     }
     size_t end = strcspn(line, "\n");

@@ -82,6 +82,10 @@ PatchResult patchFile(const char* path, int32_t offset) {
     } else {
         error = writeFully(fd, replacementBytes, sizeof replacementBytes);
     }
+    // A write the system only carries out later can still fail at the flush.
+    if (error == 0 && fsync(fd) != 0) {
+        error = errno;
+    }
     if (close(fd) != 0 && error == 0) {
         error = errno;
     }

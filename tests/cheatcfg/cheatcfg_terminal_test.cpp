@@ -36,12 +36,13 @@ class Tmux {
         }
         return tmux(args).out;
     }
-    // The screen once it shows text, or what it shows after ten seconds.
-    std::string waitFor(const std::string& text) const {
+    // The screen once it shows text (or, with shows false, no longer shows it), or what it
+    // shows after ten seconds.
+    std::string waitFor(const std::string& text, bool shows = true) const {
         std::string shown;
         for (int turn = 0; turn < 200; ++turn) {
             shown = screen();
-            if (shown.find(text) != std::string::npos) {
+            if ((shown.find(text) != std::string::npos) == shows) {
                 break;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -91,10 +92,17 @@ TEST(CheatcfgTerminal, KeysWithoutEnterOnABlueScreenAndTheMessageStays) {
     EXPECT_NE(shown.find("save changes.\n\nEnter numbers"), std::string::npos)
         << "the key is not echoed";
 
+    // Ctrl-D ends this one line: the count stays, and the next prompt reads again.
+    terminal.tmux({"send-keys", "-t", "t", "C-d"});
+    shown = terminal.waitFor("Enter numbers", false);
+    EXPECT_NE(shown.find("weapons to get:                9\n"), std::string::npos) << shown;
+    terminal.tmux({"send-keys", "-t", "t", "1"});
+    shown = terminal.waitFor("Enter numbers of weapons to get when typing QBZRT:");
+    ASSERT_NE(shown.find("Enter numbers of weapons"), std::string::npos) << shown;
+
     terminal.tmux({"send-keys", "-t", "t", "8", "Enter"});
-    shown = terminal.waitFor("weapons to get:                8\n");
+    shown = terminal.waitFor("Enter numbers", false);
     ASSERT_NE(shown.find("weapons to get:                8\n"), std::string::npos) << shown;
-    EXPECT_EQ(shown.find("Enter numbers"), std::string::npos) << "the screen was redrawn";
 
     terminal.tmux({"send-keys", "-t", "t", "E"});
     shown = terminal.waitFor("ended ");
