@@ -1,0 +1,45 @@
+// LVLJUMP: starts the game on the first map of a WAD file, at an optional skill.
+
+#include "first_map.h"
+#include "launch_command.h"
+#include "skill_option.h"
+#include "wad_file.h"
+
+#include <cstdint>
+#include <cstdio>
+
+namespace {
+
+WadFile launcherWad;
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2 && argc != 3) {
+        std::fputs("usage: LVLJUMP [-1|2|3|4|5] <file.wad>\n", stderr);
+        return 1;
+    }
+    const char* wadArgument = argv[argc - 1];
+    if (!openWadFile(launcherWad, wadArgument)) {
+        std::fprintf(stderr, "Can't open %s, exiting\n", wadArgument);
+        return 1;
+    }
+    if (!readWadHeader(launcherWad)) {
+        std::fputs("This is not a .WAD file, exiting\n", stdout);
+        closeWadFile(launcherWad);
+        return 1;
+    }
+    if (!findFirstMap(launcherWad)) {
+        std::printf("Cant find any map in this file! (%s)\n", wadArgument);
+        closeWadFile(launcherWad);
+        return 1;
+    }
+    if (argc == 3) {
+        applySkillOption(argv[1]);
+    }
+    char commandLine[launchCommandSize];
+    buildLaunchCommand(commandLine, wadArgument);
+    closeWadFile(launcherWad);
+    // -1, nothing started, ends as 255.
+    return static_cast<uint8_t>(runCommandLine(commandLine, wadArgument));
+}
