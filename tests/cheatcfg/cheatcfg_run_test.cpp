@@ -1,3 +1,4 @@
+#include "exe_folder.h"
 #include "exe_image.h"
 #include "guarded_run.h"
 #include "run_program.h"
@@ -34,26 +35,6 @@ std::string menu(const std::string& path, const KnownExe& exe, int weapons, int 
     return text + "\n";
 }
 
-// A folder with an executable in it, and runs of the editor there.
-struct ExeFolder {
-    TempDir dir;
-    std::string exe = dir.file("DOOM.EXE");
-
-    ExeFolder() = default;
-    explicit ExeFolder(const ExeBytes& bytes) { writeFileBytes(exe, bytes); }
-
-    RunOptions options(const std::string& keys) const {
-        RunOptions o;
-        o.workingDirectory = dir.path();
-        o.standardInput = keys;
-        o.closedInput = keys.empty();
-        return o;
-    }
-    ProgramResult run(const std::string& keys, const std::vector<std::string>& args = {}) const {
-        return runProgram(builtProgram("cheatcfg"), args, options(keys));
-    }
-};
-
 size_t at(int32_t position) {
     return static_cast<size_t>(position);
 }
@@ -75,7 +56,7 @@ TEST(CheatcfgVersion, RecognisedByExactLengthAlone) {
         // Zeros throughout: the content plays no part in the recognition.
         ExeBytes zeros(static_cast<size_t>(c.length), 0);
         ExeFolder folder(zeros);
-        ProgramResult result = folder.run("");
+        ProgramResult result = folder.run("cheatcfg", "");
         if (c.version != nullptr) {
             EXPECT_EQ(result.status, 0) << c.length;
             EXPECT_EQ(result.out, menu("DOOM.EXE", *c.version, 0, 0, 0));
@@ -103,7 +84,7 @@ TEST(CheatcfgVersion, FilesThatCannotBeUsedEndBeforeTheMenu) {
         {{"fifo.exe"}, "Unknown version of fifo.exe!!\n"},
     };
     for (const Case& c : cases) {
-        ProgramResult result = folder.run("Q", c.args);
+        ProgramResult result = folder.run("cheatcfg", "Q", c.args);
         EXPECT_FALSE(result.timedOut);
         EXPECT_EQ(result.status, 1) << c.err;
         EXPECT_EQ(result.out, "");
@@ -130,7 +111,7 @@ TEST(CheatcfgVersion, OneArgumentNamesTheFileAndIsShownAsTyped) {
         {{longFolder + "/doom.exe"}, menu(longFolder + "/doom.exe", exe16beta, 5, 6, 4)},
     };
     for (const Case& c : cases) {
-        ProgramResult result = folder.run("q", c.args);
+        ProgramResult result = folder.run("cheatcfg", "q", c.args);
         EXPECT_EQ(result.status, 0);
         EXPECT_EQ(result.out, c.expected);
     }
@@ -166,7 +147,7 @@ TEST(CheatcfgMenu, ExactTextWithAndWithoutTheWarning) {
     };
     for (const Case& c : cases) {
         ExeFolder folder(makeExeImage(exe16beta, c.weapons, c.keys, c.nightmare));
-        ProgramResult result = folder.run("Q");
+        ProgramResult result = folder.run("cheatcfg", "Q");
         EXPECT_EQ(result.status, 0);
         EXPECT_EQ(result.out, c.expected);
         EXPECT_EQ(result.err, "");
@@ -175,7 +156,7 @@ TEST(CheatcfgMenu, ExactTextWithAndWithoutTheWarning) {
 
 TEST(CheatcfgMenu, BytesOutsideTheEditedRangesAreShownUnsigned) {
     ExeFolder folder(makeExeImage(exe15beta, 200, 255, 0));
-    EXPECT_EQ(folder.run("Q").out, menu("DOOM.EXE", exe15beta, 200, 255, 0));
+    EXPECT_EQ(folder.run("cheatcfg", "Q").out, menu("DOOM.EXE", exe15beta, 200, 255, 0));
 }
 
 TEST(CheatcfgMenu, OnlyTheMenuKeysActOtherKeysRedraw) {
@@ -201,7 +182,7 @@ TEST(CheatcfgMenu, OnlyTheMenuKeysActOtherKeysRedraw) {
     };
     for (const Case& c : cases) {
         ExeFolder folder(original);
-        ProgramResult result = folder.run(c.keys);
+        ProgramResult result = folder.run("cheatcfg", c.keys);
         EXPECT_FALSE(result.timedOut) << c.keys;
         EXPECT_EQ(result.status, 0) << c.keys;
         EXPECT_EQ(result.out, c.out) << c.keys;
@@ -249,7 +230,7 @@ TEST(CheatcfgPrompt, StoresWhatTheTypedNumberGives) {
     const ExeBytes original = makeExeImage(exe16beta, weapons, keys, nightmare);
     for (const Case& c : cases) {
         ExeFolder folder(original);
-        ProgramResult result = folder.run(std::string(1, c.key) + c.line + "\nE");
+        ProgramResult result = folder.run("cheatcfg", std::string(1, c.key) + c.line + "\nE");
         std::string label = std::string(1, c.key) + " '" + c.line + "'";
         int setting = c.key - '1';
         int32_t positions[] = {exe16beta.weaponPosition, exe16beta.keyPosition,
@@ -274,7 +255,7 @@ TEST(CheatcfgPrompt, StoresWhatTheTypedNumberGives) {
 TEST(CheatcfgWrite, WritesEachChangedByteAndNothingElse) {
     const ExeBytes original = makeExeImage(exe15beta, 9, 6, 4);
     ExeFolder folder(original);
-    ProgramResult result = folder.run("18\n20\n31\nE");
+    ProgramResult result = folder.run("cheatcfg", "18\n20\n31\nE");
     EXPECT_EQ(result.status, 0);
     const std::string tail = "Updating Number of Weapons\nUpdating Number of Keys\n"
                              "Cheat in Nigthmare mode\n";
@@ -300,7 +281,7 @@ TEST(CheatcfgWrite, AValueChangedBackIsNotWritten) {
     for (const Case& c : cases) {
         const ExeBytes original = makeExeImage(exe16beta, c.weapons, 6, c.nightmare);
         ExeFolder folder(original);
-        ProgramResult result = folder.run(c.keys);
+        ProgramResult result = folder.run("cheatcfg", c.keys);
         EXPECT_EQ(result.status, 0);
         EXPECT_EQ(result.out.find("Updating"), std::string::npos) << c.keys;
         EXPECT_EQ(result.out.find("Nigthmare"), std::string::npos) << c.keys;

@@ -1,3 +1,4 @@
+#include "exe_folder.h"
 #include "exe_image.h"
 #include "run_program.h"
 #include "temp_dir.h"
@@ -5,17 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-
-namespace {
-
-ProgramResult runIn(const TempDir& dir, const std::string& program, const std::string& input) {
-    RunOptions options;
-    options.workingDirectory = dir.path();
-    options.standardInput = input;
-    return runProgram(builtProgram(program), {}, options);
-}
-
-} // namespace
 
 // The fixed patcher's whole effect is the editor's weapon count set to 8; a count other
 // than 9 stored by the editor makes the patcher refuse the file.
@@ -29,30 +19,26 @@ TEST(EditorsTogether, PatcherAndEditorAgreeOnTheWeaponCount) {
     for (const Case& c : cases) {
         const ExeBytes original = makeExeImage(c.exe, 9, 6, 4);
 
-        TempDir edited;
-        writeFileBytes(edited.file("DOOM.EXE"), original);
-        ASSERT_EQ(runIn(edited, "cheatcfg", "15\nE").status, 0);
-        const ExeBytes fiveWeapons = readFileBytes(edited.file("DOOM.EXE"));
-        ProgramResult refused = runIn(edited, c.patcher, "y\n");
+        ExeFolder edited(original);
+        ASSERT_EQ(edited.run("cheatcfg", "15\nE").status, 0);
+        const ExeBytes fiveWeapons = readFileBytes(edited.exe);
+        ProgramResult refused = edited.run(c.patcher, "y\n");
         EXPECT_EQ(refused.status, 1) << c.patcher;
         EXPECT_NE(refused.out.find("Can't patch this version of DOOM.EXE sorry!\n"),
                   std::string::npos);
-        EXPECT_EQ(readFileBytes(edited.file("DOOM.EXE")), fiveWeapons);
+        EXPECT_EQ(readFileBytes(edited.exe), fiveWeapons);
 
-        TempDir patched;
-        writeFileBytes(patched.file("DOOM.EXE"), original);
-        ASSERT_EQ(runIn(patched, c.patcher, "y\n").status, 0) << c.patcher;
-        ProgramResult shown = runIn(patched, "cheatcfg", "Q");
+        ExeFolder patched(original);
+        ASSERT_EQ(patched.run(c.patcher, "y\n").status, 0) << c.patcher;
+        ProgramResult shown = patched.run("cheatcfg", "Q");
         EXPECT_EQ(shown.status, 0);
         EXPECT_EQ(shown.out.rfind(std::string("Version of DOOM.EXE: ") + c.exe.name + "\n", 0), 0u)
             << shown.out;
         EXPECT_NE(shown.out.find(eightWeapons), std::string::npos) << shown.out;
 
-        TempDir setToEight;
-        writeFileBytes(setToEight.file("DOOM.EXE"), original);
-        ASSERT_EQ(runIn(setToEight, "cheatcfg", "18\nE").status, 0);
-        EXPECT_EQ(readFileBytes(setToEight.file("DOOM.EXE")),
-                  readFileBytes(patched.file("DOOM.EXE")))
+        ExeFolder setToEight(original);
+        ASSERT_EQ(setToEight.run("cheatcfg", "18\nE").status, 0);
+        EXPECT_EQ(readFileBytes(setToEight.exe), readFileBytes(patched.exe))
             << "the same file either way";
     }
 }

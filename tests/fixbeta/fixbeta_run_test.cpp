@@ -1,3 +1,4 @@
+#include "exe_folder.h"
 #include "exe_image.h"
 #include "guarded_run.h"
 #include "run_program.h"
@@ -32,27 +33,6 @@ const std::string openFailure = "Can't open DOOM.EXE for READ and WRITE!\n"
                                 "DOOM.EXE must be in current directory and not flagged READONLY.\n";
 const std::string wrongVersion = "Can't patch this version of DOOM.EXE sorry!\n";
 
-// A folder holding DOOM.EXE, and runs of a patcher in it.
-struct ExeFolder {
-    TempDir dir;
-    std::string exe = dir.file("DOOM.EXE");
-
-    explicit ExeFolder(const ExeBytes& bytes) { writeFileBytes(exe, bytes); }
-    ExeFolder() = default;
-
-    RunOptions options(const std::string& answer) const {
-        RunOptions o;
-        o.workingDirectory = dir.path();
-        o.standardInput = answer;
-        o.closedInput = answer.empty();
-        return o;
-    }
-    ProgramResult run(const Patcher& patcher, const std::string& answer,
-                      const std::vector<std::string>& args = {}) const {
-        return runProgram(builtProgram(patcher.program), args, options(answer));
-    }
-};
-
 ExeBytes unpatched(const Patcher& patcher) {
     return makeExeImage(patcher.exe, 9, 6, 4);
 }
@@ -64,7 +44,7 @@ TEST(FixedPatcher, RewritesExactlyTheWeaponCountAndKeepsTheLength) {
         ExeBytes before = unpatched(patcher);
         before.back() = 0x1A;
         ExeFolder folder(before);
-        ProgramResult result = folder.run(patcher, "y\n", {"ignored", "args"});
+        ProgramResult result = folder.run(patcher.program, "y\n", {"ignored", "args"});
         EXPECT_EQ(result.status, 0) << patcher.program;
         EXPECT_EQ(result.out, patcher.description + checking + "Done!\n");
         EXPECT_EQ(result.err, "");
@@ -97,7 +77,7 @@ TEST(FixedPatcher, OnlyALineStartingWithYGoesOn) {
     for (const Case& c : cases) {
         ExeBytes before = unpatched(fix16b);
         ExeFolder folder(before);
-        ProgramResult result = folder.run(fix16b, c.input);
+        ProgramResult result = folder.run(fix16b.program, c.input);
         std::string label = c.input.substr(0, 8);
         if (c.goesOn) {
             EXPECT_EQ(result.status, 0) << label;
@@ -126,7 +106,7 @@ TEST(FixedPatcher, RefusesAFileWithoutTheExpectedStretch) {
                                &endsBeforeStretch};
     for (const ExeBytes* file : files) {
         ExeFolder folder(*file);
-        ProgramResult result = folder.run(fix16b, "y\n");
+        ProgramResult result = folder.run(fix16b.program, "y\n");
         EXPECT_EQ(result.status, 1) << file->size();
         EXPECT_EQ(result.out, fix16b.description + checking + wrongVersion);
         EXPECT_EQ(readFileBytes(folder.exe), *file) << "file left unchanged, length too";
@@ -135,7 +115,7 @@ TEST(FixedPatcher, RefusesAFileWithoutTheExpectedStretch) {
 
 TEST(FixedPatcher, EachVariantLooksOnlyAtItsOwnOffset) {
     ExeFolder folder(unpatched(fix15b));
-    ProgramResult result = folder.run(fix16b, "y\n");
+    ProgramResult result = folder.run(fix16b.program, "y\n");
     EXPECT_EQ(result.out, fix16b.description + checking + wrongVersion);
     EXPECT_EQ(readFileBytes(folder.exe), unpatched(fix15b));
 }
@@ -143,9 +123,9 @@ TEST(FixedPatcher, EachVariantLooksOnlyAtItsOwnOffset) {
 TEST(FixedPatcher, ASecondRunIsRefused) {
     for (const Patcher& patcher : patchers) {
         ExeFolder folder(unpatched(patcher));
-        ASSERT_EQ(folder.run(patcher, "y\n").status, 0);
+        ASSERT_EQ(folder.run(patcher.program, "y\n").status, 0);
         ExeBytes patched = readFileBytes(folder.exe);
-        ProgramResult second = folder.run(patcher, "y\n");
+        ProgramResult second = folder.run(patcher.program, "y\n");
         EXPECT_EQ(second.status, 1);
         EXPECT_EQ(second.out, patcher.description + checking + wrongVersion);
         EXPECT_EQ(readFileBytes(folder.exe), patched);
@@ -154,7 +134,7 @@ TEST(FixedPatcher, ASecondRunIsRefused) {
 
 TEST(FixedPatcher, NoFileIsCreatedWhenDoomExeIsMissing) {
     ExeFolder folder;
-    ProgramResult result = folder.run(fix16b, "y\n");
+    ProgramResult result = folder.run(fix16b.program, "y\n");
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, fix16b.description + checking + openFailure);
     EXPECT_TRUE(listFolder(folder.dir.path()).empty());
@@ -178,7 +158,7 @@ TEST(FixedPatcher, AReadOnlyFileIsNotOpened) {
 TEST(FixedPatcher, AFifoInPlaceOfTheFileIsRefusedWithoutWaiting) {
     ExeFolder folder;
     ASSERT_EQ(mkfifo(folder.exe.c_str(), 0644), 0);
-    ProgramResult result = folder.run(fix16b, "y\n");
+    ProgramResult result = folder.run(fix16b.program, "y\n");
     EXPECT_FALSE(result.timedOut);
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, fix16b.description + checking + wrongVersion);
