@@ -4,10 +4,7 @@
 
 #include <cstdint>
 
-// Order of the settings in every table here.
-inline constexpr int16_t weaponSetting = 0;
-inline constexpr int16_t keySetting = 1;
-inline constexpr int16_t nightmareSetting = 2;
+// The settings in the order of every table: weaponCount, keyCount, nightmareCheat.
 inline constexpr int16_t settingCount = 3;
 
 struct ExeVersion {
