@@ -84,16 +84,28 @@ bool clipToBuffer(Segment& s, int width, int height, bool& startCut, bool& endCu
     return true;
 }
 
+// Sets one pixel of the buffer; the rasteriser's indices may touch the far edge, so it checks.
+inline void putPixel(FrameBuffer& buffer, int x, int y, uint8_t colour) {
+    if (x >= 0 && y >= 0 && x < buffer.width && y < buffer.height) {
+        buffer.pixels[static_cast<size_t>(y) * static_cast<size_t>(buffer.width) +
+                      static_cast<size_t>(x)] = colour;
+    }
+}
+
+// Rounds a coordinate of the clipped line, which is never below -0.5, so truncation is floor.
+inline int nearestOnBuffer(double p) {
+    return static_cast<int>(p + 0.5);
+}
+
 // Walks the major axis from end to end; the minor coordinate is the clipped line's, rounded.
 // An end that was not clipped away keeps the pixel holding it. The clipped ends lie within half
 // a pixel of the buffer, so every index here is small.
-void rasterise(const Segment& s, double slope, bool steep, bool startCut, bool endCut,
-               uint8_t colour) {
-    const FrameBuffer& buffer = frameBuffer();
+void rasterise(FrameBuffer& buffer, const Segment& s, double slope, bool steep, bool startCut,
+               bool endCut, uint8_t colour) {
     int majorSize = steep ? buffer.height : buffer.width;
     double a0 = steep ? s.y0 : s.x0, b0 = steep ? s.x0 : s.y0;
     double a1 = steep ? s.y1 : s.x1, b1 = steep ? s.x1 : s.y1;
-    int first = nearestIndex(a0), last = nearestIndex(a1);
+    int first = nearestOnBuffer(a0), last = nearestOnBuffer(a1);
     if (first == majorSize && last == majorSize) {
         return; // only touches the buffer's far edge, which belongs to no pixel
     }
@@ -101,20 +113,25 @@ void rasterise(const Segment& s, double slope, bool steep, bool startCut, bool e
     last = std::min(last, majorSize - 1);
     int step = first <= last ? 1 : -1;
     for (int a = first;; a += step) {
-        int minor = nearestIndex(b0 + (a - a0) * slope);
+        int minor = nearestOnBuffer(b0 + (a - a0) * slope);
         if (a == first && !startCut) {
-            minor = nearestIndex(b0);
+            minor = nearestOnBuffer(b0);
         } else if (a == last && !endCut) {
-            minor = nearestIndex(b1);
+            minor = nearestOnBuffer(b1);
         }
-        setFramePixel(steep ? minor : a, steep ? a : minor, colour);
+        putPixel(buffer, steep ? minor : a, steep ? a : minor, colour);
         if (a == last) {
             break;
         }
     }
     if (first == last && !endCut) {
-        setFramePixel(steep ? nearestIndex(b1) : last, steep ? last : nearestIndex(b1), colour);
+        int end = nearestOnBuffer(b1);
+        putPixel(buffer, steep ? end : last, steep ? last : end, colour);
     }
+}
+
+bool insideBuffer(double x, double y, int width, int height) {
+    return x >= -0.5 && x <= width - 0.5 && y >= -0.5 && y <= height - 0.5;
 }
 
 } // namespace
@@ -128,7 +145,7 @@ void plotPixelAt(double x, double y, uint8_t colour) {
 }
 
 void drawPixelLine(double x0, double y0, double x1, double y1, uint8_t colour) {
-    const FrameBuffer& buffer = frameBuffer();
+    FrameBuffer& buffer = frameBuffer();
     Segment s = {x0, y0, x1, y1};
     double dx = x1 - x0, dy = y1 - y0;
     // Ends or lengths beyond the range of doubles cannot be clipped; they draw nothing.
@@ -136,10 +153,13 @@ void drawPixelLine(double x0, double y0, double x1, double y1, uint8_t colour) {
         return;
     }
     bool startCut = false, endCut = false;
-    if (!clipToBuffer(s, buffer.width, buffer.height, startCut, endCut)) {
+    // Most lines lie wholly on the buffer and need no clipping.
+    bool inside = insideBuffer(x0, y0, buffer.width, buffer.height) &&
+                  insideBuffer(x1, y1, buffer.width, buffer.height);
+    if (!inside && !clipToBuffer(s, buffer.width, buffer.height, startCut, endCut)) {
         return;
     }
     bool steep = std::fabs(dy) > std::fabs(dx);
     double slope = steep ? dx / dy : (dx == 0.0 ? 0.0 : dy / dx);
-    rasterise(s, slope, steep, startCut, endCut, colour);
+    rasterise(buffer, s, slope, steep, startCut, endCut, colour);
 }

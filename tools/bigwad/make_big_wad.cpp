@@ -3,6 +3,8 @@
 //                                      each a marker and ten empty lumps
 //   make_big_wad limit out.wad         one map at the format's limits: 32767 linedefs,
 //                                      16383 vertices, 32767 things
+//   make_big_wad map N out.wad         the same kind of map with N linedefs, N / 2 vertices
+//                                      and N things (N from 2 to 32767)
 //   make_big_wad oneline out.wad       one map with a single linedef and one thing
 #include <cstdint>
 #include <cstdio>
@@ -96,8 +98,8 @@ std::vector<Lump> directoryOf(long entries) {
 }
 
 // A grid of vertices joined by linedefs of every colour and label, things of every kind.
-std::vector<Lump> limitMap() {
-    const int vertexCount = 16383, linedefCount = 32767, thingCount = 32767;
+std::vector<Lump> gridMap(int linedefCount) {
+    const int vertexCount = linedefCount / 2, thingCount = linedefCount;
     Bytes vertexes, linedefs, things;
     for (int i = 0; i < vertexCount; ++i) {
         put16(vertexes, (i % 128) * 256 - 16384);
@@ -153,11 +155,20 @@ int main(int argc, char** argv) {
         return writeWad(argv[3], directoryOf(entries)) ? 0 : 1;
     }
     if (argc == 3 && std::strcmp(argv[1], "limit") == 0) {
-        return writeWad(argv[2], limitMap()) ? 0 : 1;
+        return writeWad(argv[2], gridMap(32767)) ? 0 : 1;
+    }
+    if (argc == 4 && std::strcmp(argv[1], "map") == 0) {
+        long linedefs = std::strtol(argv[2], nullptr, 10);
+        if (linedefs < 2 || linedefs > 32767) {
+            std::fprintf(stderr, "make_big_wad: linedef count out of range\n");
+            return 1;
+        }
+        return writeWad(argv[3], gridMap(static_cast<int>(linedefs))) ? 0 : 1;
     }
     if (argc == 3 && std::strcmp(argv[1], "oneline") == 0) {
         return writeWad(argv[2], oneLineMap()) ? 0 : 1;
     }
-    std::fprintf(stderr, "usage: make_big_wad directory N out.wad | limit out.wad | oneline out.wad\n");
+    std::fprintf(stderr, "usage: make_big_wad directory N out.wad | limit out.wad | map N out.wad |"
+                         " oneline out.wad\n");
     return 1;
 }

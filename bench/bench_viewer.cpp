@@ -1,0 +1,211 @@
+// Benchmarks of the viewer's steps on generated WADs and on freedoom1.wad, and the figures they
+// must reach: linear growth per step, drawMap against a plain floor, and the peak memory of a
+// whole run. Figures are ratios, printed beside their bounds after the benchmark table.
+#include "bench_files.h"
+#include "draw_floor.h"
+#include "lump_locator.h"
+#include "map_drawing.h"
+#include "map_index.h"
+#include "screen.h"
+#include "thing_statistics.h"
+#include "viewer_startup.h"
+#include "viewer_state.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <map>
+#include <string>
+
+namespace {
+
+// Attaches a file as the viewer's WAD for one benchmark, and closes it after.
+struct ViewerFile {
+    explicit ViewerFile(const std::string& path) {
+        FILE* stream = std::fopen(path.c_str(), "rb");
+        ok = stream != nullptr && indexWadStream(stream);
+    }
+    ~ViewerFile() { resetViewerState(); }
+    bool ok = false;
+};
+
+void buildIndex(benchmark::State& state, const std::string& path) {
+    for (auto _ : state) {
+        WadFile wad;
+        openWadFile(wad, path.c_str());
+        readWadHeader(wad);
+        MapIndex index{};
+        benchmark::DoNotOptimize(buildMapIndex(wad, index));
+        closeWadFile(wad);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_BuildMapIndex(benchmark::State& state) {
+    buildIndex(state, directoryWad(state.range(0)));
+}
+BENCHMARK(BM_BuildMapIndex)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The map steps one after the other, as a menu choice runs them (the key waits end at once).
+void BM_ViewMap(benchmark::State& state) {
+    ViewerFile file(gridMapWad(static_cast<int>(state.range(0))));
+    for (auto _ : state) {
+        locateLevelLumps(1, 1);
+        if (loadVertices()) {
+            paintMap();
+            setVideoMode(-1);
+            freeVertices();
+        }
+        showThingStatistics(1, 1);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ViewMap)->Arg(16384)->Arg(32767)->Unit(benchmark::kMillisecond);
+
+void BM_LocateAndLoad(benchmark::State& state) {
+    ViewerFile file(gridMapWad(static_cast<int>(state.range(0))));
+    for (auto _ : state) {
+        locateLevelLumps(1, 1);
+        loadVertices();
+        freeVertices();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_LocateAndLoad)->Arg(16384)->Arg(32767)->Unit(benchmark::kMicrosecond);
+
+void BM_DrawMap(benchmark::State& state) {
+    ViewerFile file(gridMapWad(static_cast<int>(state.range(0))));
+    locateLevelLumps(1, 1);
+    loadVertices();
+    for (auto _ : state) {
+        paintMap();
+        setVideoMode(-1);
+    }
+    freeVertices();
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_DrawMap)->Arg(16384)->Arg(32767)->Unit(benchmark::kMillisecond);
+
+// The same reads through the stream and the same pixels set by a plain integer line loop.
+void BM_DrawFloor(benchmark::State& state) {
+    ViewerFile file(gridMapWad(static_cast<int>(state.range(0))));
+    locateLevelLumps(1, 1);
+    loadVertices();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(drawFloor());
+    }
+    freeVertices();
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_DrawFloor)->Arg(16384)->Arg(32767)->Unit(benchmark::kMillisecond);
+
+void BM_Statistics(benchmark::State& state) {
+    ViewerFile file(gridMapWad(static_cast<int>(state.range(0))));
+    for (auto _ : state) {
+        showThingStatistics(1, 1);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_Statistics)->Arg(16384)->Arg(32767)->Unit(benchmark::kMillisecond);
+
+void BM_ViewFreedoomLargestMap(benchmark::State& state) {
+    FreedoomMap map = freedoomLargestMap();
+    if (map.episode == 0) {
+        state.SkipWithError("freedoom1.wad is not installed");
+        return;
+    }
+    ViewerFile file(freedoomWad);
+    for (auto _ : state) {
+        locateLevelLumps(map.episode, map.mission);
+        if (loadVertices()) {
+            paintMap();
+            setVideoMode(-1);
+            freeVertices();
+        }
+        showThingStatistics(map.episode, map.mission);
+    }
+    state.SetLabel("E" + std::to_string(map.episode) + "M" + std::to_string(map.mission));
+}
+BENCHMARK(BM_ViewFreedoomLargestMap)->Unit(benchmark::kMillisecond);
+
+void BM_ProcessFreedoomAllMaps(benchmark::State& state) {
+    for (auto _ : state) {
+        if (!runViewerOnAllMaps(freedoomWad).ok) {
+            state.SkipWithError("the viewer run failed");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_ProcessFreedoomAllMaps)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ProcessLimitMap(benchmark::State& state) {
+    for (auto _ : state) {
+        if (!runViewerOnAllMaps(gridMapWad(32767)).ok) {
+            state.SkipWithError("the viewer run failed");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_ProcessLimitMap)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Keeps each run's time per iteration while the console shows the table.
+class RecordingReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (!run.error_occurred) {
+                seconds[run.benchmark_name()] = run.GetAdjustedRealTime() /
+                                                benchmark::GetTimeUnitMultiplier(run.time_unit);
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> seconds;
+};
+
+void printFigure(const char* what, double value, const char* bound, bool met) {
+    std::fprintf(stderr, "%-58s %8.2f   bound %-8s %s\n", what, value, bound, met ? "met" : "NOT MET");
+}
+
+// Time per record at the larger size over time per record at the smaller one.
+double slopeRatio(RecordingReporter& r, const std::string& name, double small, double large) {
+    double a = r.seconds[name + "/" + std::to_string(static_cast<long>(small))] / small;
+    double b = r.seconds[name + "/" + std::to_string(static_cast<long>(large))] / large;
+    return a > 0 ? b / a : 0;
+}
+
+void printFigures(RecordingReporter& r) {
+    std::fprintf(stderr, "\nFigures\n");
+    double index = slopeRatio(r, "BM_BuildMapIndex", 100000, 1000000);
+    printFigure("buildMapIndex: time per entry, 1000000 over 100000", index, "<= 1.5", index <= 1.5);
+    for (const char* step : {"BM_LocateAndLoad", "BM_DrawMap", "BM_Statistics", "BM_ViewMap"}) {
+        double ratio = slopeRatio(r, step, 16384, 32767);
+        std::string what = std::string(step + 3) + ": time per record, 32767 over 16384";
+        printFigure(what.c_str(), ratio, "<= 1.5", ratio <= 1.5);
+    }
+    double draw = r.seconds["BM_DrawMap/32767"], floor = r.seconds["BM_DrawFloor/32767"];
+    double overFloor = floor > 0 ? draw / floor : 0;
+    printFigure("drawMap on the limit map over its floor", overFloor, "<= 2", overFloor <= 2);
+    MemoryFigure memory = viewerPeakMemoryGrowth();
+    printFigure("viewer peak RSS growth, one-line map to limit map (KiB)",
+                static_cast<double>(memory.growthKiB), "<= 128", memory.ok && memory.growthKiB <= 128);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!prepareBenchmarks()) {
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    RecordingReporter reporter;
+    reporter.SetOutputStream(&std::cerr);
+    reporter.SetErrorStream(&std::cerr);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    printFigures(reporter);
+    benchmark::Shutdown();
+    removeBenchmarkFiles();
+    return 0;
+}
