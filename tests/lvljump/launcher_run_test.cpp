@@ -1,0 +1,316 @@
+// The built launcher end to end, with a stand-in game that records what it was given.
+
+#include "run_program.h"
+#include "temp_dir.h"
+#include "wad_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const std::string foundE2M5 = "Found Episode 2 Mission 5, warping to the rigth place . . .\n";
+
+std::string readText(const std::string& path) {
+    Bytes bytes = readFileBytes(path);
+    return {bytes.begin(), bytes.end()};
+}
+
+void writeText(const std::string& path, const std::string& text) {
+    writeFileBytes(path, Bytes(text.begin(), text.end()));
+}
+
+class Launcher : public testing::Test {
+  protected:
+    TempDir work;   // the launcher's working folder, holding the WAD files
+    TempDir onPath; // the first folder of PATH
+    TempDir record; // what the stand-in game saw
+
+    static constexpr const char* readsInput = "cat > '%R/input'\necho game running\nexit 0\n";
+
+    void SetUp() override { installGame(onPath.path(), "path"); }
+
+    // A stand-in game: records which one ran and its arguments one per line, then runs body
+    // (%R in it names the record folder).
+    void installGame(const std::string& folder, const std::string& label,
+                     std::string body = readsInput) {
+        for (size_t at; (at = body.find("%R")) != std::string::npos;) {
+            body.replace(at, 2, record.path());
+        }
+        std::string script = "#!/bin/sh\necho " + label + " > '" + record.file("which") + "'\n";
+        script +=
+            "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + record.file("args") + "'\n";
+        script += body;
+        writeText(folder + "/doom", script);
+        std::filesystem::permissions(folder + "/doom", std::filesystem::perms(0755));
+    }
+
+    void writeWad(const std::string& name, const WadWriter& wad) { wad.write(work.file(name)); }
+
+    RunOptions options(const std::string& path) const {
+        RunOptions run;
+        run.workingDirectory = work.path();
+        run.closedInput = true;
+        run.env["PATH"] = path;
+        run.env["LC_ALL"] = "C";
+        return run;
+    }
+
+    // Runs the launcher with the stand-in first on PATH, after forgetting the last game.
+    ProgramResult launch(const std::vector<std::string>& args) {
+        for (const std::string& name : listFolder(record.path())) {
+            std::filesystem::remove(record.file(name));
+        }
+        return runProgram(builtProgram("lvljump"), args, options(onPath.path() + ":/usr/bin:/bin"));
+    }
+
+    bool gameRan() const { return std::filesystem::exists(record.file("which")); }
+    std::string whichGame() const { return readText(record.file("which")); }
+    std::vector<std::string> gameArguments() const {
+        std::istringstream lines(readText(record.file("args")));
+        std::vector<std::string> args;
+        for (std::string line; std::getline(lines, line);) {
+            args.push_back(line);
+        }
+        return args;
+    }
+    std::string gameInput() const { return readText(record.file("input")); }
+};
+
+std::vector<std::string> gameLine(const std::string& wad, const std::string& episode,
+                                  const std::string& mission, const std::string& skill) {
+    return {"-file", wad, "-warp", episode, mission, "-skill", skill};
+}
+
+WadWriter e2m5Wad() {
+    return WadWriter().lump("PLAYPAL", Bytes(8, 0)).map("E2M5", {}, {}, {}).lump("E3M1");
+}
+
+} // namespace
+
+TEST_F(Launcher, StartsTheGameOnTheFirstMapWithTheChosenSkill) {
+    writeWad("MYLEVEL.WAD", e2m5Wad());
+    ProgramResult run = launch({"-4", "MYLEVEL.WAD"});
+    EXPECT_EQ(run.out, foundE2M5 + "game running\n") << "the found line comes before the game's";
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(whichGame(), "path\n");
+    EXPECT_EQ(gameArguments(), gameLine("MYLEVEL.WAD", "2", "5", "4"));
+    EXPECT_EQ(gameInput(), "KRVX\n");
+
+    run = launch({"MYLEVEL.WAD"});
+    EXPECT_EQ(run.out, foundE2M5 + "game running\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(gameArguments(), gameLine("MYLEVEL.WAD", "2", "5", "3"));
+}
+
+TEST_F(Launcher, SkillOptionJudgedByItsFirstTwoCharacters) {
+    writeWad("MYLEVEL.WAD", e2m5Wad());
+    struct Case {
+        const char* option;
+        const char* skill;
+    } cases[] = {{"-1", "1"}, {"-5", "5"}, {"-5xyz", "5"}, {"5", "3"},   {"/5", "3"},
+                 {"-0", "3"}, {"-6", "3"}, {"-", "3"},     {"--5", "3"}, {"", "3"}};
+    for (const Case& c : cases) {
+        ProgramResult run = launch({c.option, "MYLEVEL.WAD"});
+        EXPECT_EQ(run.out, foundE2M5 + "game running\n") << c.option;
+        EXPECT_EQ(run.status, 0) << c.option;
+        EXPECT_EQ(gameArguments(), gameLine("MYLEVEL.WAD", "2", "5", c.skill)) << c.option;
+    }
+}
+
+TEST_F(Launcher, FirstMarkerInDirectoryOrderWinsAsItStands) {
+    struct Case {
+        const char* what;
+        WadWriter wad;
+        const char* episode;
+        const char* mission;
+    } cases[] = {
+        {"E2M3 before E1M1", WadWriter().map("E2M3", {}, {}, {}).map("E1M1", {}, {}, {}), "2", "3"},
+        {"letters", WadWriter().lump("EXMY").map("E1M1", {}, {}, {}), "X", "Y"},
+        {"lower case is no marker", WadWriter().lump("e1m1").lump("E3M7"), "3", "7"},
+        {"longer name", WadWriter().lump("E4M2ABCD"), "4", "2"},
+        {"directory first", WadWriter().lump("THINGS", Bytes(10, 0)).lump("E1M9").directoryFirst(),
+         "1", "9"},
+        {"shell characters", WadWriter().lump("E;M&"), ";", "&"},
+    };
+    for (const Case& c : cases) {
+        writeWad("t.wad", c.wad);
+        ProgramResult run = launch({"t.wad"});
+        EXPECT_EQ(run.out, std::string("Found Episode ") + c.episode + " Mission " + c.mission +
+                               ", warping to the rigth place . . .\ngame running\n")
+            << c.what;
+        EXPECT_EQ(run.status, 0) << c.what;
+        EXPECT_EQ(gameArguments(), gameLine("t.wad", c.episode, c.mission, "3")) << c.what;
+    }
+    EXPECT_EQ(listFolder(work.path()), std::vector<std::string>{"t.wad"});
+}
+
+TEST_F(Launcher, FailuresEndWithTheirMessageAndStatusOne) {
+    writeWad("MYLEVEL.WAD", e2m5Wad());
+    writeFileBytes(work.file("short.wad"), {'P', 'W', 'A', 'D', 1, 0, 0, 0, 12, 0, 0});
+    writeWad("lower.wad", e2m5Wad().identification("pwad"));
+    writeWad("other.wad", e2m5Wad().identification("ZWAD"));
+    writeWad("nomap.wad", WadWriter().lump("e1m1").lump("THINGS").lump("MAP01"));
+    writeWad("count0.wad", e2m5Wad().lumpCount(0));
+    writeWad("negative.wad", e2m5Wad().lumpCount(-3));
+    writeWad("counted.wad", WadWriter().lump("THINGS").lump("E1M1").lumpCount(1));
+    writeWad("faraway.wad", e2m5Wad().directoryOffset(1 << 20));
+    Bytes cut = WadWriter().lump("THINGS").lump("E1M1").bytes();
+    cut.resize(cut.size() - 1); // the marker's entry is one byte short
+    writeFileBytes(work.file("cut.wad"), cut);
+
+    const std::string usage = "usage: LVLJUMP [-1|2|3|4|5] <file.wad>\n";
+    const std::string notWad = "This is not a .WAD file, exiting\n";
+    auto noMap = [](const std::string& name) {
+        return "Cant find any map in this file! (" + name + ")\n";
+    };
+    struct Case {
+        std::vector<std::string> args;
+        std::string out;
+        std::string err;
+    } cases[] = {
+        {{}, "", usage},
+        {{"-2", "MYLEVEL.WAD", "extra"}, "", usage},
+        {{"-2", "MISSING.WAD"}, "", "Can't open MISSING.WAD, exiting\n"},
+        {{"MYLEVEL.WAD", "-3"}, "", "Can't open -3, exiting\n"},
+        {{"short.wad"}, notWad, ""},
+        {{"-1", "lower.wad"}, notWad, ""},
+        {{"other.wad"}, notWad, ""},
+        {{"-5", "nomap.wad"}, noMap("nomap.wad"), ""},
+        {{"count0.wad"}, noMap("count0.wad"), ""},
+        {{"negative.wad"}, noMap("negative.wad"), ""},
+        {{"counted.wad"}, noMap("counted.wad"), ""},
+        {{"faraway.wad"}, noMap("faraway.wad"), ""},
+        {{"cut.wad"}, noMap("cut.wad"), ""},
+    };
+    for (const Case& c : cases) {
+        std::string what = c.args.empty() ? "no arguments" : c.args.back();
+        ProgramResult run = launch(c.args);
+        EXPECT_EQ(run.out, c.out) << what;
+        EXPECT_EQ(run.err, c.err) << what;
+        EXPECT_EQ(run.status, 1) << what;
+        EXPECT_FALSE(gameRan()) << what;
+    }
+}
+
+TEST_F(Launcher, CommandLineOverTheLimitIsRefusedSilently) {
+    // 42 fixed characters and the name: 79 make the longest line that is started.
+    struct Case {
+        size_t nameLength;
+        bool started;
+    } cases[] = {{79, true}, {80, false}, {87, false}, {88, false}, {200, false}};
+    for (const Case& c : cases) {
+        std::string name = std::string(c.nameLength - 4, 'a') + ".wad";
+        writeWad(name, e2m5Wad());
+        ProgramResult run = launch({"-2", name});
+        EXPECT_EQ(run.err, "") << c.nameLength;
+        EXPECT_EQ(gameRan(), c.started) << c.nameLength;
+        if (c.started) {
+            EXPECT_EQ(run.out, foundE2M5 + "game running\n");
+            EXPECT_EQ(run.status, 0);
+            EXPECT_EQ(gameArguments(), gameLine(name, "2", "5", "2"));
+        } else {
+            EXPECT_EQ(run.out, foundE2M5) << c.nameLength;
+            EXPECT_EQ(run.status, 255) << c.nameLength;
+        }
+    }
+}
+
+TEST_F(Launcher, WadNameReachesTheGameAsOneArgumentAndRunsNothing) {
+    const std::string name =
+        "my level; touch INJECTED 'q' \"d\" $(touch SUBST) `touch TICK` |x&.wad";
+    writeWad(name, e2m5Wad());
+    ProgramResult run = launch({"-3", name});
+    EXPECT_EQ(run.out, foundE2M5 + "game running\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(gameArguments(), gameLine(name, "2", "5", "3"));
+    EXPECT_EQ(listFolder(work.path()), std::vector<std::string>{name});
+}
+
+TEST_F(Launcher, EndsWithHowTheGameEnded) {
+    writeWad("MYLEVEL.WAD", e2m5Wad());
+    struct Case {
+        const char* body;
+        int status;
+    } cases[] = {
+        {"exit 0\n", 0},
+        {"exit 7\n", 7},
+        {"exit 200\n", 200},
+        {"exec 0<&-\nsleep 0.2\nexit 3\n", 3}, // never reads its input
+        {"kill -TERM $$\n", 128 + 15},
+        {"kill -KILL $$\n", 128 + 9},
+        {"kill -INT $$\nexit 0\n", 128 + 2},         // the game gets Ctrl-C as usual
+        {"kill -INT $PPID\nsleep 0.2\nexit 5\n", 5}, // while the launcher waits on
+    };
+    for (const Case& c : cases) {
+        installGame(onPath.path(), "path", c.body);
+        ProgramResult run = launch({"MYLEVEL.WAD"});
+        EXPECT_EQ(run.status, c.status) << c.body;
+        EXPECT_EQ(run.out, foundE2M5) << c.body;
+        EXPECT_EQ(run.err, "") << c.body;
+    }
+}
+
+TEST_F(Launcher, GameGetsItsInputWhenTheLaunchersOwnIsClosed) {
+    writeWad("MYLEVEL.WAD", e2m5Wad());
+    ProgramResult run =
+        runProgram("/bin/sh", {"-c", "exec \"$0\" MYLEVEL.WAD <&-", builtProgram("lvljump")},
+                   options(onPath.path() + ":/usr/bin:/bin"));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(gameInput(), "KRVX\n");
+}
+
+TEST_F(Launcher, GameInTheCurrentFolderComesBeforePath) {
+    writeWad("MYLEVEL.WAD", e2m5Wad());
+    installGame(work.path(), "here");
+    ProgramResult run = launch({"MYLEVEL.WAD"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(whichGame(), "here\n");
+    EXPECT_EQ(gameArguments(), gameLine("MYLEVEL.WAD", "2", "5", "3"));
+}
+
+TEST_F(Launcher, CurrentFolderEntriesThatCannotRunArePassedOver) {
+    writeWad("MYLEVEL.WAD", e2m5Wad());
+    std::filesystem::create_directory(work.file("doom"));
+    ProgramResult run = launch({"MYLEVEL.WAD"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(whichGame(), "path\n") << "a folder named doom";
+
+    std::filesystem::remove(work.file("doom"));
+    installGame(work.path(), "here");
+    std::filesystem::permissions(work.file("doom"), std::filesystem::perms(0644));
+    run = launch({"MYLEVEL.WAD"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(whichGame(), "path\n") << "a doom without execute permission";
+}
+
+TEST_F(Launcher, GameThatCannotStartIsNamedOnStandardError) {
+    writeWad("MYLEVEL.WAD", e2m5Wad());
+    writeText(work.file("doom"), "not a program\n");
+    std::filesystem::permissions(work.file("doom"), std::filesystem::perms(0755));
+    ProgramResult run = launch({"MYLEVEL.WAD"});
+    EXPECT_EQ(run.out, foundE2M5);
+    EXPECT_EQ(run.err, "Can't start ./doom: Exec format error\n");
+    EXPECT_EQ(run.status, 255);
+}
+
+TEST_F(Launcher, NoGameToBeFound) {
+    if (access("/usr/games/doom", X_OK) == 0) {
+        GTEST_SKIP() << "/usr/games/doom is installed here (a source port provides it), so a "
+                        "search that finds no game cannot be set up; the search itself is tested "
+                        "in-process";
+    }
+    writeWad("MYLEVEL.WAD", e2m5Wad());
+    TempDir empty;
+    ProgramResult run = runProgram(builtProgram("lvljump"), {"MYLEVEL.WAD"}, options(empty.path()));
+    EXPECT_EQ(run.out, foundE2M5);
+    EXPECT_EQ(run.err, "Can't find doom in the current directory, along PATH or in /usr/games\n");
+    EXPECT_EQ(run.status, 255);
+}
