@@ -43,9 +43,11 @@ int filledInputPipe(const char* input) {
     }
     size_t length = std::strlen(input); // a few bytes: far below what a pipe holds
     ssize_t written = write(ends[1], input, length);
+    int error = written < 0 ? errno : EIO;
     close(ends[1]);
     if (written != static_cast<ssize_t>(length)) {
         close(ends[0]);
+        errno = error;
         return -1;
     }
     return ends[0];
