@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <sys/stat.h>
 
 namespace {
 
@@ -17,6 +18,11 @@ int64_t streamLength(FILE* stream) {
 } // namespace
 
 bool openWadFile(WadFile& wad, const char* path) {
+    // A folder opens for reading on Linux but holds no bytes: it is a file that cannot be opened.
+    struct stat info {};
+    if (stat(path, &info) == 0 && S_ISDIR(info.st_mode)) {
+        return false;
+    }
     FILE* stream = std::fopen(path, "rb");
     if (stream == nullptr) {
         return false;

@@ -13,7 +13,7 @@ struct WadFile {
     int64_t fileLength = -1;     // bytes in the file, taken at open; -1 when it cannot be told
 };
 
-// Opens path for binary reading ("rb"); never creates anything.
+// Opens path for binary reading ("rb"); never creates anything. A folder is refused.
 bool openWadFile(WadFile& wad, const char* path);
 // Takes over an already open stream (a memory stream in the fuzz targets).
 void attachWadStream(WadFile& wad, FILE* stream);

@@ -174,3 +174,11 @@ TEST(Records, DecodeLittleEndianSignedAndUnsigned) {
     EXPECT_EQ(h.lumpCount, static_cast<int32_t>(0x84030201u));
     EXPECT_EQ(h.directoryOffset, -1);
 }
+
+TEST(WadOpen, RefusesMissingFilesAndFolders) {
+    TempDir dir;
+    WadFile wad;
+    EXPECT_FALSE(openWadFile(wad, dir.file("missing.wad").c_str()));
+    EXPECT_FALSE(openWadFile(wad, dir.path().c_str()));
+    EXPECT_EQ(wad.stream, nullptr);
+}
