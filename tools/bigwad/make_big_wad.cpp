@@ -33,7 +33,7 @@ void put32(Bytes& out, int64_t value) {
     }
 }
 
-const char* const levelLumpNames[] = {"THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS",
+const char* const levelLumpNames[] = {"THINGS",   "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS",
                                       "SSECTORS", "NODES",    "SECTORS",  "REJECT",   "BLOCKMAP"};
 
 std::vector<Lump> mapLumps(const std::string& marker, Bytes things, Bytes linedefs,
