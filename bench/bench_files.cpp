@@ -149,8 +149,8 @@ FreedoomMap freedoomLargestMap() {
         if (isMapMarker(entry)) {
             episode = static_cast<int16_t>(entry.name[1] - '0');
             mission = static_cast<int16_t>(entry.name[3] - '0');
-        } else if (lumpNameStartsWith(entry, "LINEDEFS") && entry.size > largest &&
-                   episode >= 1 && episode <= 3) {
+        } else if (lumpNameStartsWith(entry, "LINEDEFS") && entry.size > largest && episode >= 1 &&
+                   episode <= 3) {
             largest = entry.size;
             best = {episode, mission};
         }

@@ -156,8 +156,8 @@ class RecordingReporter : public benchmark::ConsoleReporter {
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (!run.error_occurred) {
-                seconds[run.benchmark_name()] = run.GetAdjustedRealTime() /
-                                                benchmark::GetTimeUnitMultiplier(run.time_unit);
+                seconds[run.benchmark_name()] =
+                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
             }
         }
         ConsoleReporter::ReportRuns(runs);
@@ -166,7 +166,8 @@ class RecordingReporter : public benchmark::ConsoleReporter {
 };
 
 void printFigure(const char* what, double value, const char* bound, bool met) {
-    std::fprintf(stderr, "%-58s %8.2f   bound %-8s %s\n", what, value, bound, met ? "met" : "NOT MET");
+    std::fprintf(stderr, "%-58s %8.2f   bound %-8s %s\n", what, value, bound,
+                 met ? "met" : "NOT MET");
 }
 
 // Time per record at the larger size over time per record at the smaller one.
@@ -179,7 +180,8 @@ double slopeRatio(RecordingReporter& r, const std::string& name, double small, d
 void printFigures(RecordingReporter& r) {
     std::fprintf(stderr, "\nFigures\n");
     double index = slopeRatio(r, "BM_BuildMapIndex", 100000, 1000000);
-    printFigure("buildMapIndex: time per entry, 1000000 over 100000", index, "<= 1.5", index <= 1.5);
+    printFigure("buildMapIndex: time per entry, 1000000 over 100000", index, "<= 1.5",
+                index <= 1.5);
     for (const char* step : {"BM_LocateAndLoad", "BM_DrawMap", "BM_Statistics", "BM_ViewMap"}) {
         double ratio = slopeRatio(r, step, 16384, 32767);
         std::string what = std::string(step + 3) + ": time per record, 32767 over 16384";
@@ -190,7 +192,8 @@ void printFigures(RecordingReporter& r) {
     printFigure("drawMap on the limit map over its floor", overFloor, "<= 2", overFloor <= 2);
     MemoryFigure memory = viewerPeakMemoryGrowth();
     printFigure("viewer peak RSS growth, one-line map to limit map (KiB)",
-                static_cast<double>(memory.growthKiB), "<= 128", memory.ok && memory.growthKiB <= 128);
+                static_cast<double>(memory.growthKiB), "<= 128",
+                memory.ok && memory.growthKiB <= 128);
 }
 
 } // namespace

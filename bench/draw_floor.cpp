@@ -90,7 +90,8 @@ const std::vector<Stroke>* labelFor(const LabelCache& cache, int16_t special) {
 void plainStrokes(std::vector<uint8_t>& pixels, const std::vector<Stroke>& strokes, int x, int y) {
     for (const Stroke& s : strokes) {
         int x0 = s.x0 + x, y0 = s.y0 + y, x1 = s.x1 + x, y1 = s.y1 + y;
-        if (std::min({x0, x1, y0, y1}) >= 0 && std::max(x0, x1) < width && std::max(y0, y1) < height) {
+        if (std::min({x0, x1, y0, y1}) >= 0 && std::max(x0, x1) < width &&
+            std::max(y0, y1) < height) {
             plainLine(pixels, x0, y0, x1, y1, 15);
         }
     }
@@ -108,8 +109,9 @@ uint32_t drawFloor() {
     seekLump(wadFile, lump);
     for (int32_t i = 0; i < records && readLinedefRecord(wadFile, line); ++i) {
         if (lineEnds(line, a, b)) {
-            box = {std::min({box.minX, int(a.x), int(b.x)}), std::min({box.minY, int(a.y), int(b.y)}),
-                   std::max({box.maxX, int(a.x), int(b.x)}), std::max({box.maxY, int(a.y), int(b.y)})};
+            box = {
+                std::min({box.minX, int(a.x), int(b.x)}), std::min({box.minY, int(a.y), int(b.y)}),
+                std::max({box.maxX, int(a.x), int(b.x)}), std::max({box.maxY, int(a.y), int(b.y)})};
         }
     }
     int spanX = std::max(1, box.maxX - box.minX), spanY = std::max(1, box.maxY - box.minY);
@@ -119,7 +121,8 @@ uint32_t drawFloor() {
     seekLump(wadFile, lump);
     for (int32_t i = 0; i < records && readLinedefRecord(wadFile, line); ++i) {
         if (lineEnds(line, a, b)) {
-            plainLine(pixels, px(a.x), py(a.y), px(b.x), py(b.y), static_cast<uint8_t>(line.flags & 15));
+            plainLine(pixels, px(a.x), py(a.y), px(b.x), py(b.y),
+                      static_cast<uint8_t>(line.flags & 15));
             if (const std::vector<Stroke>* label = labelFor(labels, line.special)) {
                 plainStrokes(pixels, *label, px((a.x + b.x) / 2), py((a.y + b.y) / 2));
             }

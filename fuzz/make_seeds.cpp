@@ -12,8 +12,11 @@
 namespace {
 
 Bytes sampleThings() {
-    return encodeThings({{0, 0, 0, 1, 0x07}, {64, 64, 90, 3004, 0x04}, {128, 0, 0, 2001, 0x17},
-                         {-64, 32, 0, 11, 0x01}, {32, -64, 0, 58, 0x02}});
+    return encodeThings({{0, 0, 0, 1, 0x07},
+                         {64, 64, 90, 3004, 0x04},
+                         {128, 0, 0, 2001, 0x17},
+                         {-64, 32, 0, 11, 0x01},
+                         {32, -64, 0, 58, 0x02}});
 }
 
 Bytes sampleLinedefs() {
@@ -29,24 +32,38 @@ Bytes sampleVertexes() {
 }
 
 std::vector<std::pair<std::string, Bytes>> wadSeeds() {
-    Bytes oneMap = WadWriter().map("E1M1", sampleThings(), sampleLinedefs(), sampleVertexes()).bytes();
+    Bytes oneMap =
+        WadWriter().map("E1M1", sampleThings(), sampleLinedefs(), sampleVertexes()).bytes();
     Bytes cut = oneMap;
     cut.resize(cut.size() - 20);
     WadWriter noReject;
-    noReject.lump("E1M2").lump("THINGS", sampleThings()).lump("LINEDEFS", sampleLinedefs())
-        .lump("SIDEDEFS").lump("VERTEXES", sampleVertexes()).lump("SEGS").lump("SSECTORS")
-        .lump("NODES").lump("SECTORS").lump("BLOCKMAP");
+    noReject.lump("E1M2")
+        .lump("THINGS", sampleThings())
+        .lump("LINEDEFS", sampleLinedefs())
+        .lump("SIDEDEFS")
+        .lump("VERTEXES", sampleVertexes())
+        .lump("SEGS")
+        .lump("SSECTORS")
+        .lump("NODES")
+        .lump("SECTORS")
+        .lump("BLOCKMAP");
     noReject.map("E2M3", sampleThings(), sampleLinedefs(), sampleVertexes());
     return {
         {"one-map.wad", oneMap},
         {"cut-short.wad", cut},
         {"no-reject-then-map.wad", noReject.bytes()},
-        {"directory-first.wad",
-         WadWriter().directoryFirst().map("E3M9", sampleThings(), sampleLinedefs(), sampleVertexes()).bytes()},
+        {"directory-first.wad", WadWriter()
+                                    .directoryFirst()
+                                    .map("E3M9", sampleThings(), sampleLinedefs(), sampleVertexes())
+                                    .bytes()},
         {"episode-four.wad", WadWriter().identification("IWAD").map("E4M1", {}, {}, {}).bytes()},
         {"odd-marker.wad", WadWriter().lump("EXMY").lump("THINGS", sampleThings()).bytes()},
-        {"bad-offsets.wad", WadWriter().lump("E1M1").entry("THINGS", -10, 50)
-                                .entry("LINEDEFS", 12, 1 << 30).entry("VERTEXES", 1 << 30, 40).bytes()},
+        {"bad-offsets.wad", WadWriter()
+                                .lump("E1M1")
+                                .entry("THINGS", -10, 50)
+                                .entry("LINEDEFS", 12, 1 << 30)
+                                .entry("VERTEXES", 1 << 30, 40)
+                                .bytes()},
     };
 }
 
