@@ -4,21 +4,6 @@
 #include "screen.h"
 #include "viewer_state.h"
 
-#include <sys/stat.h>
-
-namespace {
-
-// A folder opens for reading on Linux but is no WAD file: it counts as one that cannot be opened.
-bool openNamedWad(const char* path) {
-    struct stat info {};
-    if (stat(path, &info) == 0 && S_ISDIR(info.st_mode)) {
-        return false;
-    }
-    return openWadFile(wadFile, path);
-}
-
-} // namespace
-
 bool indexWadStream(FILE* stream) {
     attachWadStream(wadFile, stream);
     for (auto& row : mapIndex.present) {
@@ -38,7 +23,7 @@ int runLevplot(int argc, char** argv) {
         std::fprintf(stderr, "usage: LEVPLOT <file.wad>\n");
         return 1;
     }
-    if (!openNamedWad(argv[1])) {
+    if (!openWadFile(wadFile, argv[1])) {
         std::fprintf(stderr, "Can't open %s, exiting\n", argv[1]);
         return 1;
     }

@@ -8,5 +8,7 @@
 // and runs the menu. Returns the exit status: 0 after the menu, 1 after every failure.
 int runLevplot(int argc, char** argv);
 // Takes over an open stream as the viewer's WAD file and indexes its maps; false (the stream
-// still attached) when the header test fails or no map marker is there.
+// still attached) when the header test fails or no map marker is there. With showMapChoice and
+// resetViewerState this runs the viewer's whole WAD path in-process, on a memory stream too;
+// with standard input at its end every key wait returns at once.
 bool indexWadStream(FILE* stream);
