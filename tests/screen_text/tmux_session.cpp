@@ -1,0 +1,114 @@
+#include "tmux_session.h"
+
+#include "run_program.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+#include <unistd.h>
+
+std::string findTool(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::string folders = path != nullptr ? path : "/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= folders.size()) {
+        size_t end = folders.find(':', start);
+        std::string folder = folders.substr(start, end == std::string::npos ? end : end - start);
+        std::string candidate = (folder.empty() ? "." : folder) + "/" + name;
+        if (access(candidate.c_str(), X_OK) == 0) {
+            return candidate;
+        }
+        if (end == std::string::npos) {
+            break;
+        }
+        start = end + 1;
+    }
+    return "";
+}
+
+TmuxSession::~TmuxSession() {
+    if (started_) {
+        run({"kill-server"});
+    }
+}
+
+std::string TmuxSession::run(const std::vector<std::string>& args) {
+    std::vector<std::string> all = {"-L", socket_, "-f", "/dev/null"};
+    all.insert(all.end(), args.begin(), args.end());
+    RunOptions options;
+    options.closedInput = true;
+    options.env["TMUX"] = std::nullopt;
+    return runProgram(findTool("tmux"), all, options).out;
+}
+
+bool TmuxSession::start(const std::string& command, int columns, int rows) {
+    static std::atomic<int> counter{0};
+    socket_ = "screen-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+    if (findTool("tmux").empty()) {
+        return false;
+    }
+    run({"start-server", ";", "set-option", "-g", "remain-on-exit", "on", ";", "new-session", "-d",
+         "-x", std::to_string(columns), "-y", std::to_string(rows), "sh", "-c", command});
+    started_ = format("#{pane_id}").rfind('%', 0) == 0;
+    return started_;
+}
+
+void TmuxSession::sendKeys(const std::string& keys, bool literal) {
+    if (literal) {
+        run({"send-keys", "-l", keys});
+    } else {
+        run({"send-keys", keys});
+    }
+}
+
+std::string TmuxSession::capture(bool escapes) {
+    if (escapes) {
+        return run({"capture-pane", "-p", "-e", "-N"});
+    }
+    return run({"capture-pane", "-p"});
+}
+
+std::string TmuxSession::format(const std::string& text) {
+    std::string out = run({"display-message", "-p", text});
+    while (!out.empty() && out.back() == '\n') {
+        out.pop_back();
+    }
+    return out;
+}
+
+bool TmuxSession::waitForText(const std::string& text, double seconds) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (capture().find(text) != std::string::npos) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+    return false;
+}
+
+bool TmuxSession::waitForEnd(double seconds) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (format("#{pane_dead}") == "1") {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+    return false;
+}
+
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
