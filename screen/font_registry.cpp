@@ -3,7 +3,6 @@
 #include "font_select.h"
 #include "screen.h"
 
-#include <climits>
 #include <cstdlib>
 
 namespace {
@@ -11,8 +10,9 @@ namespace {
 std::vector<RegisteredFont> registry;
 CurrentFont current;
 
-constexpr int registerCannotRead = -1;
-constexpr int registerMalformed = -2;
+// registerFonts' failures; 0 stands for a well-formed file that holds no font.
+constexpr int registerCannotRead = -1; // missing, unreadable, or too large
+constexpr int registerMalformed = -2;  // not a font file, or damaged
 
 std::string canonicalName(const char* file) {
     char* resolved = realpath(file, nullptr);
@@ -63,10 +63,11 @@ int registerFonts(const char* file) {
 
 // Returns the chosen font's place in the registry, from 1.
 int selectFont(const char* options) {
-    FontRequest request;
-    if (options == nullptr || !parseFontOptions(options, request)) {
+    if (options == nullptr) {
         return -1;
     }
+    FontRequest request;
+    parseFontOptions(options, request);
     std::vector<const FontFace*> fonts;
     for (const RegisteredFont& entry : registry) {
         fonts.push_back(entry.font.get());

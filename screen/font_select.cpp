@@ -82,21 +82,19 @@ void scaleChoice(const FontFace& font, const FontRequest& request, FontChoice& c
 
 } // namespace
 
-bool parseFontOptions(const char* options, FontRequest& request) {
+void parseFontOptions(const char* options, FontRequest& request) {
     request = FontRequest{};
     for (const char* at = options; *at != '\0';) {
         char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(*at++)));
         if (letter == 't' && *at == '\'') {
+            // A name without its closing quote runs to the end of the options.
             const char* end = at + 1;
             while (*end != '\0' && *end != '\'') {
                 ++end;
             }
-            if (*end == '\0') {
-                return false;
-            }
             request.face.assign(at + 1, end);
             request.hasFace = true;
-            at = end + 1;
+            at = *end == '\0' ? end : end + 1;
         } else if (letter == 'h') {
             request.height = readNumber(at);
         } else if (letter == 'w') {
@@ -111,7 +109,6 @@ bool parseFontOptions(const char* options, FontRequest& request) {
             request.bestFit = true;
         }
     }
-    return true;
 }
 
 bool chooseFont(const std::vector<const FontFace*>& fonts, const FontRequest& request,

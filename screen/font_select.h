@@ -19,9 +19,8 @@ struct FontRequest {
     bool bestFit = false; // b: the nearest font when none fits exactly
 };
 
-// Reads the option letters, in any order and case; letters of no use here are skipped. False
-// when a typeface name has no closing quote.
-bool parseFontOptions(const char* options, FontRequest& request);
+// Reads the option letters, in any order and case; letters of no use here are skipped.
+void parseFontOptions(const char* options, FontRequest& request);
 
 struct FontChoice {
     size_t index;  // into the fonts offered

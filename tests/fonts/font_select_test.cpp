@@ -66,6 +66,7 @@ TEST_F(FontSelection, RasterFontsByFaceSizeWidthAndPitch) {
         {"h13p", "MS Sans Serif", 13},
         {"t'MS Sans Serif'h16r", "MS Sans Serif", 16},
         {"n2", "MS Sans Serif", 16},
+        {"h20t'MS Sans Serif", "MS Sans Serif", 20},
         // Nothing meets every point: refused without b.
         {"t'MS Sans Serif'h15", nullptr, 0},
         {"t'MS Sans Serif'h16w9", nullptr, 0},
@@ -74,7 +75,6 @@ TEST_F(FontSelection, RasterFontsByFaceSizeWidthAndPitch) {
         {"t'Nope'h13", nullptr, 0},
         {"t'Modern'h8w6", nullptr, 0},
         {"n9", nullptr, 0},
-        {"t'MS Sans Serif", nullptr, 0},
         {"t'MS Sans Serifb", nullptr, 0},
     });
 }
@@ -91,6 +91,8 @@ TEST_F(FontSelection, BestFitTakesTheNearestRasterSize) {
         {"t'Nope'h13b", "MS Sans Serif", 13},
         {"t'Modern'h8w6b", "Small Fonts", 11},
         {"t'Courier'h13pb", "Courier", 13},
+        {"h16bt'Nope", "MS Sans Serif", 16},
+        {"n9b", "Small Fonts", 11},
     });
 }
 
