@@ -201,19 +201,17 @@ FontFileStatus readNeFonts(ByteReader file, std::vector<FontFace>& fonts) {
             break;
         }
         size_t count = resources.u16(at + 2);
-        for (size_t i = 0; i < count && resources.ok; ++i) {
+        for (size_t i = 0; type == typeFont && i < count; ++i) {
             size_t entry = at + resourceTypeHead + i * resourceEntrySize;
             size_t offset = size_t{resources.u16(entry)} << shift;
             size_t length = size_t{resources.u16(entry + 2)} << shift;
             FontFace font{};
-            if (type == typeFont &&
-                (!resources.ok || !readFontResource(file.slice(offset, length), font))) {
+            if (!resources.ok || !readFontResource(file.slice(offset, length), font)) {
                 return FontFileStatus::malformed;
             }
-            if (type == typeFont) {
-                fonts.push_back(std::move(font));
-            }
+            fonts.push_back(std::move(font));
         }
+        // Other types' entries are skipped; the next read shows whether they fit the table.
         at += resourceTypeHead + count * resourceEntrySize;
     }
     return resources.ok ? FontFileStatus::ok : FontFileStatus::malformed;
