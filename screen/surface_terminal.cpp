@@ -1,7 +1,175 @@
+#include "frame_buffer.h"
+#include "key_source.h"
 #include "surface.h"
+#include "terminal.h"
 
-bool openTerminalPicture() {
-    return false;
+#include <algorithm>
+#include <chafa.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// Braille cells hold 2 by 4 dots: one frame buffer pixel per dot keeps one-pixel lines.
+constexpr int dotsAcross = 2;
+constexpr int dotsDown = 4;
+
+ChafaTermInfo* termInfo = nullptr;
+ChafaPixelMode pixelMode = CHAFA_PIXEL_MODE_SYMBOLS;
+ChafaCanvasMode colourMode = CHAFA_CANVAS_MODE_INDEXED_256;
+TerminalSize shownSize = {0, 0, 0, 0};
+std::vector<uint8_t> shownPixels; // the frame buffer as last drawn
+std::vector<uint8_t> rgbaPixels;
+
+bool pixelModeFits(const TerminalSize& size) {
+    return size.pixelWidth >= size.cellColumns && size.pixelHeight >= size.cellRows;
 }
 
-void closeTerminalPicture() {}
+// Sixels or the kitty protocol when the terminal is known to have them and tells its pixel
+// size; colour symbols otherwise.
+ChafaPixelMode choosePixelMode(const TerminalSize& size) {
+    if (!pixelModeFits(size)) {
+        return CHAFA_PIXEL_MODE_SYMBOLS;
+    }
+    if (chafa_term_info_have_seq(termInfo, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1)) {
+        return CHAFA_PIXEL_MODE_KITTY;
+    }
+    if (chafa_term_info_have_seq(termInfo, CHAFA_TERM_SEQ_BEGIN_SIXELS)) {
+        return CHAFA_PIXEL_MODE_SIXELS;
+    }
+    return CHAFA_PIXEL_MODE_SYMBOLS;
+}
+
+ChafaCanvasMode chooseColourMode() {
+    const char* colourTerm = std::getenv("COLORTERM");
+    if (colourTerm != nullptr &&
+        (std::strcmp(colourTerm, "truecolor") == 0 || std::strcmp(colourTerm, "24bit") == 0)) {
+        return CHAFA_CANVAS_MODE_TRUECOLOR;
+    }
+    int colours = terminalColourCount();
+    return colours >= 256  ? CHAFA_CANVAS_MODE_INDEXED_256
+           : colours >= 16 ? CHAFA_CANVAS_MODE_INDEXED_16
+                           : CHAFA_CANVAS_MODE_INDEXED_8;
+}
+
+// Pixel pictures leave the bottom row free: an image touching it would scroll the screen.
+int pictureRows(const TerminalSize& size) {
+    return pixelMode == CHAFA_PIXEL_MODE_SYMBOLS ? size.cellRows : std::max(1, size.cellRows - 1);
+}
+
+void frameSizeFor(const TerminalSize& size, int& width, int& height) {
+    if (pixelMode == CHAFA_PIXEL_MODE_SYMBOLS) {
+        width = size.cellColumns * dotsAcross;
+        height = size.cellRows * dotsDown;
+    } else {
+        width = size.pixelWidth;
+        height = size.pixelHeight / size.cellRows * pictureRows(size);
+    }
+}
+
+ChafaCanvas* makeCanvas(const TerminalSize& size) {
+    ChafaCanvasConfig* config = chafa_canvas_config_new();
+    chafa_canvas_config_set_geometry(config, size.cellColumns, pictureRows(size));
+    chafa_canvas_config_set_pixel_mode(config, pixelMode);
+    chafa_canvas_config_set_canvas_mode(config, colourMode);
+    if (pixelMode == CHAFA_PIXEL_MODE_SYMBOLS) {
+        chafa_canvas_config_set_cell_geometry(config, dotsAcross * 4, dotsDown * 4);
+        ChafaSymbolMap* symbols = chafa_symbol_map_new();
+        chafa_symbol_map_add_by_tags(symbols, CHAFA_SYMBOL_TAG_BRAILLE);
+        chafa_canvas_config_set_symbol_map(config, symbols);
+        chafa_symbol_map_unref(symbols);
+    } else {
+        chafa_canvas_config_set_cell_geometry(config, size.pixelWidth / size.cellColumns,
+                                              size.pixelHeight / size.cellRows);
+    }
+    // The picture holds only palette colours: no dithering, no colour adjustment.
+    chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
+    chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
+    ChafaCanvas* canvas = chafa_canvas_new(config);
+    chafa_canvas_config_unref(config);
+    return canvas;
+}
+
+void draw(const TerminalSize& size) {
+    const FrameBuffer& buffer = frameBuffer();
+    shownPixels = buffer.pixels;
+    shownSize = size;
+    if (buffer.width <= 0 || buffer.height <= 0) {
+        return;
+    }
+    rgbaPixels.resize(buffer.pixels.size() * 4);
+    for (size_t i = 0; i < buffer.pixels.size(); ++i) {
+        const PaletteColour& c = pcPalette[buffer.pixels[i] & 15];
+        rgbaPixels[i * 4] = c.r;
+        rgbaPixels[i * 4 + 1] = c.g;
+        rgbaPixels[i * 4 + 2] = c.b;
+        rgbaPixels[i * 4 + 3] = 255;
+    }
+    ChafaCanvas* canvas = makeCanvas(size);
+    chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgbaPixels.data(),
+                                 buffer.width, buffer.height, buffer.width * 4);
+    GString* picture = chafa_canvas_print(canvas, termInfo);
+    writeTerminalAction(TerminalAction::cursorHome);
+    writeTerminalBytes(picture->str, picture->len);
+    writeTerminalAction(TerminalAction::resetAttributes);
+    fflush(stdout);
+    g_string_free(picture, TRUE);
+    chafa_canvas_unref(canvas);
+}
+
+bool sameSize(const TerminalSize& a, const TerminalSize& b) {
+    return a.cellColumns == b.cellColumns && a.cellRows == b.cellRows &&
+           a.pixelWidth == b.pixelWidth && a.pixelHeight == b.pixelHeight;
+}
+
+// One turn of a key wait: draws the picture again when it changed, the terminal changed size,
+// or the program came back from a stop. Keys come from the terminal itself.
+int pollTerminalPicture() {
+    TerminalSize size = shownSize;
+    queryTerminalSize(size);
+    bool resized = !sameSize(size, shownSize);
+    if (takeTerminalResumed() || resized) {
+        writeTerminalAction(TerminalAction::clearScreen);
+        draw(size);
+    } else if (frameBuffer().pixels != shownPixels) {
+        draw(size);
+    }
+    return -1;
+}
+
+} // namespace
+
+bool openTerminalPicture() {
+    TerminalSize size;
+    if (!terminalControlsEnabled() || !queryTerminalSize(size)) {
+        return false;
+    }
+    gchar** environment = g_get_environ();
+    termInfo = chafa_term_db_detect(chafa_term_db_get_default(), environment);
+    g_strfreev(environment);
+    pixelMode = choosePixelMode(size);
+    colourMode = chooseColourMode();
+    int width = 0;
+    int height = 0;
+    frameSizeFor(size, width, height);
+    resetFrameBuffer(width, height);
+    writeTerminalAction(TerminalAction::enterAlternate);
+    writeTerminalAction(TerminalAction::clearScreen);
+    shownSize = size;
+    shownPixels.clear(); // drawn at the first key wait
+    setSurfaceKeyPoll(pollTerminalPicture);
+    return true;
+}
+
+void closeTerminalPicture() {
+    setSurfaceKeyPoll(nullptr);
+    writeTerminalAction(TerminalAction::resetAttributes);
+    writeTerminalAction(TerminalAction::leaveAlternate);
+    if (termInfo != nullptr) {
+        chafa_term_info_unref(termInfo);
+        termInfo = nullptr;
+    }
+    shownPixels.clear();
+}

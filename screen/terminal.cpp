@@ -101,7 +101,7 @@ void loadSequences(const char* term) {
     sequences.setBackground = stringCapability("setab");
     sequences.setForeground = stringCapability("setaf");
     int colours = tigetnum("colors");
-    sequences.colourCount = colours > 0 ? colours : 0;
+    sequences.colourCount = colours > 0 ? colours : 8;
 }
 
 void writeRaw(const char* bytes, size_t length) {
@@ -307,6 +307,11 @@ void writeTerminalBytes(const char* bytes, unsigned long length) {
     if (controls) {
         fwrite(bytes, 1, length, stdout);
     }
+}
+
+int terminalColourCount() {
+    prepareTerminal();
+    return sequences.colourCount;
 }
 
 bool terminalInAlternate() {

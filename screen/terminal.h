@@ -27,6 +27,8 @@ void writeTerminalColours(int background, int foreground);
 // Writes bytes that form control sequences (a picture) through stdout, only when enabled.
 void writeTerminalBytes(const char* bytes, unsigned long length);
 bool terminalInAlternate();
+// How many colours the terminal has by its description (8 when it does not say).
+int terminalColourCount();
 
 // Non-canonical, no-echo mode on standard input for the length of one key wait; nothing when
 // standard input is not a terminal. Signals stay on, so Ctrl-C still ends the program.

@@ -12,7 +12,7 @@
 //   surface    prints "surface=KIND WxH"
 //   picture    fills the frame buffer with a test picture (see fillPicture)
 //   sleep:MS   waitfile:PATH (waits until PATH exists)
-//   note:PATH  creates the file PATH, so a test knows how far the probe came
+//   note:PATH  writes the probe's process id to PATH, so a test knows how far it came
 
 #include "frame_buffer.h"
 #include "screen.h"
@@ -103,6 +103,7 @@ void waitFile(const std::string& path) {
 
 void note(const std::string& path) {
     if (FILE* file = fopen(path.c_str(), "w")) {
+        fprintf(file, "%d\n", static_cast<int>(getpid()));
         fclose(file);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "run_program.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -64,9 +65,20 @@ void TmuxSession::sendKeys(const std::string& keys, bool literal) {
 
 std::string TmuxSession::capture(bool escapes) {
     if (escapes) {
-        return run({"capture-pane", "-p", "-e", "-N"});
+        return run({"capture-pane", "-p", "-e"});
     }
     return run({"capture-pane", "-p"});
+}
+
+void TmuxSession::resize(int columns, int rows) {
+    run({"resize-window", "-x", std::to_string(columns), "-y", std::to_string(rows)});
+}
+
+std::string TmuxSession::captureAll(bool escapes) {
+    if (escapes) {
+        return run({"capture-pane", "-p", "-e", "-S", "-"});
+    }
+    return run({"capture-pane", "-p", "-S", "-"});
 }
 
 std::string TmuxSession::format(const std::string& text) {
@@ -78,25 +90,37 @@ std::string TmuxSession::format(const std::string& text) {
 }
 
 bool TmuxSession::waitForText(const std::string& text, double seconds) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (capture().find(text) != std::string::npos) {
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    }
-    return false;
+    return waitUntil([&] { return capture().find(text) != std::string::npos; }, seconds);
 }
 
 bool TmuxSession::waitForEnd(double seconds) {
+    return waitUntil([&] { return format("#{pane_dead}") == "1"; }, seconds);
+}
+
+bool TmuxSession::waitForKeyMode(double seconds) {
+    std::string tty = format("#{pane_tty}");
+    RunOptions options;
+    options.closedInput = true;
+    return waitUntil(
+        [&] {
+            std::string modes = " " + runProgram(findTool("stty"), {"-F", tty, "-a"}, options).out;
+            std::replace(modes.begin(), modes.end(), '\n', ' ');
+            modes += " ";
+            return modes.find(" -icanon") != std::string::npos &&
+                   modes.find(" -echo ") != std::string::npos;
+        },
+        seconds);
+}
+
+bool waitUntil(const std::function<bool()>& condition, double seconds) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (format("#{pane_dead}") == "1") {
-            return true;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    return false;
+    return true;
 }
 
 std::vector<std::string> splitLines(const std::string& text) {

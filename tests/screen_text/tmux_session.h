@@ -2,6 +2,7 @@
 // A tmux server of the test's own (its own socket) with one pane: a real terminal for a program,
 // typed into and read back by the test.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,18 +22,29 @@ class TmuxSession {
     void sendKeys(const std::string& keys, bool literal = false);
     // The pane's visible text; with escapes, its colours as SGR sequences too.
     std::string capture(bool escapes = false);
+    // All the pane's text from the first line on, the lines scrolled off the top included (tmux
+    // scrolls the screen by one line when the pane's command ends).
+    std::string captureAll(bool escapes = false);
+    // Gives the pane a new size, as when the user resizes the terminal.
+    void resize(int columns, int rows);
     // A tmux format such as "#{alternate_on}" evaluated for the pane.
     std::string format(const std::string& text);
     // Polls the pane until its text holds what is looked for; false after the time limit.
     bool waitForText(const std::string& text, double seconds = 10);
     // Waits until the pane's command has ended.
     bool waitForEnd(double seconds = 10);
+    // Waits until the pane's terminal is in a key wait's mode (no canonical input, no echo),
+    // so that a key sent next is read by the wait.
+    bool waitForKeyMode(double seconds = 10);
 
   private:
     std::string run(const std::vector<std::string>& args);
     std::string socket_;
     bool started_ = false;
 };
+
+// Polls a condition every few milliseconds until it holds; false after the time limit.
+bool waitUntil(const std::function<bool()>& condition, double seconds = 10);
 
 // The lines of a text, without their line ends.
 std::vector<std::string> splitLines(const std::string& text);
