@@ -10,6 +10,15 @@ namespace {
 std::vector<RegisteredFont> registry;
 CurrentFont current;
 
+// The last successful selection: the viewer selects the same font before every label, so the
+// same options against the same registry give the same choice without a new search.
+struct LastSelection {
+    std::string options;
+    CurrentFont font;
+    int result = 0;
+};
+LastSelection last;
+
 // registerFonts' failures; 0 stands for a well-formed file that holds no font.
 constexpr int registerCannotRead = -1; // missing, unreadable, or too large
 constexpr int registerMalformed = -2;  // not a font file, or damaged
@@ -37,6 +46,7 @@ const CurrentFont& currentFont() {
 void forgetFonts() {
     registry.clear();
     current = CurrentFont{};
+    last = LastSelection{};
 }
 
 // Reading a file again replaces the fonts it gave before instead of listing them twice; a
@@ -53,6 +63,7 @@ int registerFonts(const char* file) {
     case FontFileStatus::malformed:
         return registerMalformed;
     }
+    last = LastSelection{};
     std::string name = canonicalName(file);
     std::erase_if(registry, [&](const RegisteredFont& entry) { return entry.file == name; });
     for (FontFace& font : fonts) {
@@ -66,6 +77,10 @@ int selectFont(const char* options) {
     if (options == nullptr) {
         return -1;
     }
+    if (last.result > 0 && last.options == options) {
+        current = last.font;
+        return last.result;
+    }
     FontRequest request;
     parseFontOptions(options, request);
     std::vector<const FontFace*> fonts;
@@ -77,5 +92,6 @@ int selectFont(const char* options) {
         return -1;
     }
     current = {registry[choice.index].font, choice.scaleX, choice.scaleY};
-    return static_cast<int>(choice.index) + 1;
+    last = {options, current, static_cast<int>(choice.index) + 1};
+    return last.result;
 }

@@ -4,6 +4,8 @@
 #include "font_registry.h"
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -25,12 +27,32 @@ void renderRaster(const FontFace& font, const char* text, double x, double y,
     }
 }
 
+// The strokes of every glyph of the last vector font drawn, decoded once. The font is held, so
+// the cache can never speak of a font that has been freed.
+struct StrokeCache {
+    std::shared_ptr<const FontFace> font;
+    std::vector<std::vector<GridLine>> lines; // by glyph index
+};
+
+const std::vector<GridLine>& cachedGlyphLines(const std::shared_ptr<const FontFace>& font,
+                                              const FontGlyph& glyph) {
+    static StrokeCache cache;
+    if (cache.font != font) {
+        cache.font = font;
+        cache.lines.clear();
+        for (const FontGlyph& each : font->glyphs) {
+            cache.lines.push_back(vectorGlyphLines(*font, each));
+        }
+    }
+    return cache.lines[static_cast<size_t>(&glyph - font->glyphs.data())];
+}
+
 void renderVector(const CurrentFont& current, const char* text, double x, double y,
                   const GlyphSink& sink) {
     const FontFace& font = *current.font;
     for (const char* at = text; *at != '\0'; ++at) {
         const FontGlyph& glyph = glyphFor(font, static_cast<unsigned char>(*at));
-        for (const GridLine& line : vectorGlyphLines(font, glyph)) {
+        for (const GridLine& line : cachedGlyphLines(current.font, glyph)) {
             sink.line(sink.context, x + line.x0 * current.scaleX, y + line.y0 * current.scaleY,
                       x + line.x1 * current.scaleX, y + line.y1 * current.scaleY);
         }

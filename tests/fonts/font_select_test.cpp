@@ -120,6 +120,20 @@ TEST_F(FontSelection, VectorFontsScaleToTheAskedSize) {
     expectPicks({{"h13b", "MS Sans Serif", 13}, {"t'Modern'h8w6r", nullptr, 0}});
 }
 
+// A selection repeated after a new file came in is made afresh against the new registry.
+TEST_F(FontSelection, RepeatedOptionsSeeNewlyRegisteredFonts) {
+    ASSERT_GT(selectFont("h8w6b"), 0);
+    EXPECT_EQ(currentFont().font->face, "Small Fonts");
+    ASSERT_GT(selectFont("t'Courier'h13"), 0);
+    ASSERT_GT(selectFont("h8w6b"), 0);
+    EXPECT_EQ(currentFont().font->face, "Small Fonts")
+        << "a repeated selection makes its font current again";
+    ASSERT_EQ(registerFonts(modernFonPath().c_str()), 1);
+    ASSERT_GT(selectFont("h8w6b"), 0);
+    EXPECT_EQ(currentFont().font->face, "Modern");
+    EXPECT_DOUBLE_EQ(currentFont().scaleY, 8.0 / 32);
+}
+
 TEST(FontRegistry, NothingIsDrawnBeforeAFontIsSelected) {
     forgetFonts();
     EXPECT_FALSE(renderFontText("E", 0, 0, GlyphGrid(8, 8).sink()));
