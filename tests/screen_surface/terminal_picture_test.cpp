@@ -19,7 +19,7 @@ std::vector<char32_t> decodeUtf8(const std::string& text) {
     for (size_t i = 0; i < text.size();) {
         auto lead = static_cast<unsigned char>(text[i]);
         int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-        char32_t code = more == 0 ? lead : lead & (0x3F >> more);
+        char32_t code = more == 0 ? lead : lead & (0x3Fu >> more);
         for (int k = 1; k <= more && i + static_cast<size_t>(k) < text.size(); ++k) {
             code =
                 code << 6 | (static_cast<unsigned char>(text[i + static_cast<size_t>(k)]) & 0x3F);
@@ -62,7 +62,14 @@ class TerminalPicture : public ::testing::Test {
         ASSERT_TRUE(pane.start(script, columns, rows));
         ASSERT_TRUE(pane.waitForKeyMode());
         ASSERT_TRUE(waitUntil([&] { return pane.format("#{alternate_on}") == "1"; }));
-        ASSERT_TRUE(waitUntil([&] { return isBraille(pictureRows().back().back()); }));
+        ASSERT_TRUE(waitUntil([&] { return bottomRightIsBraille(rows); })) << pane.capture();
+    }
+
+    // The picture is drawn in one go, so its last cell shows it is all there.
+    bool bottomRightIsBraille(int rows) {
+        std::vector<std::vector<char32_t>> cells = pictureRows();
+        return cells.size() == static_cast<size_t>(rows) && !cells.back().empty() &&
+               isBraille(cells.back().back());
     }
 
     std::vector<std::vector<char32_t>> pictureRows() {

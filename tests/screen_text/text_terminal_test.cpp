@@ -173,7 +173,7 @@ TEST_F(TextTerminal, OutputToAFileGetsOnlyTextWhileKeysComeFromTheTerminal) {
         waitUntil([&] { return fileText(dir.file("out")).find("key=97") != std::string::npos; }));
     ASSERT_TRUE(pane.waitForKeyMode());
     pane.sendKeys("b", true);
-    ASSERT_TRUE(pane.waitForText("after-text"));
+    ASSERT_TRUE(pane.waitForText("after-text")) << pane.captureAll() << fileText(dir.file("out"));
     EXPECT_EQ(fileText(dir.file("out")), "text\nkey=97\nkey=98\n");
     EXPECT_EQ(splitLines(pane.captureAll())[0], "after-text") << "keys must not be echoed";
 }

@@ -90,7 +90,7 @@ std::string TmuxSession::format(const std::string& text) {
 }
 
 bool TmuxSession::waitForText(const std::string& text, double seconds) {
-    return waitUntil([&] { return capture().find(text) != std::string::npos; }, seconds);
+    return waitUntil([&] { return captureAll().find(text) != std::string::npos; }, seconds);
 }
 
 bool TmuxSession::waitForEnd(double seconds) {

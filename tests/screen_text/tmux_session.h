@@ -29,7 +29,8 @@ class TmuxSession {
     void resize(int columns, int rows);
     // A tmux format such as "#{alternate_on}" evaluated for the pane.
     std::string format(const std::string& text);
-    // Polls the pane until its text holds what is looked for; false after the time limit.
+    // Polls the pane until its text (scrolled-off lines too) holds what is looked for; false
+    // after the time limit.
     bool waitForText(const std::string& text, double seconds = 10);
     // Waits until the pane's command has ended.
     bool waitForEnd(double seconds = 10);
