@@ -142,9 +142,13 @@ int readStreamKey() {
     if (inputEnded) {
         return keyEndOfInput;
     }
-    while (surfacePoll != nullptr && !streamHasBuffered() && waitForInput(surfaceTurnMs) == 0) {
+    // The surface gets at least one turn, so its picture shows even when a byte is waiting.
+    for (;;) {
         if (pollSurface()) {
             return takeSurfaceKey();
+        }
+        if (surfacePoll == nullptr || streamHasBuffered() || waitForInput(surfaceTurnMs) != 0) {
+            break;
         }
     }
     int c = getchar();

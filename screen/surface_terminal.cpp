@@ -64,7 +64,7 @@ void frameSizeFor(const TerminalSize& size, int& width, int& height) {
         width = size.cellColumns * dotsAcross;
         height = size.cellRows * dotsDown;
     } else {
-        width = size.pixelWidth;
+        width = size.pixelWidth / size.cellColumns * size.cellColumns;
         height = size.pixelHeight / size.cellRows * pictureRows(size);
     }
 }
@@ -156,6 +156,7 @@ bool openTerminalPicture() {
     frameSizeFor(size, width, height);
     resetFrameBuffer(width, height);
     writeTerminalAction(TerminalAction::enterAlternate);
+    writeTerminalAction(TerminalAction::resetAttributes); // a black screen, not the text's blue
     writeTerminalAction(TerminalAction::clearScreen);
     shownSize = size;
     shownPixels.clear(); // drawn at the first key wait

@@ -53,10 +53,10 @@ class TerminalPicture : public ::testing::Test {
 
     // The probe prints a line, shows the test picture and waits for a key, then goes back to
     // text; the shell around it records the terminal's modes before and after.
-    void start(int columns, int rows) {
+    void start(int columns, int rows, const std::string& afterKey = "mode:-1 surface") {
         std::string script = "trap true INT; stty -g > " + quoted(dir.file("before")) +
                              "; env -u DISPLAY -u WAYLAND_DISPLAY " + quoted(SCREEN_PROBE) +
-                             " say:before-text mode:-2 picture key mode:-1 surface" +
+                             " say:before-text mode:-2 picture key " + afterKey +
                              "; echo status=$?; stty -g > " + quoted(dir.file("after")) +
                              "; echo after-text; exec sleep 60";
         ASSERT_TRUE(pane.start(script, columns, rows));
@@ -150,6 +150,12 @@ TEST_F(TerminalPicture, ResizedTerminalGetsThePictureDrawnAgain) {
     })) << pane.capture();
     // Scaled down to the smaller terminal; one-pixel lines may fall between dots now.
     expectPicture(60, 20, false);
+    pane.sendKeys("x", true);
+    expectTextBack("0");
+}
+
+TEST_F(TerminalPicture, ProgramEndingInGraphicsLeavesTheTextScreenAsItWas) {
+    start(80, 24, "say:still-in-graphics");
     pane.sendKeys("x", true);
     expectTextBack("0");
 }
