@@ -80,11 +80,18 @@ class TmuxPane {
     std::string socket_;
 };
 
-// Characters other than blanks on the screen: a picture fills it.
+// Characters other than blanks on the screen, the blank braille pattern among them: a picture
+// fills it.
 size_t inkOn(const std::string& screen) {
+    const std::string blankBraille = "\xE2\xA0\x80";
     size_t ink = 0;
-    for (char c : screen) {
-        ink += c != ' ' && c != '\n' ? 1 : 0;
+    for (size_t i = 0; i < screen.size(); ++i) {
+        auto byte = static_cast<unsigned char>(screen[i]);
+        if (screen.compare(i, blankBraille.size(), blankBraille) == 0) {
+            i += blankBraille.size() - 1;
+        } else if (byte != ' ' && byte != '\n' && (byte & 0xC0) != 0x80) {
+            ++ink;
+        }
     }
     return ink;
 }
@@ -141,5 +148,5 @@ TEST(TerminalRun, MenuPictureStatisticsAndBackInATerminal) {
     EXPECT_FALSE(pane.alternateScreen());
     pane.keys("stty -a | tr ' ;' '\\n\\n' | grep -xE -- '-?(icanon|echo)' | tr '\\n' ' '; echo",
               true);
-    EXPECT_TRUE(pane.waitFor("icanon echo ")) << pane.screen();
+    EXPECT_TRUE(pane.waitFor("\nicanon echo\n")) << pane.screen();
 }
