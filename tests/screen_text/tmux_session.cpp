@@ -49,8 +49,30 @@ bool TmuxSession::start(const std::string& command, int columns, int rows) {
     if (findTool("tmux").empty()) {
         return false;
     }
-    run({"start-server", ";", "set-option", "-g", "remain-on-exit", "on", ";", "new-session", "-d",
-         "-x", std::to_string(columns), "-y", std::to_string(rows), "sh", "-c", command});
+    // The server ends itself after a while, so a test that dies half-way leaves nothing behind.
+    std::string tmux = "tmux -L " + socket_;
+    std::string selfEnd = "for i in $(seq 60); do sleep 5; " + tmux +
+                          " has-session 2>/dev/null || exit 0; done; " + tmux + " kill-server";
+    run({"start-server",
+         ";",
+         "set-option",
+         "-g",
+         "remain-on-exit",
+         "on",
+         ";",
+         "new-session",
+         "-d",
+         "-x",
+         std::to_string(columns),
+         "-y",
+         std::to_string(rows),
+         "sh",
+         "-c",
+         command,
+         ";",
+         "run-shell",
+         "-b",
+         selfEnd});
     started_ = format("#{pane_id}").rfind('%', 0) == 0;
     return started_;
 }
@@ -91,10 +113,6 @@ std::string TmuxSession::format(const std::string& text) {
 
 bool TmuxSession::waitForText(const std::string& text, double seconds) {
     return waitUntil([&] { return captureAll().find(text) != std::string::npos; }, seconds);
-}
-
-bool TmuxSession::waitForEnd(double seconds) {
-    return waitUntil([&] { return format("#{pane_dead}") == "1"; }, seconds);
 }
 
 bool TmuxSession::waitForKeyMode(double seconds) {

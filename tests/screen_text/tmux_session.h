@@ -32,8 +32,6 @@ class TmuxSession {
     // Polls the pane until its text (scrolled-off lines too) holds what is looked for; false
     // after the time limit.
     bool waitForText(const std::string& text, double seconds = 10);
-    // Waits until the pane's command has ended.
-    bool waitForEnd(double seconds = 10);
     // Waits until the pane's terminal is in a key wait's mode (no canonical input, no echo),
     // so that a key sent next is read by the wait.
     bool waitForKeyMode(double seconds = 10);
