@@ -78,6 +78,13 @@ bool XServer::start(int width, int height) {
         dup2(devNull, 1);
         dup2(devNull, 2);
         std::string fd = std::to_string(ends[1]);
+        // Under a time limit, so a test that dies half-way leaves no server behind for long.
+        std::string limit = findTool("timeout");
+        if (!limit.empty()) {
+            execl(limit.c_str(), "timeout", "300", xvfb.c_str(), "-displayfd", fd.c_str(),
+                  "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-noreset",
+                  static_cast<char*>(nullptr));
+        }
         execl(xvfb.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
               "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
         _exit(127);
