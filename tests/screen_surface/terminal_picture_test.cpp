@@ -34,15 +34,6 @@ bool isBraille(char32_t c) {
     return c >= 0x2800 && c <= 0x28FF;
 }
 
-std::string quoted(const std::string& text) {
-    return "'" + text + "'";
-}
-
-std::string fileText(const std::string& path) {
-    std::vector<uint8_t> bytes = readFileBytes(path);
-    return std::string(bytes.begin(), bytes.end());
-}
-
 class TerminalPicture : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -54,10 +45,10 @@ class TerminalPicture : public ::testing::Test {
     // The probe prints a line, shows the test picture and waits for a key, then goes back to
     // text; the shell around it records the terminal's modes before and after.
     void start(int columns, int rows, const std::string& afterKey = "mode:-1 surface") {
-        std::string script = "trap true INT; stty -g > " + quoted(dir.file("before")) +
-                             "; env -u DISPLAY -u WAYLAND_DISPLAY " + quoted(SCREEN_PROBE) +
+        std::string script = "trap true INT; stty -g > " + shellQuoted(dir.file("before")) +
+                             "; env -u DISPLAY -u WAYLAND_DISPLAY " + shellQuoted(SCREEN_PROBE) +
                              " say:before-text mode:-2 picture key " + afterKey +
-                             "; echo status=$?; stty -g > " + quoted(dir.file("after")) +
+                             "; echo status=$?; stty -g > " + shellQuoted(dir.file("after")) +
                              "; echo after-text; exec sleep 60";
         ASSERT_TRUE(pane.start(script, columns, rows));
         ASSERT_TRUE(pane.waitForKeyMode());

@@ -3,14 +3,13 @@
 // and is gone after the switch back to text.
 
 #include "temp_dir.h"
+#include "tmux_session.h"
 #include "x_display.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 namespace {
@@ -18,13 +17,6 @@ namespace {
 constexpr uint32_t blue = 0x0000AA;
 constexpr uint32_t red = 0xAA0000;
 const std::string title = "screen_probe";
-
-std::string fileText(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The probe opens graphics, draws the test picture and waits for keys on the window alone
 // (its standard input is an open empty pipe); it reports each step in marker files.

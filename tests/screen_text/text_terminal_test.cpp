@@ -14,26 +14,17 @@
 
 namespace {
 
-std::string quoted(const std::string& text) {
-    return "'" + text + "'";
-}
-
 // A pane command: the probe with its operations, its exit status and the terminal's modes
 // before and after it. The shell survives Ctrl-C and Ctrl-\ (the probe does not inherit that).
 std::string probeScript(const TempDir& dir, const std::vector<std::string>& ops) {
     std::string script = "trap true INT QUIT; ulimit -c 0; stty -g > " +
-                         quoted(dir.file("before")) + "; env -u DISPLAY -u WAYLAND_DISPLAY " +
-                         quoted(SCREEN_PROBE);
+                         shellQuoted(dir.file("before")) + "; env -u DISPLAY -u WAYLAND_DISPLAY " +
+                         shellQuoted(SCREEN_PROBE);
     for (const std::string& op : ops) {
-        script += " " + quoted(op);
+        script += " " + shellQuoted(op);
     }
-    return script + "; echo status=$?; stty -g > " + quoted(dir.file("after")) +
+    return script + "; echo status=$?; stty -g > " + shellQuoted(dir.file("after")) +
            "; echo after-text";
-}
-
-std::string fileText(const std::string& path) {
-    std::vector<uint8_t> bytes = readFileBytes(path);
-    return std::string(bytes.begin(), bytes.end());
 }
 
 class TextTerminal : public ::testing::Test {
@@ -164,9 +155,9 @@ TEST_F(TextTerminal, TerminalIsSaneAfterASignalDuringAKeyWait) {
 }
 
 TEST_F(TextTerminal, OutputToAFileGetsOnlyTextWhileKeysComeFromTheTerminal) {
-    ASSERT_TRUE(pane.start("env -u DISPLAY " + quoted(SCREEN_PROBE) +
+    ASSERT_TRUE(pane.start("env -u DISPLAY " + shellQuoted(SCREEN_PROBE) +
                            " mode:3 bg:1 clear:0 say:text key mode:-2 picture waitkey mode:-1 > " +
-                           quoted(dir.file("out")) + "; echo after-text"));
+                           shellQuoted(dir.file("out")) + "; echo after-text"));
     ASSERT_TRUE(pane.waitForKeyMode());
     pane.sendKeys("a", true);
     ASSERT_TRUE(

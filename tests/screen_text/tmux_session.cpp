@@ -1,6 +1,7 @@
 #include "tmux_session.h"
 
 #include "run_program.h"
+#include "temp_dir.h"
 
 #include <algorithm>
 #include <atomic>
@@ -139,6 +140,15 @@ bool waitUntil(const std::function<bool()>& condition, double seconds) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return true;
+}
+
+std::string shellQuoted(const std::string& text) {
+    return "'" + text + "'";
+}
+
+std::string fileText(const std::string& path) {
+    std::vector<uint8_t> bytes = readFileBytes(path);
+    return std::string(bytes.begin(), bytes.end());
 }
 
 std::vector<std::string> splitLines(const std::string& text) {

@@ -45,5 +45,10 @@ class TmuxSession {
 // Polls a condition every few milliseconds until it holds; false after the time limit.
 bool waitUntil(const std::function<bool()>& condition, double seconds = 10);
 
+// A text as one word for sh, in single quotes (the text holds none).
+std::string shellQuoted(const std::string& text);
+// A file's whole content; empty when it cannot be read.
+std::string fileText(const std::string& path);
+
 // The lines of a text, without their line ends.
 std::vector<std::string> splitLines(const std::string& text);
