@@ -4,13 +4,13 @@
 #include "screen.h"
 #include "wad_file.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <spawn.h>
 #include <string>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -23,7 +23,7 @@ std::string scratch;
 
 // Runs a program with stdin and stdout from and to the files given; false on any failure.
 bool runProcess(const std::vector<std::string>& args, const std::string& in, const std::string& out,
-                long* peakKiB = nullptr, const std::string& folder = "") {
+                const std::string& folder = "") {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
@@ -43,12 +43,8 @@ bool runProcess(const std::vector<std::string>& args, const std::string& in, con
         return false;
     }
     int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid) {
+    if (waitpid(pid, &status, 0) != pid) {
         return false;
-    }
-    if (peakKiB != nullptr) {
-        *peakKiB = usage.ru_maxrss;
     }
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
@@ -159,15 +155,34 @@ FreedoomMap freedoomLargestMap() {
     return best;
 }
 
+// The peak comes from /usr/bin/time: a child forked from this large process would start with
+// this process's peak as its own.
 ViewerRun runViewerOnAllMaps(const std::string& wad) {
     ViewerRun run;
-    run.ok = runProcess({BENCH_VIEWER, wad}, allMapsInput(wad), scratch + "/viewer-output.txt",
-                        &run.peakKiB, scratch);
+    std::string peakFile = scratch + "/peak.txt";
+    run.ok = runProcess({"/usr/bin/time", "-f", "%M", "-o", peakFile, BENCH_VIEWER, wad},
+                        allMapsInput(wad), scratch + "/viewer-output.txt", scratch);
+    FILE* in = std::fopen(peakFile.c_str(), "r");
+    run.ok = in != nullptr && std::fscanf(in, "%ld", &run.peakKiB) == 1 && run.ok;
+    if (in != nullptr) {
+        std::fclose(in);
+    }
     return run;
 }
 
+// The least peak of a few runs: shared libraries' pages come and go a little from run to run.
+ViewerRun leastPeak(const std::string& wad) {
+    ViewerRun least = runViewerOnAllMaps(wad);
+    for (int i = 0; i < 4 && least.ok; ++i) {
+        ViewerRun run = runViewerOnAllMaps(wad);
+        least.ok = run.ok;
+        least.peakKiB = std::min(least.peakKiB, run.peakKiB);
+    }
+    return least;
+}
+
 MemoryFigure viewerPeakMemoryGrowth() {
-    ViewerRun small = runViewerOnAllMaps(oneLineWad());
-    ViewerRun large = runViewerOnAllMaps(gridMapWad(32767));
-    return {small.ok && large.ok, large.peakKiB - small.peakKiB};
+    ViewerRun small = leastPeak(oneLineWad());
+    ViewerRun large = leastPeak(gridMapWad(32767));
+    return {small.ok && large.ok, small.peakKiB, large.peakKiB};
 }

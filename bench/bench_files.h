@@ -35,7 +35,8 @@ ViewerRun runViewerOnAllMaps(const std::string& wad);
 
 struct MemoryFigure {
     bool ok = false;
-    long growthKiB = 0;
+    long oneLineKiB = 0;
+    long limitKiB = 0;
 };
 // Peak resident memory of a whole run on the limit map less that of a run on a one-line map.
 MemoryFigure viewerPeakMemoryGrowth();

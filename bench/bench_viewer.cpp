@@ -165,9 +165,14 @@ class RecordingReporter : public benchmark::ConsoleReporter {
     std::map<std::string, double> seconds;
 };
 
-void printFigure(const char* what, double value, const char* bound, bool met) {
+// A figure of 0 or less means its benchmarks did not run (a filter left them out).
+void printFigure(const char* what, double value, const char* bound, double limit) {
+    if (value <= 0) {
+        std::fprintf(stderr, "%-58s %8s   bound %-8s\n", what, "-", bound);
+        return;
+    }
     std::fprintf(stderr, "%-58s %8.2f   bound %-8s %s\n", what, value, bound,
-                 met ? "met" : "NOT MET");
+                 value <= limit ? "met" : "NOT MET");
 }
 
 // Time per record at the larger size over time per record at the smaller one.
@@ -179,21 +184,27 @@ double slopeRatio(RecordingReporter& r, const std::string& name, double small, d
 
 void printFigures(RecordingReporter& r) {
     std::fprintf(stderr, "\nFigures\n");
-    double index = slopeRatio(r, "BM_BuildMapIndex", 100000, 1000000);
-    printFigure("buildMapIndex: time per entry, 1000000 over 100000", index, "<= 1.5",
-                index <= 1.5);
+    printFigure("buildMapIndex: time per entry, 1000000 over 100000",
+                slopeRatio(r, "BM_BuildMapIndex", 100000, 1000000), "<= 1.5", 1.5);
     for (const char* step : {"BM_LocateAndLoad", "BM_DrawMap", "BM_Statistics", "BM_ViewMap"}) {
-        double ratio = slopeRatio(r, step, 16384, 32767);
         std::string what = std::string(step + 3) + ": time per record, 32767 over 16384";
-        printFigure(what.c_str(), ratio, "<= 1.5", ratio <= 1.5);
+        printFigure(what.c_str(), slopeRatio(r, step, 16384, 32767), "<= 1.5", 1.5);
     }
     double draw = r.seconds["BM_DrawMap/32767"], floor = r.seconds["BM_DrawFloor/32767"];
-    double overFloor = floor > 0 ? draw / floor : 0;
-    printFigure("drawMap on the limit map over its floor", overFloor, "<= 2", overFloor <= 2);
+    printFigure("drawMap on the limit map over its floor", floor > 0 ? draw / floor : 0, "<= 2", 2);
     MemoryFigure memory = viewerPeakMemoryGrowth();
-    printFigure("viewer peak RSS growth, one-line map to limit map (KiB)",
-                static_cast<double>(memory.growthKiB), "<= 128",
-                memory.ok && memory.growthKiB <= 128);
+    if (!memory.ok) {
+        std::fprintf(stderr, "viewer peak RSS: the viewer runs failed\n");
+        return;
+    }
+    // Growth may be 0 or less: shown as it is, not as "not measured".
+    long growth = memory.limitKiB - memory.oneLineKiB;
+    std::fprintf(stderr, "%-58s %8ld   bound %-8s %s\n",
+                 "viewer peak RSS growth, one-line map to limit map (KiB)", growth, "<= 128",
+                 growth <= 128 ? "met" : "NOT MET");
+    std::fprintf(
+        stderr, "    (least of five runs: %ld KiB on the one-line map, %ld KiB on the limit map)\n",
+        memory.oneLineKiB, memory.limitKiB);
 }
 
 } // namespace

@@ -84,10 +84,17 @@ bool clipToBuffer(Segment& s, int width, int height, bool& startCut, bool& endCu
     return true;
 }
 
-// Sets one pixel of the buffer; the rasteriser's indices may touch the far edge, so it checks.
-inline void putPixel(FrameBuffer& buffer, int x, int y, uint8_t colour) {
-    if (x >= 0 && y >= 0 && x < buffer.width && y < buffer.height) {
-        buffer.pixels[static_cast<size_t>(y) * static_cast<size_t>(buffer.width) +
+// The buffer's pixels held in locals: a byte store may alias anything, so reading them through
+// the buffer would reload its fields after every pixel.
+struct PixelTarget {
+    uint8_t* pixels;
+    int width, height;
+};
+
+// Sets one pixel; the rasteriser's indices may touch the far edge, so it checks.
+inline void putPixel(const PixelTarget& target, int x, int y, uint8_t colour) {
+    if (x >= 0 && y >= 0 && x < target.width && y < target.height) {
+        target.pixels[static_cast<size_t>(y) * static_cast<size_t>(target.width) +
                       static_cast<size_t>(x)] = colour;
     }
 }
@@ -102,6 +109,7 @@ inline int nearestOnBuffer(double p) {
 // a pixel of the buffer, so every index here is small.
 void rasterise(FrameBuffer& buffer, const Segment& s, double slope, bool steep, bool startCut,
                bool endCut, uint8_t colour) {
+    const PixelTarget target = {buffer.pixels.data(), buffer.width, buffer.height};
     int majorSize = steep ? buffer.height : buffer.width;
     double a0 = steep ? s.y0 : s.x0, b0 = steep ? s.x0 : s.y0;
     double a1 = steep ? s.y1 : s.x1, b1 = steep ? s.x1 : s.y1;
@@ -119,14 +127,14 @@ void rasterise(FrameBuffer& buffer, const Segment& s, double slope, bool steep, 
         } else if (a == last && !endCut) {
             minor = nearestOnBuffer(b1);
         }
-        putPixel(buffer, steep ? minor : a, steep ? a : minor, colour);
+        putPixel(target, steep ? minor : a, steep ? a : minor, colour);
         if (a == last) {
             break;
         }
     }
     if (first == last && !endCut) {
         int end = nearestOnBuffer(b1);
-        putPixel(buffer, steep ? end : last, steep ? last : end, colour);
+        putPixel(target, steep ? end : last, steep ? last : end, colour);
     }
 }
 

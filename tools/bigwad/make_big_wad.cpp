@@ -5,7 +5,7 @@
 //                                      16383 vertices, 32767 things
 //   make_big_wad map N out.wad         the same kind of map with N linedefs, N / 2 vertices
 //                                      and N things (N from 2 to 32767)
-//   make_big_wad oneline out.wad       one map with a single linedef and one thing
+//   make_big_wad oneline out.wad       one map with a single (labelled) linedef and one thing
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -53,6 +53,11 @@ std::vector<Lump> mapLumps(const std::string& marker, Bytes things, Bytes linede
     return lumps;
 }
 
+// An empty vector may hold no buffer at all, which fwrite must not be handed.
+bool writeAll(FILE* out, const Bytes& bytes) {
+    return bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+}
+
 // Header, lump data, then the directory.
 bool writeWad(const char* path, const std::vector<Lump>& lumps) {
     Bytes data;
@@ -73,9 +78,7 @@ bool writeWad(const char* path, const std::vector<Lump>& lumps) {
         std::perror(path);
         return false;
     }
-    bool ok = std::fwrite(header.data(), 1, header.size(), out) == header.size() &&
-              std::fwrite(data.data(), 1, data.size(), out) == data.size() &&
-              std::fwrite(directory.data(), 1, directory.size(), out) == directory.size();
+    bool ok = writeAll(out, header) && writeAll(out, data) && writeAll(out, directory);
     ok = std::fclose(out) == 0 && ok;
     if (!ok) {
         std::fprintf(stderr, "%s: write failed\n", path);
@@ -134,7 +137,7 @@ std::vector<Lump> oneLineMap() {
     put16(vertexes, 0);
     put16(vertexes, 64);
     put16(vertexes, 64);
-    for (int field : {0, 1, 1, 0, 0, 0, -1}) {
+    for (int field : {0, 1, 1, 11, 0, 0, -1}) {
         put16(linedefs, field);
     }
     for (int field : {32, 32, 0, 1, 7}) {
