@@ -3,10 +3,12 @@
 // whole run. Figures are ratios, printed beside their bounds after the benchmark table.
 #include "bench_files.h"
 #include "draw_floor.h"
+#include "frame_buffer.h"
 #include "lump_locator.h"
 #include "map_drawing.h"
 #include "map_index.h"
 #include "screen.h"
+#include "surface.h"
 #include "thing_statistics.h"
 #include "viewer_startup.h"
 #include "viewer_state.h"
@@ -129,6 +131,24 @@ void BM_ViewFreedoomLargestMap(benchmark::State& state) {
     state.SetLabel("E" + std::to_string(map.episode) + "M" + std::to_string(map.mission));
 }
 BENCHMARK(BM_ViewFreedoomLargestMap)->Unit(benchmark::kMillisecond);
+
+// A 200 by 60 terminal's braille picture of a buffer full of lines in every colour.
+void BM_TerminalPicture(benchmark::State& state) {
+    resetFrameBuffer(200 * 2, 60 * 4);
+    setWorldWindow(1, 0, 0, 1000, 1000);
+    for (int i = 0; i < 2000; ++i) {
+        setColour(static_cast<int16_t>(1 + i % 15));
+        moveToWorld((i * 37) % 1000, (i * 91) % 1000);
+        lineToWorld((i * 53) % 1000, (i * 17) % 1000);
+    }
+    size_t bytes = 0;
+    for (auto _ : state) {
+        bytes = brailleTerminalPicture(200, 60).size();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.SetLabel(std::to_string(bytes) + " bytes");
+}
+BENCHMARK(BM_TerminalPicture)->Unit(benchmark::kMillisecond);
 
 void BM_ProcessFreedoomAllMaps(benchmark::State& state) {
     for (auto _ : state) {

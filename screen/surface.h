@@ -2,6 +2,8 @@
 // The surfaces that show the frame buffer. setVideoMode(-2) opens the best one there is; this
 // header is the component's own, for the mode switch and for tests.
 
+#include <string>
+
 enum class SurfaceKind {
     none,            // text mode
     window,          // a desktop window
@@ -17,3 +19,7 @@ bool openWindowSurface();
 void closeWindowSurface();
 bool openTerminalPicture();
 void closeTerminalPicture();
+
+// The frame buffer as the braille text the terminal surface would draw for a terminal of that
+// many cells (256 colours, no terminal needed); for benchmarks and tests.
+std::string brailleTerminalPicture(int columns, int rows);

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -92,12 +93,11 @@ ChafaCanvas* makeCanvas(const TerminalSize& size) {
     return canvas;
 }
 
-void draw(const TerminalSize& size) {
+// The frame buffer as the text that draws it on a terminal of that size, in the modes chosen.
+std::string renderPicture(const TerminalSize& size) {
     const FrameBuffer& buffer = frameBuffer();
-    shownPixels = buffer.pixels;
-    shownSize = size;
     if (buffer.width <= 0 || buffer.height <= 0) {
-        return;
+        return {};
     }
     rgbaPixels.resize(buffer.pixels.size() * 4);
     for (size_t i = 0; i < buffer.pixels.size(); ++i) {
@@ -110,13 +110,24 @@ void draw(const TerminalSize& size) {
     ChafaCanvas* canvas = makeCanvas(size);
     chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgbaPixels.data(),
                                  buffer.width, buffer.height, buffer.width * 4);
-    GString* picture = chafa_canvas_print(canvas, termInfo);
+    GString* printed = chafa_canvas_print(canvas, termInfo);
+    std::string picture(printed->str, printed->len);
+    g_string_free(printed, TRUE);
+    chafa_canvas_unref(canvas);
+    return picture;
+}
+
+void draw(const TerminalSize& size) {
+    shownPixels = frameBuffer().pixels;
+    shownSize = size;
+    std::string picture = renderPicture(size);
+    if (picture.empty()) {
+        return;
+    }
     writeTerminalAction(TerminalAction::cursorHome);
-    writeTerminalBytes(picture->str, picture->len);
+    writeTerminalBytes(picture.data(), picture.size());
     writeTerminalAction(TerminalAction::resetAttributes);
     fflush(stdout);
-    g_string_free(picture, TRUE);
-    chafa_canvas_unref(canvas);
 }
 
 bool sameSize(const TerminalSize& a, const TerminalSize& b) {
@@ -162,6 +173,17 @@ bool openTerminalPicture() {
     shownPixels.clear(); // drawn at the first key wait
     setSurfaceKeyPoll(pollTerminalPicture);
     return true;
+}
+
+std::string brailleTerminalPicture(int columns, int rows) {
+    ChafaPixelMode savedPixel = pixelMode;
+    ChafaCanvasMode savedColour = colourMode;
+    pixelMode = CHAFA_PIXEL_MODE_SYMBOLS;
+    colourMode = CHAFA_CANVAS_MODE_INDEXED_256;
+    std::string picture = renderPicture({columns, rows, 0, 0});
+    pixelMode = savedPixel;
+    colourMode = savedColour;
+    return picture;
 }
 
 void closeTerminalPicture() {
