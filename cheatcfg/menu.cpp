@@ -31,6 +31,11 @@ int menuPass(int16_t version) {
     printf("Version of %s: %s\n", exePath.c_str(), exeVersions[version].name);
     fputs("================================================================================",
           stdout);
+    // The row fills an 80-column screen exactly; on any other width the next text needs its
+    // own line.
+    if (textColumns() != 80) {
+        fputs("\n", stdout);
+    }
     showSettings();
     int key = readKey();
     fputs("\n", stdout);

@@ -14,6 +14,8 @@ void setTextRows(int16_t rows);
 void setBackgroundColour(int32_t colour);
 // 0: the whole screen; fills it with the background colour, output resumes at the top left.
 void clearScreen(int16_t area);
+// Columns of the text screen: the terminal's width, or 80 when output is no terminal.
+int16_t textColumns();
 
 // Colour of later lines, pixels and font text.
 void setColour(int16_t colour);

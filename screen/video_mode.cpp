@@ -3,6 +3,8 @@
 #include "surface.h"
 #include "terminal.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int offscreenWidth = 640;
@@ -71,4 +73,12 @@ void setBackgroundColour(int32_t colour) {
 // The terminal has one area, the whole screen.
 void clearScreen(int16_t) {
     writeTerminalAction(TerminalAction::clearScreen);
+}
+
+int16_t textColumns() {
+    TerminalSize size{};
+    if (terminalControlsEnabled() && queryTerminalSize(size) && size.cellColumns > 0) {
+        return static_cast<int16_t>(std::min(size.cellColumns, 32767));
+    }
+    return 80;
 }

@@ -115,3 +115,25 @@ TEST(CheatcfgTerminal, KeysWithoutEnterOnABlueScreenAndTheMessageStays) {
     expected[static_cast<size_t>(exe16beta.weaponPosition)] = 8;
     EXPECT_EQ(readFileBytes(dir.file("DOOM.EXE")), expected);
 }
+
+// On a terminal of any other width than 80 the settings still start on a line of their own.
+TEST(CheatcfgTerminal, SettingsStartOnTheirOwnLineAtAnyWidth) {
+    if (access("/usr/bin/tmux", X_OK) != 0) {
+        GTEST_SKIP() << "tmux is not installed, so there is no terminal to run in";
+    }
+    for (const char* width : {"80", "100", "60"}) {
+        SCOPED_TRACE(width);
+        TempDir dir;
+        writeFileBytes(dir.file("DOOM.EXE"), makeExeImage(exe16beta, 8, 6, 4));
+        Tmux terminal;
+        std::string command = "'" + builtProgram("cheatcfg") + "'; sleep 60";
+        ASSERT_EQ(terminal.start({"new-session", "-d", "-s", "t", "-x", width, "-y", "25", "-c",
+                                  dir.path(), command})
+                      .status,
+                  0);
+        std::string shown = terminal.waitFor("E) To Exit to DOS, and save changes.");
+        EXPECT_NE(shown.find("\n1) Max number of weapons to get:"), std::string::npos) << shown;
+        EXPECT_EQ(shown.find("=1)"), std::string::npos) << shown;
+        EXPECT_EQ(shown.find("\n\n1)"), std::string::npos) << "no empty line at width " << width;
+    }
+}
