@@ -1,5 +1,6 @@
 // Damaged and extreme WAD files through the whole viewer and launcher processes: each ends by
 // itself, without a crash, with the message or the silence its rules give.
+#include "program_folder.h"
 #include "run_program.h"
 #include "temp_dir.h"
 #include "wad_writer.h"
@@ -8,7 +9,6 @@
 
 #include <climits>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -40,25 +40,11 @@ Bytes manyThings(int count) {
     return encodeThings(things);
 }
 
-// A folder with the label font, a game that does nothing, and the WAD under test.
-struct HostileRun {
-    TempDir dir;
-    explicit HostileRun(const Bytes& wad) {
-        writeFileBytes(dir.file("Modern.fon"), readFileBytes(builtShareDir() + "/Modern.fon"));
-        writeFileBytes(dir.file("doom"), Bytes{'#', '!', '/', 'b', 'i', 'n', '/', 's', 'h', '\n'});
-        chmod(dir.file("doom").c_str(), 0755);
-        writeFileBytes(dir.file("H.WAD"), wad);
-    }
+// The WAD under test as H.WAD in a folder of its own.
+struct HostileRun : ProgramFolder {
+    explicit HostileRun(const Bytes& wad) { writeFileBytes(dir.file("H.WAD"), wad); }
     ProgramResult run(const std::string& program, const std::string& input) const {
-        RunOptions options;
-        options.workingDirectory = dir.path();
-        options.standardInput = input;
-        options.closedInput = input.empty();
-        options.env["DISPLAY"] = std::nullopt;
-        options.env["WAYLAND_DISPLAY"] = std::nullopt;
-        options.env["SDL_VIDEODRIVER"] = "dummy";
-        options.timeoutSeconds = 20; // only stops a hang
-        return runProgram(builtProgram(program), {"H.WAD"}, options);
+        return ProgramFolder::run(program, {"H.WAD"}, input);
     }
 };
 

@@ -2,6 +2,7 @@
 // same files with the same bytes, except exactly the bytes the program announced it writes.
 #include "exe_image.h"
 #include "guarded_run.h"
+#include "program_folder.h"
 #include "run_program.h"
 #include "temp_dir.h"
 #include "wad_writer.h"
@@ -12,7 +13,6 @@
 #include <filesystem>
 #include <map>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -66,31 +66,10 @@ Bytes sampleWad() {
         .bytes();
 }
 
-struct Folder {
-    TempDir dir;
-    Folder() {
-        writeFileBytes(dir.file("MAPS.WAD"), sampleWad());
-        writeFileBytes(dir.file("Modern.fon"), readFileBytes(builtShareDir() + "/Modern.fon"));
-    }
+struct Folder : ProgramFolder {
+    Folder() { writeFileBytes(dir.file("MAPS.WAD"), sampleWad()); }
     void addExe(const KnownExe& exe) {
         writeFileBytes(dir.file("DOOM.EXE"), makeExeImage(exe, 9, 6, 4));
-    }
-    // A game that does nothing: the launcher's start is then all there is to see.
-    void addQuietGame() {
-        writeFileBytes(dir.file("doom"), {'#', '!', '/', 'b', 'i', 'n', '/', 's', 'h', '\n', 'e',
-                                          'x', 'i', 't', ' ', '0', '\n'});
-        chmod(dir.file("doom").c_str(), 0755);
-    }
-    ProgramResult run(const std::string& program, const std::vector<std::string>& args,
-                      const std::string& input) const {
-        RunOptions options;
-        options.workingDirectory = dir.path();
-        options.standardInput = input;
-        options.closedInput = input.empty();
-        options.env["DISPLAY"] = std::nullopt;
-        options.env["WAYLAND_DISPLAY"] = std::nullopt;
-        options.env["SDL_VIDEODRIVER"] = "dummy";
-        return runProgram(builtProgram(program), args, options);
     }
 };
 
@@ -99,7 +78,6 @@ struct Folder {
 TEST(NothingWritten, ReadersLeaveEveryFileAsItWas) {
     Folder folder;
     folder.addExe(exe16beta);
-    folder.addQuietGame();
     struct Case {
         const char* program;
         std::vector<std::string> args;

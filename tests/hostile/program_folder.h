@@ -1,0 +1,19 @@
+#pragma once
+// A test's own folder to run the built programs in: the label font, a game that does nothing,
+// and whatever files the test adds; no display, so no window ever opens.
+
+#include "run_program.h"
+#include "temp_dir.h"
+
+#include <string>
+#include <vector>
+
+struct ProgramFolder {
+    TempDir dir;
+
+    // Holds Modern.fon and a `doom` that ends at once, so the launcher starts nothing real.
+    ProgramFolder();
+    // Runs the program in the folder; an empty input is a closed one.
+    ProgramResult run(const std::string& program, const std::vector<std::string>& args,
+                      const std::string& input) const;
+};
