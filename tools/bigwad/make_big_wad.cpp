@@ -22,9 +22,11 @@ struct Lump {
     Bytes data;
 };
 
+// Two's complement, little-endian: negative values go out as their 16-bit pattern.
 void put16(Bytes& out, int value) {
-    out.push_back(static_cast<uint8_t>(value & 0xFF));
-    out.push_back(static_cast<uint8_t>((value >> 8) & 0xFF));
+    auto bits = static_cast<uint16_t>(value);
+    out.push_back(static_cast<uint8_t>(bits & 0xFF));
+    out.push_back(static_cast<uint8_t>(bits >> 8));
 }
 
 void put32(Bytes& out, int64_t value) {
@@ -36,8 +38,8 @@ void put32(Bytes& out, int64_t value) {
 const char* const levelLumpNames[] = {"THINGS",   "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS",
                                       "SSECTORS", "NODES",    "SECTORS",  "REJECT",   "BLOCKMAP"};
 
-std::vector<Lump> mapLumps(const std::string& marker, Bytes things, Bytes linedefs,
-                           Bytes vertexes) {
+std::vector<Lump> mapLumps(const std::string& marker, const Bytes& things, const Bytes& linedefs,
+                           const Bytes& vertexes) {
     std::vector<Lump> lumps{{marker, {}}};
     for (const char* name : levelLumpNames) {
         Bytes data;
