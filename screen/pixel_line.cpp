@@ -119,23 +119,24 @@ void rasterise(FrameBuffer& buffer, const Segment& s, double slope, bool steep, 
     }
     first = std::min(first, majorSize - 1);
     last = std::min(last, majorSize - 1);
-    int step = first <= last ? 1 : -1;
-    for (int a = first;; a += step) {
-        int minor = nearestOnBuffer(b0 + (a - a0) * slope);
-        if (a == first && !startCut) {
-            minor = nearestOnBuffer(b0);
-        } else if (a == last && !endCut) {
-            minor = nearestOnBuffer(b1);
-        }
+    auto put = [&](int a, int minor) {
         putPixel(target, steep ? minor : a, steep ? a : minor, colour);
-        if (a == last) {
-            break;
+    };
+    auto along = [&](int a) { return nearestOnBuffer(b0 + (a - a0) * slope); };
+    if (first == last) {
+        put(first, !startCut ? nearestOnBuffer(b0) : !endCut ? nearestOnBuffer(b1) : along(first));
+        if (!endCut) {
+            put(last, nearestOnBuffer(b1));
         }
+        return;
     }
-    if (first == last && !endCut) {
-        int end = nearestOnBuffer(b1);
-        putPixel(target, steep ? end : last, steep ? last : end, colour);
+    // The end pixels first and last, so the loop between them has no tests of its own.
+    int step = first < last ? 1 : -1;
+    put(first, startCut ? along(first) : nearestOnBuffer(b0));
+    for (int a = first + step; a != last; a += step) {
+        put(a, along(a));
     }
+    put(last, endCut ? along(last) : nearestOnBuffer(b1));
 }
 
 bool insideBuffer(double x, double y, int width, int height) {
