@@ -154,7 +154,11 @@ void plotPixelAt(double x, double y, uint8_t colour) {
 }
 
 void drawPixelLine(double x0, double y0, double x1, double y1, uint8_t colour) {
-    FrameBuffer& buffer = frameBuffer();
+    drawPixelLineOn(frameBuffer(), x0, y0, x1, y1, colour);
+}
+
+void drawPixelLineOn(FrameBuffer& buffer, double x0, double y0, double x1, double y1,
+                     uint8_t colour) {
     Segment s = {x0, y0, x1, y1};
     double dx = x1 - x0, dy = y1 - y0;
     // Ends or lengths beyond the range of doubles cannot be clipped; they draw nothing.

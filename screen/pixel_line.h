@@ -1,6 +1,8 @@
 #pragma once
 // Points and one-pixel lines in real pixel coordinates, clipped to the frame buffer.
 
+#include "frame_buffer.h"
+
 #include <cstdint>
 
 // Sets the pixel holding (x, y); nothing when it lies off the buffer or is not finite.
@@ -12,3 +14,6 @@ void plotPixelAt(double x, double y, uint8_t colour);
 // the clipped part is exact; with both far off, its place is as exact as doubles allow (well
 // within a pixel while the ends lie within 1e12 pixels).
 void drawPixelLine(double x0, double y0, double x1, double y1, uint8_t colour);
+// The same on a buffer of the caller's.
+void drawPixelLineOn(FrameBuffer& buffer, double x0, double y0, double x1, double y1,
+                     uint8_t colour);

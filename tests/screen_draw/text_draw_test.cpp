@@ -96,6 +96,40 @@ TEST_P(FontText, TextOffTheBufferIsClipped) {
     EXPECT_EQ(drawnPixels(), std::vector<PixelAt>{});
 }
 
+// The drawn pixels moved so that the first one stands at (0, 0).
+std::vector<PixelAt> shape(std::vector<PixelAt> drawn) {
+    const int x = drawn.empty() ? 0 : drawn.front().x, y = drawn.empty() ? 0 : drawn.front().y;
+    for (PixelAt& p : drawn) {
+        p = {p.x - x, p.y - y, p.colour};
+    }
+    return drawn;
+}
+
+// Text stands on whole pixels: the same text is the same pixels wherever it is drawn, and a
+// new size or font gives new pixels, not those of the text drawn before.
+TEST_P(FontText, SameTextSamePixelsAnywhereNewSizeNewPixels) {
+    freshBuffer(width, height);
+    selectCaseFont();
+    setWorldWindow(0, 0, 0, width - 1, height - 1);
+    std::vector<std::vector<PixelAt>> shapes;
+    for (const auto& at : {std::pair{10.0, 10.0}, {300.4, 200.2}, {601.0, 433.0}}) {
+        resetFrameBuffer(width, height);
+        moveToWorld(at.first, at.second);
+        drawFontText("ESC");
+        shapes.push_back(shape(drawnPixels()));
+        ASSERT_FALSE(shapes.back().empty());
+    }
+    EXPECT_EQ(shapes[1], shapes[0]);
+    EXPECT_EQ(shapes[2], shapes[0]);
+
+    ASSERT_GT(registerFonts((builtShareDir() + "/Modern.fon").c_str()), 0);
+    ASSERT_GT(selectFont("t'Modern'h24w18b"), 0);
+    resetFrameBuffer(width, height);
+    moveToWorld(10, 10);
+    drawFontText("ESC");
+    EXPECT_GT(drawnPixels().size(), shapes[0].size() + 20) << "the larger text has more ink";
+}
+
 INSTANTIATE_TEST_SUITE_P(Fonts, FontText, ::testing::ValuesIn(fontCases()),
                          [](const auto& param) { return std::string(param.param.name); });
 
