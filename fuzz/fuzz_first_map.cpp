@@ -1,5 +1,6 @@
 // The launcher's header test and first-map search on an in-memory file.
 #include "first_map.h"
+#include "memory_stream.h"
 #include "wad_file.h"
 
 #include <cstdint>
@@ -12,8 +13,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::vector<uint8_t> copy(data, data + size);
-    FILE* stream = fmemopen(copy.empty() ? nullptr : copy.data(), copy.size(), "rb");
+    std::vector<uint8_t> copy;
+    FILE* stream = openMemoryStream(copy, data, size);
     if (stream == nullptr) {
         return 0;
     }

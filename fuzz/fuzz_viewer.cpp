@@ -1,6 +1,7 @@
 // The viewer's whole WAD path on an in-memory file: header, map index, and for every map present
 // the locator, the vertex load, the drawing into the off-screen buffer and the statistics.
 #include "map_menu.h"
+#include "memory_stream.h"
 #include "screen.h"
 #include "viewer_startup.h"
 #include "viewer_state.h"
@@ -22,8 +23,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::vector<uint8_t> copy(data, data + size);
-    FILE* stream = fmemopen(copy.empty() ? nullptr : copy.data(), copy.size(), "rb");
+    std::vector<uint8_t> copy;
+    FILE* stream = openMemoryStream(copy, data, size);
     if (stream == nullptr) {
         return 0;
     }
