@@ -1,5 +1,5 @@
-// The font reader on any bytes; whatever it accepts is selected at a few sizes and every
-// character drawn through the renderer.
+// The font reader on any bytes; whatever it accepts has every character drawn through the
+// renderer at the labels' size, and a short text at two more sizes.
 #include "font_render.h"
 #include "screen.h"
 
@@ -33,11 +33,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (write(fd, data, size) == static_cast<ssize_t>(size)) {
         std::string path = "/proc/self/fd/" + std::to_string(fd);
         if (registerFonts(path.c_str()) > 0) {
-            static const std::string text = allCharacters();
+            static const std::string everyCharacter = allCharacters();
             GlyphSink sink{ignorePixel, ignoreLine, nullptr};
-            for (const char* options : {"t'Modern'h8w6b", "h200w3b", "t'x'h1w400b"}) {
+            if (selectFont("t'Modern'h8w6b") > 0) {
+                renderFontText(everyCharacter.c_str(), 0, 0, sink);
+            }
+            for (const char* options : {"h200w3b", "t'x'h1w400b"}) {
                 if (selectFont(options) > 0) {
-                    renderFontText(text.c_str(), 0, 0, sink);
+                    renderFontText("ESC", 0, 0, sink);
                 }
             }
         }

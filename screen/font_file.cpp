@@ -70,6 +70,9 @@ constexpr uint32_t typeGlyphsElsewhere = 0x0004;
 constexpr uint32_t flagsUnsupported = 0x04 | 0x08 | 0x20 | 0x40 | 0x80;
 // Stroke values are 16-bit when the grid is larger than a signed byte reaches.
 constexpr uint32_t maxByteCoordinateGrid = 128;
+// Far above any bitmap font's cell; a larger one would make every character drawn cost up to
+// millions of pixel tests, so such a file is refused.
+constexpr uint32_t largestRasterCell = 256;
 
 size_t headerSize(uint32_t version) {
     switch (version) {
@@ -124,7 +127,7 @@ bool readRasterGlyphs(ByteReader& res, size_t table, FontFace& font) {
         uint32_t width = res.u16(entry);
         uint32_t offset = font.version == 0x200 ? res.u16(entry + 2) : res.u32(entry + 2);
         size_t size = (size_t{width} + 7) / 8 * font.pixHeight;
-        if (!res.ok || !res.has(offset, size)) {
+        if (!res.ok || width > largestRasterCell || !res.has(offset, size)) {
             return false;
         }
         font.glyphs[i] = {offset, static_cast<uint32_t>(size), static_cast<uint16_t>(width)};
@@ -170,7 +173,7 @@ bool readFontResource(ByteReader slice, FontFace& font) {
         return false;
     }
     // Version 0x100 bitmaps are one shared strike, a layout other than the glyph strips.
-    if (!font.vector && version == 0x100) {
+    if (!font.vector && (version == 0x100 || font.pixHeight > largestRasterCell)) {
         return false;
     }
     font.glyphs.resize(size_t{font.lastChar} - font.firstChar + 2u);

@@ -27,11 +27,12 @@ void renderRaster(const FontFace& font, const char* text, double x, double y,
     }
 }
 
-// The strokes of every glyph of the last vector font drawn, decoded once. The font is held, so
-// the cache can never speak of a font that has been freed.
+// The strokes of the glyphs of the last vector font drawn, each decoded when first drawn. The
+// font is held, so the cache can never speak of a font that has been freed.
 struct StrokeCache {
     std::shared_ptr<const FontFace> font;
     std::vector<std::vector<GridLine>> lines; // by glyph index
+    std::vector<bool> decoded;
 };
 
 const std::vector<GridLine>& cachedGlyphLines(const std::shared_ptr<const FontFace>& font,
@@ -39,12 +40,15 @@ const std::vector<GridLine>& cachedGlyphLines(const std::shared_ptr<const FontFa
     static StrokeCache cache;
     if (cache.font != font) {
         cache.font = font;
-        cache.lines.clear();
-        for (const FontGlyph& each : font->glyphs) {
-            cache.lines.push_back(vectorGlyphLines(*font, each));
-        }
+        cache.lines.assign(font->glyphs.size(), {});
+        cache.decoded.assign(font->glyphs.size(), false);
     }
-    return cache.lines[static_cast<size_t>(&glyph - font->glyphs.data())];
+    auto index = static_cast<size_t>(&glyph - font->glyphs.data());
+    if (!cache.decoded[index]) {
+        cache.lines[index] = vectorGlyphLines(*font, glyph);
+        cache.decoded[index] = true;
+    }
+    return cache.lines[index];
 }
 
 void renderVector(const CurrentFont& current, const char* text, double x, double y,

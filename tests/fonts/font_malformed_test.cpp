@@ -118,6 +118,12 @@ const Case malformedCases[] = {
      }},
     {"glyph wider than the font holds", Base::rasterFon,
      [](FontBytes& b, const Layout& l) { poke16(b, rasterEntry(l, 'E' - 32), 0xFFFF); }},
+    // Its bytes are all inside the font: only its size is absurd for a bitmap.
+    {"glyph of 300 pixels across", Base::rasterFon,
+     [](FontBytes& b, const Layout& l) {
+         poke16(b, rasterEntry(l, 'E' - 32), 300);
+         poke32(b, rasterEntry(l, 'E' - 32) + 2, 0);
+     }},
     {"blank space entry past the font", Base::rasterFon,
      [](FontBytes& b, const Layout& l) { poke32(b, rasterEntry(l, 224) + 2, 0xFFFFFFFF); }},
     // Vector glyph table and strokes.
