@@ -225,7 +225,9 @@ TEST(HostileFiles, GeometryAtTheLimits) {
 TEST(HostileFiles, ADirectoryOfAMillionEntries) {
     TempDir dir;
     std::string wad = dir.file("big.wad");
-    ProgramResult made = runProgram(MAKE_BIG_WAD, {"directory", "1000000", wad});
+    RunOptions slowTool;
+    slowTool.timeoutSeconds = 120; // a sanitizer build of the generator takes seconds
+    ProgramResult made = runProgram(MAKE_BIG_WAD, {"directory", "1000000", wad}, slowTool);
     ASSERT_EQ(made.status, 0) << made.err;
     runCase({"a million entries",
              readFileBytes(wad),
