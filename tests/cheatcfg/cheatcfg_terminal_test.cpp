@@ -14,7 +14,10 @@ namespace {
 // A tmux server of the test's own, holding one 80-by-25 terminal.
 class Tmux {
   public:
-    Tmux() : socket_("cheatcfg-test-" + std::to_string(getpid())) {}
+    // A server of its own per name: a new server on the socket of one just killed may meet the
+    // old one still ending.
+    explicit Tmux(const std::string& name = "")
+        : socket_("cheatcfg-test-" + std::to_string(getpid()) + name) {}
     ~Tmux() { tmux({"kill-server"}); }
 
     ProgramResult tmux(const std::vector<std::string>& args) const {
@@ -125,10 +128,11 @@ TEST(CheatcfgTerminal, SettingsStartOnTheirOwnLineAtAnyWidth) {
         SCOPED_TRACE(width);
         TempDir dir;
         writeFileBytes(dir.file("DOOM.EXE"), makeExeImage(exe16beta, 8, 6, 4));
-        Tmux terminal;
+        Tmux terminal(std::string("-") + width);
         std::string command = "'" + builtProgram("cheatcfg") + "'; sleep 60";
-        ASSERT_EQ(terminal.start({"new-session", "-d", "-s", "t", "-x", width, "-y", "25", "-c",
-                                  dir.path(), command})
+        ASSERT_EQ(terminal
+                      .start({"new-session", "-d", "-s", "t", "-x", width, "-y", "25", "-c",
+                              dir.path(), command})
                       .status,
                   0);
         std::string shown = terminal.waitFor("E) To Exit to DOS, and save changes.");
