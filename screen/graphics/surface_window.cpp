@@ -1,6 +1,5 @@
 #include "frame_buffer.h"
-#include "key_source.h"
-#include "surface.h"
+#include "surfaces.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -190,9 +189,11 @@ int keyFromEvent(const SDL_Event& event) {
     }
 }
 
+} // namespace
+
 // One turn of a key wait: handles the window's events until a key, and shows the frame buffer
 // when it changed or the window needs it.
-int pollWindow() {
+int pollWindowSurface() {
     int key = -1;
     SDL_Event event;
     while (key < 0 && SDL_PollEvent(&event) != 0) {
@@ -203,8 +204,6 @@ int pollWindow() {
     }
     return key;
 }
-
-} // namespace
 
 bool openWindowSurface() {
     if (!startVideo()) {
@@ -226,12 +225,10 @@ bool openWindowSurface() {
     resetFrameBuffer(width, height);
     makeTexture(width, height);
     presentDue = true;
-    setSurfaceKeyPoll(pollWindow);
     return true;
 }
 
 void closeWindowSurface() {
-    setSurfaceKeyPoll(nullptr);
     if (texture != nullptr) {
         SDL_DestroyTexture(texture);
     }

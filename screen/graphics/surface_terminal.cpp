@@ -1,6 +1,6 @@
 #include "frame_buffer.h"
-#include "key_source.h"
 #include "surface.h"
+#include "surfaces.h"
 #include "terminal.h"
 
 #include <algorithm>
@@ -135,6 +135,8 @@ bool sameSize(const TerminalSize& a, const TerminalSize& b) {
            a.pixelWidth == b.pixelWidth && a.pixelHeight == b.pixelHeight;
 }
 
+} // namespace
+
 // One turn of a key wait: draws the picture again when it changed, the terminal changed size,
 // or the program came back from a stop. Keys come from the terminal itself.
 int pollTerminalPicture() {
@@ -149,8 +151,6 @@ int pollTerminalPicture() {
     }
     return -1;
 }
-
-} // namespace
 
 bool openTerminalPicture() {
     TerminalSize size;
@@ -171,7 +171,6 @@ bool openTerminalPicture() {
     writeTerminalAction(TerminalAction::clearScreen);
     shownSize = size;
     shownPixels.clear(); // drawn at the first key wait
-    setSurfaceKeyPoll(pollTerminalPicture);
     return true;
 }
 
@@ -187,7 +186,6 @@ std::string brailleTerminalPicture(int columns, int rows) {
 }
 
 void closeTerminalPicture() {
-    setSurfaceKeyPoll(nullptr);
     writeTerminalAction(TerminalAction::resetAttributes);
     writeTerminalAction(TerminalAction::leaveAlternate);
     if (termInfo != nullptr) {

@@ -1,6 +1,6 @@
 #pragma once
-// The surfaces that show the frame buffer. setVideoMode(-2) opens the best one there is; this
-// header is the component's own, for the mode switch and for tests.
+// Which surface shows the frame buffer since setVideoMode(-2) opened the best one there is, and
+// the terminal picture as text; for tests and benchmarks.
 
 #include <string>
 
@@ -12,13 +12,6 @@ enum class SurfaceKind {
 };
 
 SurfaceKind currentSurface();
-
-// Each opener sizes the frame buffer, installs its key poll and returns true, or returns false
-// having changed nothing.
-bool openWindowSurface();
-void closeWindowSurface();
-bool openTerminalPicture();
-void closeTerminalPicture();
 
 // The frame buffer as the braille text the terminal surface would draw for a terminal of that
 // many cells (256 colours, no terminal needed); for benchmarks and tests.

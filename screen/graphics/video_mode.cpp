@@ -1,0 +1,74 @@
+#include "key_source.h"
+#include "screen.h"
+#include "surface.h"
+#include "surfaces.h"
+#include "terminal.h"
+
+namespace {
+
+// One way to show the frame buffer: its opener, the poll that keeps it shown during key waits
+// (nullptr when nothing needs a turn) and its closer (nullptr when nothing is to undo).
+struct SurfaceEntry {
+    SurfaceKind kind;
+    bool (*open)();
+    int (*poll)();
+    void (*close)();
+};
+
+// Tried in this order; the last always opens.
+constexpr SurfaceEntry surfaces[] = {
+    {SurfaceKind::window, openWindowSurface, pollWindowSurface, closeWindowSurface},
+    {SurfaceKind::terminalPicture, openTerminalPicture, pollTerminalPicture, closeTerminalPicture},
+    {SurfaceKind::offscreen, openOffscreenSurface, nullptr, nullptr},
+};
+
+const SurfaceEntry* shown = nullptr;
+
+void closeSurface() {
+    if (shown == nullptr) {
+        return;
+    }
+    setSurfaceKeyPoll(nullptr);
+    if (shown->close != nullptr) {
+        shown->close();
+    }
+    shown = nullptr;
+}
+
+void openBestSurface() {
+    for (const SurfaceEntry& entry : surfaces) {
+        if (entry.open()) {
+            shown = &entry;
+            setSurfaceKeyPoll(entry.poll);
+            return;
+        }
+    }
+}
+
+} // namespace
+
+SurfaceKind currentSurface() {
+    return shown != nullptr ? shown->kind : SurfaceKind::none;
+}
+
+// Leaving graphics keeps the frame buffer's pixels, so what was drawn can still be read back.
+void setVideoMode(int16_t mode) {
+    prepareTerminal();
+    switch (mode) {
+    case 3:
+        closeSurface();
+        writeTerminalAction(TerminalAction::resetAttributes);
+        writeTerminalAction(TerminalAction::clearScreen);
+        break;
+    case -1:
+        closeSurface();
+        writeTerminalAction(TerminalAction::resetAttributes);
+        break;
+    case -2:
+        closeSurface();
+        openBestSurface();
+        break;
+    default:
+        break;
+    }
+}
