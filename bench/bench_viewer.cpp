@@ -57,7 +57,7 @@ void BM_ViewMap(benchmark::State& state) {
         locateLevelLumps(1, 1);
         if (loadVertices()) {
             paintMap();
-            setVideoMode(-1);
+            setVideoMode(startupVideoMode);
             freeVertices();
         }
         showThingStatistics(1, 1);
@@ -83,7 +83,7 @@ void BM_DrawMap(benchmark::State& state) {
     loadVertices();
     for (auto _ : state) {
         paintMap();
-        setVideoMode(-1);
+        setVideoMode(startupVideoMode);
     }
     freeVertices();
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -123,7 +123,7 @@ void BM_ViewFreedoomLargestMap(benchmark::State& state) {
         locateLevelLumps(map.episode, map.mission);
         if (loadVertices()) {
             paintMap();
-            setVideoMode(-1);
+            setVideoMode(startupVideoMode);
             freeVertices();
         }
         showThingStatistics(map.episode, map.mission);
@@ -135,7 +135,7 @@ BENCHMARK(BM_ViewFreedoomLargestMap)->Unit(benchmark::kMillisecond);
 // A 200 by 60 terminal's braille picture of a buffer full of lines in every colour.
 void BM_TerminalPicture(benchmark::State& state) {
     resetFrameBuffer(200 * 2, 60 * 4);
-    setWorldWindow(1, 0, 0, 1000, 1000);
+    setWorldWindow(worldYUp, 0, 0, 1000, 1000);
     for (int i = 0; i < 2000; ++i) {
         setColour(static_cast<int16_t>(1 + i % 15));
         moveToWorld((i * 37) % 1000, (i * 91) % 1000);

@@ -26,8 +26,8 @@ int foldToUpper(int key) {
 
 // One pass: the screen, the key and its prompt. Returns the key as read.
 int menuPass(int16_t version) {
-    setBackgroundColour(1);
-    clearScreen(0);
+    setBackgroundColour(blue);
+    clearScreen(wholeScreen);
     printf("Version of %s: %s\n", exePath.c_str(), exeVersions[version].name);
     fputs("================================================================================",
           stdout);

@@ -7,7 +7,17 @@
 
 namespace {
 
-constexpr int16_t lineBitColours[8] = {7, 6, 8, 6, 4, 2, 3, 1};
+struct FlagColour {
+    uint16_t flag;
+    int16_t colour;
+};
+
+// Lowest bit first: of the flags a line has, the last in this table gives its colour.
+constexpr FlagColour lineFlagColours[] = {
+    {lineBlocksAll, lightGrey}, {lineBlocksMonsters, brown}, {lineTwoSided, darkGrey},
+    {lineUpperUnpegged, brown}, {lineLowerUnpegged, red},    {lineSecret, green},
+    {lineBlocksSound, cyan},    {lineNotOnAutomap, blue},
+};
 
 struct LineLabel {
     int16_t special;
@@ -76,7 +86,7 @@ void drawMapLine(const MapLine& line) {
     moveToWorld((int32_t{line.start.x} + line.end.x) / 2.0,
                 (int32_t{line.start.y} + line.end.y) / 2.0);
     selectFont("t'Modern'h8w6b");
-    setColour(15);
+    setColour(brightWhite);
     drawFontText(label);
 }
 
@@ -95,16 +105,16 @@ void setMapWindow(const MapBox& box) {
         bottom -= 1;
         top += 1;
     }
-    setWorldWindow(1, left, top, right, bottom);
+    setWorldWindow(worldYUp, left, top, right, bottom);
 }
 
 } // namespace
 
 int16_t linedefColour(uint16_t flags) {
-    int16_t colour = 5;
-    for (int bit = 0; bit < 8; ++bit) {
-        if ((flags & (1u << bit)) != 0) {
-            colour = lineBitColours[bit];
+    int16_t colour = magenta;
+    for (const FlagColour& entry : lineFlagColours) {
+        if ((flags & entry.flag) != 0) {
+            colour = entry.colour;
         }
     }
     return colour;
@@ -112,15 +122,15 @@ int16_t linedefColour(uint16_t flags) {
 
 int16_t thingColour(int16_t type) {
     if (type >= 1 && type <= 4) {
-        return 15;
+        return brightWhite; // the players' starts
     }
     if (type == 7 || type == 11 || type == 14) {
-        return 10;
+        return lightGreen; // the spider boss, deathmatch starts, teleport destinations
     }
     if (type == 9 || type == 58 || type >= 3000) {
-        return 4;
+        return red; // monsters
     }
-    return 3;
+    return cyan;
 }
 
 MapBox mapBoundingBox() {
@@ -136,7 +146,7 @@ MapBox mapBoundingBox() {
 
 void paintMap() {
     MapBox box = mapBoundingBox();
-    setVideoMode(-2);
+    setVideoMode(bestGraphicsMode);
     setMapWindow(box);
     forEachMapLine(drawMapLine);
     drawThingOverlay();
@@ -147,7 +157,7 @@ void drawMap() {
     while (keyPressed() == 0) {
     }
     readKey();
-    setVideoMode(-1);
+    setVideoMode(startupVideoMode);
 }
 
 void drawThingOverlay() {
@@ -158,7 +168,7 @@ void drawThingOverlay() {
     }
     ThingRecord thing{};
     for (int32_t i = 0; i < records && readThingRecord(wadFile, thing); ++i) {
-        if ((thing.flags & 0x14) == 0x04) {
+        if ((thing.flags & (thingOnSkill4 | thingMultiplayerOnly)) == thingOnSkill4) {
             setColour(thingColour(thing.type));
             plotWorldPoint(thing.x, thing.y);
         }

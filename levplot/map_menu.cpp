@@ -56,10 +56,10 @@ void showMapChoice(int64_t episode, int64_t mission) {
 }
 
 void runMapMenu() {
-    setVideoMode(3);
+    setVideoMode(colourTextMode);
     for (;;) {
-        setBackgroundColour(1);
-        clearScreen(0);
+        setBackgroundColour(blue);
+        clearScreen(wholeScreen);
         printMapGrid();
         int64_t episode = 0;
         MenuInput read = readMenuNumber(episode);

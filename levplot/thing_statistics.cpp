@@ -9,7 +9,7 @@
 namespace {
 
 // Columns "1,2", "3" and "4": the flag bits of the skill classes.
-constexpr uint16_t skillBits[3] = {0x01, 0x02, 0x04};
+constexpr uint16_t skillBits[3] = {thingOnSkills1And2, thingOnSkill3, thingOnSkill4};
 
 struct ThingCounts {
     int32_t counts[thingTypeCount][3];
@@ -47,8 +47,8 @@ void printTable(const ThingCounts& table) {
             std::printf("\t%d", static_cast<int>(table.counts[row][column]));
         }
         std::printf("\n");
-        // Blank lines after the starts, the weapons, the pick-ups and the monsters.
-        if (row == 4 || row == 10 || row == 19 || row == 29) {
+        if (row == lastStartRow || row == lastWeaponRow || row == lastPickupRow ||
+            row == lastMonsterRow) {
             std::printf("\n");
         }
     }
@@ -63,13 +63,13 @@ void showThingStatistics(int16_t episode, int16_t mission) {
     // The count the directory claims, even where the file holds fewer whole records.
     int32_t thingCount = lump.size > 0 ? lump.size / thingRecordSize : 0;
 
-    setTextRows(-1);
-    setBackgroundColour(1);
-    clearScreen(0);
+    setTextRows(allTextRows);
+    setBackgroundColour(blue);
+    clearScreen(wholeScreen);
     std::printf("Stats for Episode: %d, Level: %d. Number of Things: %d\n", episode, mission,
                 static_cast<int>(thingCount));
     printTable(table);
     std::fflush(stdout);
     readKey();
-    setTextRows(25);
+    setTextRows(standardTextRows);
 }

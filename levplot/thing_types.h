@@ -42,3 +42,10 @@ inline constexpr ThingTypeEntry thingTypeTable[] = {
 };
 
 inline constexpr int thingTypeCount = sizeof thingTypeTable / sizeof thingTypeTable[0];
+
+// The last row of each group of the table; a blank line follows each.
+inline constexpr int lastStartRow = 4;
+inline constexpr int lastWeaponRow = 10;
+inline constexpr int lastPickupRow = 19;
+inline constexpr int lastMonsterRow = 29;
+static_assert(lastMonsterRow == thingTypeCount - 1, "the monsters end the table");

@@ -5,14 +5,42 @@
 
 #include <cstdint>
 
-// 3: 80-column colour text; -2: the graphics mode with the most colours; -1: the mode in force
-// when the program started.
+// The standard 16-colour PC palette, by index.
+enum PcColour : int16_t {
+    black,
+    blue,
+    green,
+    cyan,
+    red,
+    magenta,
+    brown,
+    lightGrey,
+    darkGrey,
+    lightBlue,
+    lightGreen,
+    lightCyan,
+    lightRed,
+    lightMagenta,
+    yellow,
+    brightWhite,
+};
+// A 16-colour display keeps the low four bits of a colour index.
+inline constexpr int16_t pcColourMask = 0x0F;
+
+inline constexpr int16_t colourTextMode = 3;    // 80-column colour text
+inline constexpr int16_t bestGraphicsMode = -2; // the graphics mode with the most colours
+inline constexpr int16_t startupVideoMode = -1; // the mode in force when the program started
+
+inline constexpr int16_t allTextRows = -1; // as many rows as the display offers
+inline constexpr int16_t standardTextRows = 25;
+
+inline constexpr int16_t wholeScreen = 0; // the clearScreen area of the whole screen
+
 void setVideoMode(int16_t mode);
-// -1: as many rows as the display offers; 25.
 void setTextRows(int16_t rows);
 // Background of later clears, under the text printed afterwards.
 void setBackgroundColour(int32_t colour);
-// 0: the whole screen; fills it with the background colour, output resumes at the top left.
+// Fills the area with the background colour; output resumes at its top left.
 void clearScreen(int16_t area);
 // Columns of the text screen: the terminal's width, or 80 when output is no terminal.
 int16_t textColumns();
@@ -20,7 +48,9 @@ int16_t textColumns();
 // Colour of later lines, pixels and font text.
 void setColour(int16_t colour);
 // Maps x1..x2 onto the columns and y1..y2 onto the rows, each pair ordered first; the larger y
-// at the top when invertY is nonzero. Refused, changing nothing, when x1 = x2 or y1 = y2.
+// at the top when invertY is worldYUp. Refused, changing nothing, when x1 = x2 or y1 = y2.
+inline constexpr int16_t worldYDown = 0;
+inline constexpr int16_t worldYUp = 1;
 void setWorldWindow(int16_t invertY, double x1, double y1, double x2, double y2);
 void moveToWorld(double x, double y);
 // Line from the current position to (x, y), clipped to the screen; (x, y) becomes current.

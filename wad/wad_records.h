@@ -37,19 +37,36 @@ struct ThingRecord {
     int16_t y;      // +2: map y
     int16_t angle;  // +4: facing, unused here
     int16_t type;   // +6: thing type number
-    uint16_t flags; // +8: 0x01 skills 1-2, 0x02 skill 3, 0x04 skill 4, 0x10 multiplayer only
+    uint16_t flags; // +8: the thing flags below
 };
+
+// Bits of ThingRecord::flags.
+inline constexpr uint16_t thingOnSkills1And2 = 0x01;   // present at the two easiest skills
+inline constexpr uint16_t thingOnSkill3 = 0x02;        // present at the middle skill
+inline constexpr uint16_t thingOnSkill4 = 0x04;        // present at the two hardest skills
+inline constexpr uint16_t thingDeaf = 0x08;            // a monster that waits to see the player
+inline constexpr uint16_t thingMultiplayerOnly = 0x10; // absent from a single-player game
 
 // 14 bytes, the records of a LINEDEFS lump.
 struct LinedefRecord {
     uint16_t startVertex;  // +0: index into VERTEXES
     uint16_t endVertex;    // +2: index into VERTEXES
-    uint16_t flags;        // +4: bits 0-7 choose the drawing colour
+    uint16_t flags;        // +4: the linedef flags below
     int16_t special;       // +6: line action number
     int16_t tag;           // +8: unused here
     int16_t rightSidedef;  // +10: unused here
     int16_t leftSidedef;   // +12: unused here
 };
+
+// Bits of LinedefRecord::flags.
+inline constexpr uint16_t lineBlocksAll = 0x01;      // players and monsters cannot cross
+inline constexpr uint16_t lineBlocksMonsters = 0x02; // monsters cannot cross
+inline constexpr uint16_t lineTwoSided = 0x04;       // a sector on each side, so it can be crossed
+inline constexpr uint16_t lineUpperUnpegged = 0x08;  // upper texture aligned to the ceiling above
+inline constexpr uint16_t lineLowerUnpegged = 0x10;  // lower texture aligned to the ceiling
+inline constexpr uint16_t lineSecret = 0x20;         // one-sided on the automap, hiding a door
+inline constexpr uint16_t lineBlocksSound = 0x40;    // sound crosses no more than one such line
+inline constexpr uint16_t lineNotOnAutomap = 0x80;   // never drawn on the automap
 
 // 4 bytes, the records of a VERTEXES lump.
 struct VertexRecord {

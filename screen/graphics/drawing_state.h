@@ -9,5 +9,5 @@ uint8_t drawingColour();
 // The current position on the frame buffer, unrounded.
 PixelPoint currentPixelPosition();
 
-// The state before any drawing call: colour 15, position (0, 0), no world window.
+// The state before any drawing call: bright white, position (0, 0), no world window.
 void resetDrawingState();

@@ -55,16 +55,16 @@ SurfaceKind currentSurface() {
 void setVideoMode(int16_t mode) {
     prepareTerminal();
     switch (mode) {
-    case 3:
+    case colourTextMode:
         closeSurface();
         writeTerminalAction(TerminalAction::resetAttributes);
         writeTerminalAction(TerminalAction::clearScreen);
         break;
-    case -1:
+    case startupVideoMode:
         closeSurface();
         writeTerminalAction(TerminalAction::resetAttributes);
         break;
-    case -2:
+    case bestGraphicsMode:
         closeSurface();
         openBestSurface();
         break;

@@ -6,7 +6,7 @@
 namespace {
 
 // Bright white until a colour is chosen, so a drawing without setColour still shows.
-uint8_t colour = 15;
+uint8_t colour = brightWhite;
 double currentX = 0.0;
 double currentY = 0.0;
 
@@ -21,15 +21,15 @@ PixelPoint currentPixelPosition() {
 }
 
 void resetDrawingState() {
-    colour = 15;
+    colour = brightWhite;
     currentX = 0.0;
     currentY = 0.0;
     resetWorldWindow();
 }
 
-// A 16-colour display keeps the low four bits of a colour index, so 16 wraps to 0, -1 to 15.
+// Only the low four bits count, so 16 wraps to 0, -1 to 15.
 void setColour(int16_t newColour) {
-    colour = static_cast<uint8_t>(newColour & 0x0F);
+    colour = static_cast<uint8_t>(newColour & pcColourMask);
 }
 
 void moveToWorld(double x, double y) {

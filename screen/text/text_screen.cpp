@@ -3,19 +3,13 @@
 
 #include <algorithm>
 
-namespace {
-
-constexpr int lightGrey = 7;
-
-} // namespace
-
 // A terminal has the rows it has; long output scrolls.
 void setTextRows(int16_t) {
     prepareTerminal();
 }
 
 void setBackgroundColour(int32_t colour) {
-    writeTerminalColours(static_cast<int>(colour & 15), lightGrey);
+    writeTerminalColours(static_cast<int>(colour & pcColourMask), lightGrey);
 }
 
 // The terminal has one area, the whole screen.
