@@ -11,7 +11,6 @@
 #include "surface.h"
 #include "thing_statistics.h"
 #include "viewer_startup.h"
-#include "viewer_state.h"
 
 #include <benchmark/benchmark.h>
 

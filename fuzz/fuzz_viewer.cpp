@@ -1,10 +1,10 @@
 // The viewer's whole WAD path on an in-memory file: header, map index, and for every map present
 // the locator, the vertex load, the drawing into the off-screen buffer and the statistics.
+#include "map_index.h"
 #include "map_menu.h"
 #include "memory_stream.h"
 #include "screen.h"
 #include "viewer_startup.h"
-#include "viewer_state.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -18,8 +18,14 @@ struct LevelLumps {
     LumpLocation blockmap;
 };
 
+extern LevelLumps levelLumps;
+
 // The largest VERTEXES lump that one buffer takes.
 inline constexpr int32_t vertexBufferLimit = 65535;
+
+// The chosen map's VERTEXES lump as stored, from loadVertices to freeVertices; else nullptr.
+extern uint8_t* vertexBuffer;
+extern int32_t vertexBufferSize;
 
 // Walks the directory for the marker "E<episode>M<mission>" and stores the next nine finds of
 // the level lump names, printing a line for each on standard output.

@@ -1,5 +1,6 @@
 #include "map_drawing.h"
 
+#include "lump_locator.h"
 #include "screen.h"
 #include "viewer_state.h"
 

@@ -1,5 +1,7 @@
 #include "map_index.h"
 
+MapIndex mapIndex;
+
 namespace {
 
 // Episode character '1'..'3' and mission character '1'..'9' give a recorded map.

@@ -15,6 +15,8 @@ struct MapIndex {
     LumpLocation things[episodeCount][missionCount];
 };
 
+extern MapIndex mapIndex;
+
 // Walks the directory once and records every marker E1M1..E3M9 with the entry after it. Returns
 // the number of markers met, recorded or not; the index is not cleared first.
 int32_t buildMapIndex(WadFile& wad, MapIndex& index);

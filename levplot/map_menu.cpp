@@ -2,6 +2,7 @@
 
 #include "lump_locator.h"
 #include "map_drawing.h"
+#include "map_index.h"
 #include "menu_input.h"
 #include "screen.h"
 #include "thing_statistics.h"

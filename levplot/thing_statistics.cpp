@@ -1,5 +1,6 @@
 #include "thing_statistics.h"
 
+#include "map_index.h"
 #include "screen.h"
 #include "thing_types.h"
 #include "viewer_state.h"

@@ -1,5 +1,7 @@
 #include "viewer_startup.h"
 
+#include "lump_locator.h"
+#include "map_index.h"
 #include "map_menu.h"
 #include "screen.h"
 #include "viewer_state.h"
@@ -12,6 +14,15 @@ bool indexWadStream(FILE* stream) {
         }
     }
     return readWadHeader(wadFile) && buildMapIndex(wadFile, mapIndex) != 0;
+}
+
+void resetViewerState() {
+    closeWadFile(wadFile);
+    wadFile = WadFile{};
+    wadFileName.clear();
+    mapIndex = MapIndex{};
+    levelLumps = LevelLumps{};
+    freeVertices();
 }
 
 int runLevplot(int argc, char** argv) {

@@ -12,3 +12,5 @@ int runLevplot(int argc, char** argv);
 // resetViewerState this runs the viewer's whole WAD path in-process, on a memory stream too;
 // with standard input at its end every key wait returns at once.
 bool indexWadStream(FILE* stream);
+// Everything back to its start-up value, the file closed and the vertex buffer released.
+void resetViewerState();

@@ -4,7 +4,6 @@
 #include "map_drawing.h"
 #include "png_file.h"
 #include "viewer_startup.h"
-#include "viewer_state.h"
 
 #include <gtest/gtest.h>
 

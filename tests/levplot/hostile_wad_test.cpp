@@ -3,7 +3,6 @@
 #include "map_menu.h"
 #include "viewer_fixtures.h"
 #include "viewer_startup.h"
-#include "viewer_state.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,6 @@
 #include "screen.h"
 #include "temp_dir.h"
 #include "viewer_startup.h"
-#include "viewer_state.h"
 
 #include <cstdio>
 #include <cstdlib>
