@@ -5,6 +5,7 @@
 #include "viewer_state.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace {
 
@@ -20,6 +21,16 @@ constexpr FlagColour lineFlagColours[] = {
     {lineBlocksSound, cyan},    {lineNotOnAutomap, blue},
 };
 
+constexpr bool entryIHoldsBitI() {
+    for (size_t i = 0; i < std::size(lineFlagColours); ++i) {
+        if (lineFlagColours[i].flag != 1u << i) {
+            return false;
+        }
+    }
+    return std::size(lineFlagColours) == 8;
+}
+static_assert(entryIHoldsBitI(), "linedefColour picks the entry by bit number");
+
 struct LineLabel {
     int16_t special;
     const char* text;
@@ -34,18 +45,24 @@ struct MapLine {
     int16_t special;
 };
 
+// The vertex buffer as the line passes read it: its count taken once per pass.
+struct VertexTable {
+    const uint8_t* bytes;
+    uint32_t count;
+};
+
 // Reads the next linedef; false when no whole record is left. A line whose vertex numbers lie
 // outside the buffer comes back with usable = false.
-bool readMapLine(MapLine& line, bool& usable) {
+inline bool readMapLine(const VertexTable& vertices, MapLine& line, bool& usable) {
     LinedefRecord record{};
     if (!readLinedefRecord(wadFile, record)) {
         return false;
     }
-    uint32_t vertices = vertexBufferCount();
-    usable = record.startVertex < vertices && record.endVertex < vertices;
+    usable = record.startVertex < vertices.count && record.endVertex < vertices.count;
     if (usable) {
-        line = {bufferedVertex(record.startVertex), bufferedVertex(record.endVertex), record.flags,
-                record.special};
+        line = {decodeVertexRecord(vertices.bytes + size_t{record.startVertex} * vertexRecordSize),
+                decodeVertexRecord(vertices.bytes + size_t{record.endVertex} * vertexRecordSize),
+                record.flags, record.special};
     }
     return true;
 }
@@ -57,9 +74,10 @@ template <typename Visit> void forEachMapLine(Visit visit) {
     if (records == 0 || !seekLump(wadFile, lump)) {
         return;
     }
+    const VertexTable vertices = {vertexBuffer, vertexBufferCount()};
     MapLine line{};
     bool usable = false;
-    for (int32_t i = 0; i < records && readMapLine(line, usable); ++i) {
+    for (int32_t i = 0; i < records && readMapLine(vertices, line, usable); ++i) {
         if (usable) {
             visit(line);
         }
@@ -112,13 +130,9 @@ void setMapWindow(const MapBox& box) {
 } // namespace
 
 int16_t linedefColour(uint16_t flags) {
-    int16_t colour = magenta;
-    for (const FlagColour& entry : lineFlagColours) {
-        if ((flags & entry.flag) != 0) {
-            colour = entry.colour;
-        }
-    }
-    return colour;
+    // Entry i holds bit i, so the highest of the low eight bits set picks the colour.
+    unsigned colourBits = flags & 0xFFu;
+    return colourBits == 0 ? magenta : lineFlagColours[std::bit_width(colourBits) - 1].colour;
 }
 
 int16_t thingColour(int16_t type) {
@@ -168,10 +182,15 @@ void drawThingOverlay() {
         return;
     }
     ThingRecord thing{};
+    int16_t colour = -1; // the colour set last; things of one kind often follow each other
     for (int32_t i = 0; i < records && readThingRecord(wadFile, thing); ++i) {
-        if ((thing.flags & (thingOnSkill4 | thingMultiplayerOnly)) == thingOnSkill4) {
-            setColour(thingColour(thing.type));
-            plotWorldPoint(thing.x, thing.y);
+        if ((thing.flags & (thingOnSkill4 | thingMultiplayerOnly)) != thingOnSkill4) {
+            continue;
         }
+        if (int16_t wanted = thingColour(thing.type); wanted != colour) {
+            colour = wanted;
+            setColour(colour);
+        }
+        plotWorldPoint(thing.x, thing.y);
     }
 }

@@ -16,16 +16,31 @@ struct ThingCounts {
     int32_t counts[thingTypeCount][3];
 };
 
-void countThing(ThingCounts& table, const ThingRecord& thing) {
+// Every counted type lies in 0..typeRowLimit - 1 (the table's types are unique).
+constexpr int typeRowLimit = 4096;
+
+// Row + 1 of each counted type, 0 for a type that is not counted: one lookup per thing.
+struct TypeRows {
+    uint8_t rowPlusOne[typeRowLimit];
+};
+
+constexpr TypeRows makeTypeRows() {
+    TypeRows rows{};
     for (int row = 0; row < thingTypeCount; ++row) {
-        if (thingTypeTable[row].type != thing.type) {
-            continue;
-        }
-        for (int column = 0; column < 3; ++column) {
-            if ((thing.flags & skillBits[column]) != 0) {
-                ++table.counts[row][column];
-            }
-        }
+        rows.rowPlusOne[thingTypeTable[row].type] = static_cast<uint8_t>(row + 1);
+    }
+    return rows;
+}
+
+constexpr TypeRows typeRows = makeTypeRows();
+
+inline void countThing(ThingCounts& table, const ThingRecord& thing) {
+    if (thing.type < 0 || thing.type >= typeRowLimit || typeRows.rowPlusOne[thing.type] == 0) {
+        return;
+    }
+    int32_t* counts = table.counts[typeRows.rowPlusOne[thing.type] - 1];
+    for (int column = 0; column < 3; ++column) {
+        counts[column] += (thing.flags & skillBits[column]) != 0 ? 1 : 0;
     }
 }
 

@@ -65,15 +65,6 @@ bool seekDirectory(WadFile& wad) {
     return wad.directoryOffset >= 0 && std::fseek(wad.stream, wad.directoryOffset, SEEK_SET) == 0;
 }
 
-bool readDirEntry(WadFile& wad, DirEntry& entry) {
-    uint8_t bytes[dirEntrySize];
-    if (!readBytes(wad, bytes, sizeof bytes)) {
-        return false;
-    }
-    entry = decodeDirEntry(bytes);
-    return true;
-}
-
 bool isMapMarker(const DirEntry& entry) {
     return entry.name[0] == 'E' && entry.name[2] == 'M';
 }
@@ -100,26 +91,4 @@ int32_t lumpRecordCount(const WadFile& wad, LumpLocation lump, int recordSize) {
 
 bool seekLump(WadFile& wad, LumpLocation lump) {
     return lump.filePos >= 0 && std::fseek(wad.stream, lump.filePos, SEEK_SET) == 0;
-}
-
-bool readBytes(WadFile& wad, uint8_t* bytes, size_t n) {
-    return std::fread(bytes, 1, n, wad.stream) == n;
-}
-
-bool readThingRecord(WadFile& wad, ThingRecord& thing) {
-    uint8_t bytes[thingRecordSize];
-    if (!readBytes(wad, bytes, sizeof bytes)) {
-        return false;
-    }
-    thing = decodeThingRecord(bytes);
-    return true;
-}
-
-bool readLinedefRecord(WadFile& wad, LinedefRecord& line) {
-    uint8_t bytes[linedefRecordSize];
-    if (!readBytes(wad, bytes, sizeof bytes)) {
-        return false;
-    }
-    line = decodeLinedefRecord(bytes);
-    return true;
 }

@@ -25,9 +25,6 @@ bool readWadHeader(WadFile& wad);
 
 // Positions the stream at directoryOffset; false when that position cannot be reached.
 bool seekDirectory(WadFile& wad);
-// Reads the next 16 bytes as an entry. False, with entry untouched, when no whole entry is left:
-// every directory walk ends there.
-bool readDirEntry(WadFile& wad, DirEntry& entry);
 
 // 'E' at character 0 and 'M' at character 2; nothing else is examined.
 bool isMapMarker(const DirEntry& entry);
@@ -41,8 +38,37 @@ int64_t lumpBytesInFile(const WadFile& wad, LumpLocation lump);
 int32_t lumpRecordCount(const WadFile& wad, LumpLocation lump, int recordSize);
 // Positions the stream at the lump's data; false for a position that cannot be reached.
 bool seekLump(WadFile& wad, LumpLocation lump);
-// Reads exactly n bytes; false on a short read.
-bool readBytes(WadFile& wad, uint8_t* bytes, size_t n);
+// Reads exactly n bytes; false on a short read. Inline with the record reads below, which the
+// map passes call once per record.
+inline bool readBytes(WadFile& wad, uint8_t* bytes, size_t n) {
+    return std::fread(bytes, 1, n, wad.stream) == n;
+}
 
-bool readThingRecord(WadFile& wad, ThingRecord& thing);
-bool readLinedefRecord(WadFile& wad, LinedefRecord& line);
+// Reads the next 16 bytes as an entry. False, with entry untouched, when no whole entry is left:
+// every directory walk ends there.
+inline bool readDirEntry(WadFile& wad, DirEntry& entry) {
+    uint8_t bytes[dirEntrySize];
+    if (!readBytes(wad, bytes, sizeof bytes)) {
+        return false;
+    }
+    entry = decodeDirEntry(bytes);
+    return true;
+}
+
+inline bool readThingRecord(WadFile& wad, ThingRecord& thing) {
+    uint8_t bytes[thingRecordSize];
+    if (!readBytes(wad, bytes, sizeof bytes)) {
+        return false;
+    }
+    thing = decodeThingRecord(bytes);
+    return true;
+}
+
+inline bool readLinedefRecord(WadFile& wad, LinedefRecord& line) {
+    uint8_t bytes[linedefRecordSize];
+    if (!readBytes(wad, bytes, sizeof bytes)) {
+        return false;
+    }
+    line = decodeLinedefRecord(bytes);
+    return true;
+}

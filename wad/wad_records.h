@@ -2,7 +2,10 @@
 // On-disk records of a WAD file. Each is decoded from its bytes by the matching decode function;
 // nothing is ever read straight into a struct.
 
+#include "little_endian.h"
+
 #include <cstdint>
+#include <cstring>
 
 inline constexpr int wadHeaderSize = 12;
 inline constexpr int dirEntrySize = 16;
@@ -75,7 +78,27 @@ struct VertexRecord {
 };
 
 WadHeader decodeWadHeader(const uint8_t* bytes);
-DirEntry decodeDirEntry(const uint8_t* bytes);
-ThingRecord decodeThingRecord(const uint8_t* bytes);
-LinedefRecord decodeLinedefRecord(const uint8_t* bytes);
-VertexRecord decodeVertexRecord(const uint8_t* bytes);
+// Directory entries and map records are decoded once per record in the walks and the drawing's
+// loops, so they are inline.
+inline DirEntry decodeDirEntry(const uint8_t* bytes) {
+    DirEntry entry{};
+    entry.filePos = readS32(bytes);
+    entry.size = readS32(bytes + 4);
+    std::memcpy(entry.name, bytes + 8, lumpNameSize);
+    return entry;
+}
+
+inline ThingRecord decodeThingRecord(const uint8_t* bytes) {
+    return ThingRecord{readS16(bytes), readS16(bytes + 2), readS16(bytes + 4), readS16(bytes + 6),
+                       readU16(bytes + 8)};
+}
+
+inline LinedefRecord decodeLinedefRecord(const uint8_t* bytes) {
+    return LinedefRecord{readU16(bytes),      readU16(bytes + 2),  readU16(bytes + 4),
+                         readS16(bytes + 6),  readS16(bytes + 8),  readS16(bytes + 10),
+                         readS16(bytes + 12)};
+}
+
+inline VertexRecord decodeVertexRecord(const uint8_t* bytes) {
+    return VertexRecord{readS16(bytes), readS16(bytes + 2)};
+}
