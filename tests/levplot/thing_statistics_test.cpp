@@ -72,11 +72,14 @@ TEST(ThingStatistics, SkillBitsAloneDecideTheColumns) {
         {0, 0, 0, 3003, 0xFFF8}, // none: only other bits
         {0, 0, 0, 14, 0x07},     // no row: only in the count
         {0, 0, 0, -5, 0x07},     // no row
+        {0, 0, 0, 4097, 0x07},   // no row, though its low 12 bits are Player1's
+        {0, 0, 0, -32767, 0x07}, // no row, likewise
+        {0, 0, 0, 32767, 0x07},  // no row
         {0, 0, 0, 7, 0x05},
         {0, 0, 0, 2, 0x02},
         {0, 0, 0, 16, 0xFFFF},
     });
-    EXPECT_EQ(statisticsOf(withThings(things)), expectedStatistics(1, 1, 10,
+    EXPECT_EQ(statisticsOf(withThings(things)), expectedStatistics(1, 1, 13,
                                                                    {{"Trooper", {2, 2, 2}},
                                                                     {"Spider Boss", {1, 0, 1}},
                                                                     {"Player2", {0, 1, 0}},
