@@ -132,7 +132,10 @@ void setMapWindow(const MapBox& box) {
 int16_t linedefColour(uint16_t flags) {
     // Entry i holds bit i, so the highest of the low eight bits set picks the colour.
     unsigned colourBits = flags & 0xFFu;
-    return colourBits == 0 ? magenta : lineFlagColours[std::bit_width(colourBits) - 1].colour;
+    if (colourBits == 0) {
+        return magenta;
+    }
+    return lineFlagColours[std::bit_width(colourBits) - 1].colour;
 }
 
 int16_t thingColour(int16_t type) {
