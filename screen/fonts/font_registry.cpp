@@ -3,6 +3,7 @@
 #include "font_select.h"
 #include "screen.h"
 
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -14,10 +15,12 @@ CurrentFont current;
 // same options against the same registry give the same choice without a new search.
 struct LastSelection {
     std::string options;
+    double textScale = 1; // the scale the choice was made at
     CurrentFont font;
     int result = 0;
 };
 LastSelection last;
+double textScale = 1;
 
 // registerFonts' failures; 0 stands for a well-formed file that holds no font.
 constexpr int registerCannotRead = -1; // missing, unreadable, or too large
@@ -31,6 +34,10 @@ std::string canonicalName(const char* file) {
     std::string name(resolved);
     std::free(resolved);
     return name;
+}
+
+int scaledSize(int size, double scale) {
+    return static_cast<int>(std::lround(size * scale));
 }
 
 } // namespace
@@ -72,26 +79,41 @@ int registerFonts(const char* file) {
     return static_cast<int>(fonts.size());
 }
 
-// Returns the chosen font's place in the registry, from 1.
+// Returns the chosen font's place in the registry, from 1. The size asked is scaled to the
+// surface; when nothing fits the scaled size, the size as asked is chosen.
 int selectFont(const char* options) {
     if (options == nullptr) {
         return -1;
     }
-    if (last.result > 0 && last.options == options) {
+    if (last.result > 0 && last.options == options && last.textScale == textScale) {
         current = last.font;
         return last.result;
     }
     FontRequest request;
     parseFontOptions(options, request);
+    FontRequest scaled = request;
+    scaled.height = scaledSize(request.height, textScale);
+    scaled.width = scaledSize(request.width, textScale);
     std::vector<const FontFace*> fonts;
     for (const RegisteredFont& entry : registry) {
         fonts.push_back(entry.font.get());
     }
     FontChoice choice{};
-    if (!chooseFont(fonts, request, choice)) {
+    if (!chooseFont(fonts, scaled, choice) && !chooseFont(fonts, request, choice)) {
         return -1;
     }
     current = {registry[choice.index].font, choice.scaleX, choice.scaleY};
-    last = {options, current, static_cast<int>(choice.index) + 1};
+    last = {options, textScale, current, static_cast<int>(choice.index) + 1};
     return last.result;
+}
+
+void setTextScale(double scale) {
+    textScale = scale;
+}
+
+void refitCurrentFont() {
+    if (last.result > 0 && last.textScale != textScale) {
+        std::string options = last.options;
+        selectFont(options.c_str());
+    }
 }

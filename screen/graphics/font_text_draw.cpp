@@ -123,6 +123,7 @@ void textLine(void* context, double x0, double y0, double x1, double y1) {
 
 // The current position, rounded to its pixel, is the top left of the text.
 void drawFontText(const char* text) {
+    refitCurrentFont();
     PixelPoint at = currentPixelPosition();
     if (text == nullptr || !currentFont().font ||
         !(std::fabs(at.x) < farOff && std::fabs(at.y) < farOff)) {

@@ -1,5 +1,8 @@
 #include "frame_buffer.h"
 
+#include "font_registry.h"
+#include "text_scale.h"
+
 #include <cstddef>
 
 namespace {
@@ -14,6 +17,7 @@ void resetFrameBuffer(int width, int height) {
     buffer.width = width > 0 ? width : 0;
     buffer.height = height > 0 ? height : 0;
     buffer.pixels.assign(static_cast<size_t>(buffer.width) * static_cast<size_t>(buffer.height), 0);
+    setTextScale(textScaleFor(buffer.height));
 }
 
 void setFramePixel(int x, int y, uint8_t colour) {

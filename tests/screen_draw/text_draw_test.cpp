@@ -1,4 +1,5 @@
 #include "draw_test_support.h"
+#include "font_registry.h"
 #include "run_program.h"
 #include "screen.h"
 #include "temp_dir.h"
@@ -132,5 +133,44 @@ TEST_P(FontText, SameTextSamePixelsAnywhereNewSizeNewPixels) {
 
 INSTANTIATE_TEST_SUITE_P(Fonts, FontText, ::testing::ValuesIn(fontCases()),
                          [](const auto& param) { return std::string(param.param.name); });
+
+// The pixels of a label drawn at (10, 10) on a fresh surface of that size in the font selected
+// last.
+std::vector<PixelAt> labelOn(int surfaceWidth, int surfaceHeight) {
+    resetFrameBuffer(surfaceWidth, surfaceHeight);
+    resetDrawingState();
+    moveToWorld(10, 10);
+    drawFontText("ES");
+    return drawnPixels();
+}
+
+// Label sizes are for a 480-row screen: a taller surface draws them as the size scaled in
+// proportion would be drawn on 640x480, a smaller one at the size asked; also when the font
+// was selected before the size changed.
+TEST(TextScale, LabelsGrowWithTheSurfaceAndNeverShrink) {
+    ASSERT_GT(registerFonts((builtShareDir() + "/Modern.fon").c_str()), 0);
+    struct SurfaceCase {
+        int width, height;
+        const char* sameAs; // the options giving the same pixels on 640x480
+    };
+    const SurfaceCase cases[] = {{400, 240, "t'Modern'h8w6b"},
+                                 {160, 96, "t'Modern'h8w6b"},
+                                 {1024, 768, "t'Modern'h13w10b"},
+                                 {1280, 960, "t'Modern'h16w12b"},
+                                 {640, 480, "t'Modern'h8w6b"}};
+    resetFrameBuffer(width, height);
+    ASSERT_GT(selectFont("t'Modern'h8w6b"), 0);
+    for (const SurfaceCase& c : cases) {
+        std::vector<PixelAt> scaled = labelOn(c.width, c.height);
+        resetFrameBuffer(width, height);
+        ASSERT_GT(selectFont(c.sameAs), 0);
+        std::vector<PixelAt> expected = labelOn(width, height);
+        ASSERT_FALSE(expected.empty());
+        EXPECT_EQ(scaled, expected) << c.width << "x" << c.height;
+        resetFrameBuffer(width, height);
+        ASSERT_GT(selectFont("t'Modern'h8w6b"), 0);
+    }
+    forgetFonts();
+}
 
 } // namespace

@@ -20,5 +20,10 @@ struct CurrentFont {
 
 const std::vector<RegisteredFont>& registeredFonts();
 const CurrentFont& currentFont();
+// Sizes asked of selectFont are multiplied by this scale (1 at first); the graphics screen sets
+// it for its size.
+void setTextScale(double scale);
+// Chooses the last selection again when the scale has changed since it was made.
+void refitCurrentFont();
 // Drops every registered font and the current one.
 void forgetFonts();

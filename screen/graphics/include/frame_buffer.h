@@ -24,7 +24,8 @@ inline constexpr PaletteColour pcPalette[16] = {
 };
 
 FrameBuffer& frameBuffer();
-// Gives the buffer a new size with every pixel 0 (black); the surface calls it on a mode switch.
+// Gives the buffer a new size with every pixel 0 (black), and text the scale of that height;
+// the surface calls it on a mode switch and a resize.
 void resetFrameBuffer(int width, int height);
 // Sets one pixel; nothing outside the buffer.
 void setFramePixel(int x, int y, uint8_t colour);
