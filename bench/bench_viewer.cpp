@@ -55,7 +55,9 @@ void BM_ViewMap(benchmark::State& state) {
     for (auto _ : state) {
         locateLevelLumps(1, 1);
         if (loadVertices()) {
-            paintMap();
+            mapPictureBox = mapBoundingBox();
+            setVideoMode(bestGraphicsMode);
+            drawMapPicture();
             setVideoMode(startupVideoMode);
             freeVertices();
         }
@@ -81,7 +83,9 @@ void BM_DrawMap(benchmark::State& state) {
     locateLevelLumps(1, 1);
     loadVertices();
     for (auto _ : state) {
-        paintMap();
+        mapPictureBox = mapBoundingBox();
+        setVideoMode(bestGraphicsMode);
+        drawMapPicture();
         setVideoMode(startupVideoMode);
     }
     freeVertices();
@@ -121,7 +125,9 @@ void BM_ViewFreedoomLargestMap(benchmark::State& state) {
     for (auto _ : state) {
         locateLevelLumps(map.episode, map.mission);
         if (loadVertices()) {
-            paintMap();
+            mapPictureBox = mapBoundingBox();
+            setVideoMode(bestGraphicsMode);
+            drawMapPicture();
             setVideoMode(startupVideoMode);
             freeVertices();
         }

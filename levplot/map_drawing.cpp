@@ -129,6 +129,8 @@ void setMapWindow(const MapBox& box) {
 
 } // namespace
 
+MapBox mapPictureBox{32000, 32000, -32000, -32000};
+
 int16_t linedefColour(uint16_t flags) {
     // Entry i holds bit i, so the highest of the low eight bits set picks the colour.
     unsigned colourBits = flags & 0xFFu;
@@ -162,19 +164,21 @@ MapBox mapBoundingBox() {
     return box;
 }
 
-void paintMap() {
-    MapBox box = mapBoundingBox();
-    setVideoMode(bestGraphicsMode);
-    setMapWindow(box);
+void drawMapPicture() {
+    setMapWindow(mapPictureBox);
     forEachMapLine(drawMapLine);
     drawThingOverlay();
 }
 
 void drawMap() {
-    paintMap();
+    mapPictureBox = mapBoundingBox();
+    setVideoMode(bestGraphicsMode);
+    setRedrawStep(drawMapPicture);
+    drawMapPicture();
     while (keyPressed() == 0) {
     }
     readKey();
+    setRedrawStep(nullptr);
     setVideoMode(startupVideoMode);
 }
 

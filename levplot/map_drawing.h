@@ -14,10 +14,15 @@ int16_t linedefColour(uint16_t flags);
 // Colour of a thing's pixel by its type.
 int16_t thingColour(int16_t type);
 
-// Switches to graphics and draws the lines, labels and things of the located map, without
-// waiting: what drawMap shows.
-void paintMap();
-// paintMap, then waits for a key and restores the start-up video mode.
+// The box of the located map that drawMapPicture stretches onto the screen; drawMap sets it
+// by its bounding pass.
+extern MapBox mapPictureBox;
+
+// Sets the world window of mapPictureBox and draws the lines, labels and things of the located
+// map, read from the file again; the screen's redraw step while the map is shown.
+void drawMapPicture();
+// The bounding pass, graphics, drawMapPicture; then waits for a key and restores the start-up
+// video mode.
 void drawMap();
 // One pixel per thing present at skill 4 in a single-player game.
 void drawThingOverlay();

@@ -58,6 +58,11 @@ void lineToWorld(double x, double y);
 // One pixel; nothing when off the screen.
 void plotWorldPoint(double x, double y);
 
+// The drawing a graphics surface runs again to show its picture afresh (a new size, a new
+// view): everything from setWorldWindow on, drawn into the cleared frame buffer. nullptr: none.
+using RedrawStep = void (*)();
+void setRedrawStep(RedrawStep step);
+
 // Loads the fonts of a Windows font file; returns how many, 0 or less on failure.
 int registerFonts(const char* file);
 // Makes a registered font current by an option string such as "t'Modern'h8w6b"; returns a

@@ -1,4 +1,5 @@
 #include "frame_buffer.h"
+#include "picture_redraw.h"
 #include "surfaces.h"
 
 #include <SDL.h>
@@ -25,6 +26,7 @@ int textureHeight = 0;
 std::vector<uint8_t> shownPixels; // the frame buffer as last presented
 std::vector<uint32_t> rgbPixels;
 bool presentDue = false;
+bool resizeDue = false;
 
 bool isSet(const char* name) {
     const char* value = std::getenv(name);
@@ -178,6 +180,9 @@ int keyFromEvent(const SDL_Event& event) {
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
             return closedWindowKey;
         }
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            resizeDue = true;
+        }
         presentDue = true; // shown, exposed, resized: draw again
         return -1;
     case SDL_KEYDOWN:
@@ -189,6 +194,24 @@ int keyFromEvent(const SDL_Event& event) {
     }
 }
 
+// With a redraw step the picture is drawn afresh at the window's new size, one buffer pixel
+// per window pixel; without one the old picture is scaled into the window.
+void followWindowSize() {
+    resizeDue = false;
+    int width = 0;
+    int height = 0;
+    if (!hasRedrawStep() || SDL_GetRendererOutputSize(renderer, &width, &height) != 0 ||
+        width <= 0 || height <= 0) {
+        return;
+    }
+    const FrameBuffer& buffer = frameBuffer();
+    if (width == buffer.width && height == buffer.height) {
+        return;
+    }
+    resetFrameBuffer(width, height);
+    redrawPicture();
+}
+
 } // namespace
 
 // One turn of a key wait: handles the window's events until a key, and shows the frame buffer
@@ -198,6 +221,9 @@ int pollWindowSurface() {
     SDL_Event event;
     while (key < 0 && SDL_PollEvent(&event) != 0) {
         key = keyFromEvent(event);
+    }
+    if (resizeDue) {
+        followWindowSize();
     }
     if (presentDue || frameBuffer().pixels != shownPixels) {
         present();
@@ -244,5 +270,7 @@ void closeWindowSurface() {
     textureWidth = 0;
     textureHeight = 0;
     shownPixels.clear();
+    presentDue = false;
+    resizeDue = false;
     SDL_Quit(); // all of SDL: a later window starts afresh
 }

@@ -3,6 +3,7 @@
 #include "lump_locator.h"
 #include "map_drawing.h"
 #include "png_file.h"
+#include "screen.h"
 #include "viewer_startup.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +46,9 @@ TEST(FreedoomPicture, E1M1FillsTheScreenInItsColours) {
     std::string printed = captureStdout([] {
         locateLevelLumps(1, 1);
         if (loadVertices()) {
-            paintMap();
+            mapPictureBox = mapBoundingBox();
+            setVideoMode(bestGraphicsMode);
+            drawMapPicture();
             freeVertices();
         }
     });

@@ -52,7 +52,9 @@ std::string InProcessWad::paint(int16_t episode, int16_t mission) {
     return captureStdout([&] {
         locateLevelLumps(episode, mission);
         if (loadVertices()) {
-            paintMap();
+            mapPictureBox = mapBoundingBox();
+            setVideoMode(bestGraphicsMode);
+            drawMapPicture();
             freeVertices();
         }
     });

@@ -16,18 +16,21 @@ namespace {
 
 constexpr uint32_t blue = 0x0000AA;
 constexpr uint32_t red = 0xAA0000;
+constexpr uint32_t green = 0x00AA00;
 const std::string title = "screen_probe";
 
 // The probe opens graphics, draws the test picture and waits for keys on the window alone
 // (its standard input is an open empty pipe); it reports each step in marker files.
 class WindowTest : public ::testing::Test {
   protected:
-    void startProbe(int screenWidth, int screenHeight, const std::vector<std::string>& keyOps) {
+    void startProbe(int screenWidth, int screenHeight, const std::vector<std::string>& keyOps,
+                    const std::vector<std::string>& pictureOps = {"picture"}) {
         if (!server.start(screenWidth, screenHeight)) {
             GTEST_SKIP() << "Xvfb is not available";
         }
-        std::vector<std::string> ops = {"hold-stdin", "mode:-2", "surface", "picture",
-                                        "note:" + dir.file("ready")};
+        std::vector<std::string> ops = {"hold-stdin", "mode:-2", "surface"};
+        ops.insert(ops.end(), pictureOps.begin(), pictureOps.end());
+        ops.push_back("note:" + dir.file("ready"));
         ops.insert(ops.end(), keyOps.begin(), keyOps.end());
         ops.insert(ops.end(), {"mode:-1", "surface", "note:" + dir.file("closed"),
                                "waitfile:" + dir.file("finish")});
@@ -89,6 +92,28 @@ TEST_F(WindowTest, ShowsThePictureAndEndsTheWaitOnAKey) {
     EXPECT_EQ(finish(), "surface=window 1024x768\nkey=120\nsurface=none 1024x768\n");
 }
 
+// The blue half inside the frame, for a picture drawn at that size.
+long blueInside(int width, int height) {
+    return static_cast<long>(width - 2) * (height / 2 - 1);
+}
+
+// With the picture as its redraw step the window draws it afresh at each new size, smaller and
+// larger: the green frame stays one pixel wide, nothing is scaled.
+TEST_F(WindowTest, ResizingDrawsThePictureAfreshAtTheNewSize) {
+    startProbe(1280, 1024, {"waitkey"}, {"picture", "redraw"});
+    waitForBlue(blueInside(1024, 768));
+    for (auto [width, height] : {std::pair{512, 384}, std::pair{1100, 880}}) {
+        runX(server.display(), "xdotool",
+             {"windowsize", std::to_string(window), std::to_string(width), std::to_string(height)});
+        std::map<uint32_t, long> counts = waitForBlue(blueInside(width, height));
+        EXPECT_EQ(counts[blue], blueInside(width, height)) << width << "x" << height;
+        EXPECT_EQ(counts[green], 2L * (width + height) - 4) << width << "x" << height;
+    }
+    typeKey("q");
+    EXPECT_EQ(finish(), "surface=window 1024x768\nkey=113\nsurface=none 1100x880\n");
+}
+
+// Without a redraw step the picture drawn is scaled into the resized window.
 TEST_F(WindowTest, ResizingScalesThePicture) {
     startProbe(1280, 1024, {"waitkey"});
     waitForBlue(1022L * 383);

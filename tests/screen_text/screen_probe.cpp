@@ -11,6 +11,7 @@
 //   spin:N     N keyPressed calls, prints "spin keys=K cpu-ms=C wall-ms=W"
 //   surface    prints "surface=KIND WxH"
 //   picture    fills the frame buffer with a test picture (see fillPicture)
+//   redraw     makes the test picture the screen's redraw step
 //   sleep:MS   waitfile:PATH (waits until PATH exists)
 //   note:PATH  writes the probe's process id to PATH, so a test knows how far it came
 
@@ -154,6 +155,8 @@ bool run(const std::string& op) {
                frameBuffer().height);
     } else if (name == "picture") {
         fillPicture();
+    } else if (name == "redraw") {
+        setRedrawStep(fillPicture);
     } else if (name == "sleep") {
         std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(arg.c_str())));
     } else if (name == "waitfile") {
