@@ -1,4 +1,6 @@
+#include "braille_picture.h"
 #include "frame_buffer.h"
+#include "picture_redraw.h"
 #include "surface.h"
 #include "surfaces.h"
 #include "terminal.h"
@@ -19,7 +21,7 @@ constexpr int dotsDown = 4;
 
 ChafaTermInfo* termInfo = nullptr;
 ChafaPixelMode pixelMode = CHAFA_PIXEL_MODE_SYMBOLS;
-ChafaCanvasMode colourMode = CHAFA_CANVAS_MODE_INDEXED_256;
+ColourDepth colourDepth = ColourDepth::indexed256;
 TerminalSize shownSize = {0, 0, 0, 0};
 std::vector<uint8_t> shownPixels; // the frame buffer as last drawn
 std::vector<uint8_t> rgbaPixels;
@@ -29,7 +31,7 @@ bool pixelModeFits(const TerminalSize& size) {
 }
 
 // Sixels or the kitty protocol when the terminal is known to have them and tells its pixel
-// size; colour symbols otherwise.
+// size; braille otherwise.
 ChafaPixelMode choosePixelMode(const TerminalSize& size) {
     if (!pixelModeFits(size)) {
         return CHAFA_PIXEL_MODE_SYMBOLS;
@@ -43,16 +45,16 @@ ChafaPixelMode choosePixelMode(const TerminalSize& size) {
     return CHAFA_PIXEL_MODE_SYMBOLS;
 }
 
-ChafaCanvasMode chooseColourMode() {
+ColourDepth chooseColourDepth() {
     const char* colourTerm = std::getenv("COLORTERM");
     if (colourTerm != nullptr &&
         (std::strcmp(colourTerm, "truecolor") == 0 || std::strcmp(colourTerm, "24bit") == 0)) {
-        return CHAFA_CANVAS_MODE_TRUECOLOR;
+        return ColourDepth::trueColour;
     }
     int colours = terminalColourCount();
-    return colours >= 256  ? CHAFA_CANVAS_MODE_INDEXED_256
-           : colours >= 16 ? CHAFA_CANVAS_MODE_INDEXED_16
-                           : CHAFA_CANVAS_MODE_INDEXED_8;
+    return colours >= 256  ? ColourDepth::indexed256
+           : colours >= 16 ? ColourDepth::sixteen
+                           : ColourDepth::eight;
 }
 
 // Pixel pictures leave the bottom row free: an image touching it would scroll the screen.
@@ -70,21 +72,13 @@ void frameSizeFor(const TerminalSize& size, int& width, int& height) {
     }
 }
 
-ChafaCanvas* makeCanvas(const TerminalSize& size) {
+ChafaCanvas* makePixelCanvas(const TerminalSize& size) {
     ChafaCanvasConfig* config = chafa_canvas_config_new();
     chafa_canvas_config_set_geometry(config, size.cellColumns, pictureRows(size));
     chafa_canvas_config_set_pixel_mode(config, pixelMode);
-    chafa_canvas_config_set_canvas_mode(config, colourMode);
-    if (pixelMode == CHAFA_PIXEL_MODE_SYMBOLS) {
-        chafa_canvas_config_set_cell_geometry(config, dotsAcross * 4, dotsDown * 4);
-        ChafaSymbolMap* symbols = chafa_symbol_map_new();
-        chafa_symbol_map_add_by_tags(symbols, CHAFA_SYMBOL_TAG_BRAILLE);
-        chafa_canvas_config_set_symbol_map(config, symbols);
-        chafa_symbol_map_unref(symbols);
-    } else {
-        chafa_canvas_config_set_cell_geometry(config, size.pixelWidth / size.cellColumns,
-                                              size.pixelHeight / size.cellRows);
-    }
+    chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_TRUECOLOR);
+    chafa_canvas_config_set_cell_geometry(config, size.pixelWidth / size.cellColumns,
+                                          size.pixelHeight / size.cellRows);
     // The picture holds only palette colours: no dithering, no colour adjustment.
     chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
     chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
@@ -93,12 +87,9 @@ ChafaCanvas* makeCanvas(const TerminalSize& size) {
     return canvas;
 }
 
-// The frame buffer as the text that draws it on a terminal of that size, in the modes chosen.
-std::string renderPicture(const TerminalSize& size) {
+// The frame buffer in sixels or the kitty protocol, through libchafa.
+std::string renderPixels(const TerminalSize& size) {
     const FrameBuffer& buffer = frameBuffer();
-    if (buffer.width <= 0 || buffer.height <= 0) {
-        return {};
-    }
     rgbaPixels.resize(buffer.pixels.size() * 4);
     for (size_t i = 0; i < buffer.pixels.size(); ++i) {
         const PaletteColour& c = pcPalette[buffer.pixels[i] & 15];
@@ -107,7 +98,7 @@ std::string renderPicture(const TerminalSize& size) {
         rgbaPixels[i * 4 + 2] = c.b;
         rgbaPixels[i * 4 + 3] = 255;
     }
-    ChafaCanvas* canvas = makeCanvas(size);
+    ChafaCanvas* canvas = makePixelCanvas(size);
     chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgbaPixels.data(),
                                  buffer.width, buffer.height, buffer.width * 4);
     GString* printed = chafa_canvas_print(canvas, termInfo);
@@ -115,6 +106,18 @@ std::string renderPicture(const TerminalSize& size) {
     g_string_free(printed, TRUE);
     chafa_canvas_unref(canvas);
     return picture;
+}
+
+// The frame buffer as the text that draws it on a terminal of that size, in the modes chosen.
+std::string renderPicture(const TerminalSize& size) {
+    const FrameBuffer& buffer = frameBuffer();
+    if (buffer.width <= 0 || buffer.height <= 0) {
+        return {};
+    }
+    if (pixelMode == CHAFA_PIXEL_MODE_SYMBOLS) {
+        return encodeBraille(buffer, size.cellColumns, size.cellRows, colourDepth);
+    }
+    return renderPixels(size);
 }
 
 void draw(const TerminalSize& size) {
@@ -143,6 +146,13 @@ int pollTerminalPicture() {
     TerminalSize size = shownSize;
     queryTerminalSize(size);
     bool resized = !sameSize(size, shownSize);
+    if (resized && hasRedrawStep()) {
+        int width = 0;
+        int height = 0;
+        frameSizeFor(size, width, height);
+        resetFrameBuffer(width, height);
+        redrawPicture();
+    }
     if (takeTerminalResumed() || resized) {
         writeTerminalAction(TerminalAction::clearScreen);
         draw(size);
@@ -161,7 +171,7 @@ bool openTerminalPicture() {
     termInfo = chafa_term_db_detect(chafa_term_db_get_default(), environment);
     g_strfreev(environment);
     pixelMode = choosePixelMode(size);
-    colourMode = chooseColourMode();
+    colourDepth = chooseColourDepth();
     int width = 0;
     int height = 0;
     frameSizeFor(size, width, height);
@@ -175,14 +185,7 @@ bool openTerminalPicture() {
 }
 
 std::string brailleTerminalPicture(int columns, int rows) {
-    ChafaPixelMode savedPixel = pixelMode;
-    ChafaCanvasMode savedColour = colourMode;
-    pixelMode = CHAFA_PIXEL_MODE_SYMBOLS;
-    colourMode = CHAFA_CANVAS_MODE_INDEXED_256;
-    std::string picture = renderPicture({columns, rows, 0, 0});
-    pixelMode = savedPixel;
-    colourMode = savedColour;
-    return picture;
+    return encodeBraille(frameBuffer(), columns, rows, ColourDepth::indexed256);
 }
 
 void closeTerminalPicture() {

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr char32_t blankBraille = 0x2800;
-
 std::vector<char32_t> decodeUtf8(const std::string& text) {
     std::vector<char32_t> out;
     for (size_t i = 0; i < text.size();) {
@@ -30,9 +28,20 @@ std::vector<char32_t> decodeUtf8(const std::string& text) {
     return out;
 }
 
+// The green frame's corner cell: the right dot column and the bottom dot row.
+constexpr char32_t bottomRightCorner = 0x28F8;
+
 bool isBraille(char32_t c) {
     return c >= 0x2800 && c <= 0x28FF;
 }
+
+// The cell a test looks at: column and row counted from the bottom right corner when negative.
+struct CellCheck {
+    int column;
+    int row;
+    char32_t expected;
+    const char* what;
+};
 
 class TerminalPicture : public ::testing::Test {
   protected:
@@ -42,59 +51,65 @@ class TerminalPicture : public ::testing::Test {
         }
     }
 
-    // The probe prints a line, shows the test picture and waits for a key, then goes back to
-    // text; the shell around it records the terminal's modes before and after.
+    // The probe prints a line, shows the test picture (which it also hands the screen as its
+    // redraw step) and waits for a key, then goes back to text; the shell around it records the
+    // terminal's modes before and after.
     void start(int columns, int rows, const std::string& afterKey = "mode:-1 surface") {
         std::string script = "trap true INT; stty -g > " + shellQuoted(dir.file("before")) +
                              "; env -u DISPLAY -u WAYLAND_DISPLAY " + shellQuoted(SCREEN_PROBE) +
-                             " say:before-text mode:-2 picture key " + afterKey +
+                             " say:before-text mode:-2 picture redraw key " + afterKey +
                              "; echo status=$?; stty -g > " + shellQuoted(dir.file("after")) +
                              "; echo after-text; exec sleep 60";
         ASSERT_TRUE(pane.start(script, columns, rows));
         ASSERT_TRUE(pane.waitForKeyMode());
         ASSERT_TRUE(waitUntil([&] { return pane.format("#{alternate_on}") == "1"; }));
-        ASSERT_TRUE(waitUntil([&] { return bottomRightIsBraille(rows); })) << pane.capture();
+        ASSERT_TRUE(waitUntil([&] { return pictureShown(columns, rows); })) << pane.capture();
     }
 
-    // The picture is drawn in one go, so its last cell shows it is all there.
-    bool bottomRightIsBraille(int rows) {
+    // The picture is drawn in one go, so its last cell shows it is all there: the frame's
+    // corner there is drawn for this size (an older picture cut off by the terminal has none).
+    bool pictureShown(int columns, int rows) {
         std::vector<std::vector<char32_t>> cells = pictureRows();
-        return cells.size() == static_cast<size_t>(rows) && !cells.back().empty() &&
-               isBraille(cells.back().back());
+        return cells.size() == static_cast<size_t>(rows) &&
+               cells.back().size() == static_cast<size_t>(columns) &&
+               cells.back().back() == bottomRightCorner;
     }
 
     std::vector<std::vector<char32_t>> pictureRows() {
         std::vector<std::vector<char32_t>> rows;
         for (const std::string& line : splitLines(pane.capture())) {
-            rows.push_back(decodeUtf8(line));
+            std::vector<char32_t> cells = decodeUtf8(line);
+            rows.push_back(cells);
         }
         return rows;
     }
 
-    // Every cell braille; at one dot per pixel the one-pixel frame around the picture shows in
-    // the edge cells while the inside of the top half (filled blue, no dots) stays blank.
-    void expectPicture(int columns, int rows, bool dotPerPixel = true) {
+    // Every cell braille or blank, one dot per pixel: the green frame one dot wide along the
+    // black quarter's edges, the blue half solid, the black quarter blank.
+    void expectPicture(int columns, int rows) {
         std::vector<std::vector<char32_t>> cells = pictureRows();
         ASSERT_EQ(cells.size(), static_cast<size_t>(rows)) << pane.capture();
-        for (const auto& row : cells) {
-            ASSERT_EQ(row.size(), static_cast<size_t>(columns)) << pane.capture();
+        for (auto& row : cells) {
+            row.resize(static_cast<size_t>(columns), U' '); // capture drops trailing blanks
             for (char32_t c : row) {
-                ASSERT_TRUE(isBraille(c)) << pane.capture();
+                ASSERT_TRUE(isBraille(c) || c == U' ') << pane.capture();
             }
         }
-        if (!dotPerPixel) {
-            return;
+        const CellCheck checks[] = {
+            {-1, -1, bottomRightCorner, "bottom right corner: right dot column and bottom dot row"},
+            {-2, -1, 0x28C0, "bottom edge: the bottom dot row alone"},
+            {-1, -2, 0x28B8, "right edge: the right dot column alone"},
+            {-2, -2, U' ', "black quarter: a blank"},
+            {columns / 2, rows / 4, 0x28FF, "blue half: every dot"},
+            {0, 0, 0x28FF, "top left corner inside the blue half"},
+        };
+        for (const CellCheck& check : checks) {
+            size_t x = static_cast<size_t>(check.column < 0 ? columns + check.column : check.column);
+            size_t y = static_cast<size_t>(check.row < 0 ? rows + check.row : check.row);
+            EXPECT_EQ(static_cast<uint32_t>(cells[y][x]), static_cast<uint32_t>(check.expected))
+                << check.what << " at " << x << "," << y << "\n"
+                << pane.capture();
         }
-        for (int x = 0; x < columns; ++x) {
-            EXPECT_NE(cells.front()[static_cast<size_t>(x)], blankBraille) << "top edge " << x;
-            EXPECT_NE(cells.back()[static_cast<size_t>(x)], blankBraille) << "bottom edge " << x;
-        }
-        for (size_t y = 1; y + 1 < cells.size(); ++y) {
-            EXPECT_NE(cells[y].front(), blankBraille) << "left edge " << y;
-            EXPECT_NE(cells[y].back(), blankBraille) << "right edge " << y;
-        }
-        EXPECT_EQ(cells[static_cast<size_t>(rows / 4)][static_cast<size_t>(columns / 2)],
-                  blankBraille);
     }
 
     // The main screen is back as it was, the cursor shows and the modes are the old ones.
@@ -132,17 +147,19 @@ TEST_P(TerminalPictureSizes, ShowsOneDotPerPixelWhileWaitingThenTheTextScreenCom
 INSTANTIATE_TEST_SUITE_P(PaneSizes, TerminalPictureSizes,
                          ::testing::Values(std::pair{80, 24}, std::pair{101, 31}));
 
-TEST_F(TerminalPicture, ResizedTerminalGetsThePictureDrawnAgain) {
-    start(80, 24);
-    pane.resize(60, 20);
-    ASSERT_TRUE(waitUntil([&] {
-        std::vector<std::vector<char32_t>> cells = pictureRows();
-        return cells.size() == 20 && cells.back().size() == 60 && isBraille(cells.back()[59]);
-    })) << pane.capture();
-    // Scaled down to the smaller terminal; one-pixel lines may fall between dots now.
-    expectPicture(60, 20, false);
+// Drawn afresh at each new size, smaller and larger again: the frame stays one dot wide. (The
+// pane never grows past its first size: tmux then loses the main screen behind the alternate.)
+TEST_F(TerminalPicture, ResizedTerminalGetsThePictureDrawnAfreshAtItsSize) {
+    start(100, 30);
+    for (auto [columns, rows] : {std::pair{60, 20}, std::pair{80, 24}}) {
+        pane.resize(columns, rows);
+        ASSERT_TRUE(waitUntil([&] { return pictureShown(columns, rows); })) << pane.capture();
+        expectPicture(columns, rows);
+    }
     pane.sendKeys("x", true);
     expectTextBack("0");
+    EXPECT_NE(pane.captureAll().find("surface=none 160x96"), std::string::npos)
+        << pane.captureAll();
 }
 
 TEST_F(TerminalPicture, ProgramEndingInGraphicsLeavesTheTextScreenAsItWas) {

@@ -1,0 +1,117 @@
+#include "braille_picture.h"
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+
+namespace {
+
+constexpr int cellWidth = 2;
+constexpr int cellHeight = 4;
+constexpr char32_t brailleBase = 0x2800;
+constexpr int paletteSize = 16;
+constexpr int noColour = -1;
+
+// The braille dot bit of each pixel of a cell, by row and column: dots 1-3 and 7 down the left,
+// 4-6 and 8 down the right.
+constexpr uint8_t dotBits[cellHeight][cellWidth] = {
+    {0x01, 0x08}, {0x02, 0x10}, {0x04, 0x20}, {0x40, 0x80}};
+
+// The ANSI colour number of each PC colour: the PC orders red and blue the other way.
+constexpr int ansiIndex[paletteSize] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+constexpr int ansiBright = 8;
+constexpr int sgrForeground = 30;
+constexpr int sgrBrightForeground = 90;
+
+struct Cell {
+    uint8_t dots = 0;
+    int colour = noColour;
+};
+
+Cell readCell(const FrameBuffer& buffer, int column, int row) {
+    std::array<int, paletteSize> counts{};
+    Cell cell;
+    for (int dy = 0; dy < cellHeight; ++dy) {
+        int y = row * cellHeight + dy;
+        for (int dx = 0; dx < cellWidth; ++dx) {
+            int x = column * cellWidth + dx;
+            if (x >= buffer.width || y >= buffer.height) {
+                continue;
+            }
+            int colour = buffer.pixels[static_cast<size_t>(y) * static_cast<size_t>(buffer.width) +
+                                       static_cast<size_t>(x)] &
+                         (paletteSize - 1);
+            if (colour != 0) {
+                cell.dots = static_cast<uint8_t>(cell.dots | dotBits[dy][dx]);
+                ++counts[static_cast<size_t>(colour)];
+            }
+        }
+    }
+    for (int colour = 1; colour < paletteSize; ++colour) {
+        if (counts[static_cast<size_t>(colour)] > 0 &&
+            (cell.colour == noColour ||
+             counts[static_cast<size_t>(colour)] >= counts[static_cast<size_t>(cell.colour)])) {
+            cell.colour = colour;
+        }
+    }
+    return cell;
+}
+
+void appendBraille(std::string& out, uint8_t dots) {
+    char32_t code = brailleBase + dots;
+    out.push_back(static_cast<char>(0xE0 | (code >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+}
+
+void appendRowStart(std::string& out, int row) {
+    char move[24];
+    std::snprintf(move, sizeof move, "\x1b[%d;1H", row + 1);
+    out += move;
+}
+
+} // namespace
+
+std::string foregroundCodes(int pcColour, ColourDepth depth) {
+    const PaletteColour& rgb = pcPalette[pcColour & (paletteSize - 1)];
+    int ansi = ansiIndex[pcColour & (paletteSize - 1)];
+    bool bright = ansi >= ansiBright;
+    int base = ansi % ansiBright;
+    switch (depth) {
+    case ColourDepth::eight:
+        return (bright ? "0;1;" : "0;") + std::to_string(sgrForeground + base);
+    case ColourDepth::sixteen:
+        return std::to_string((bright ? sgrBrightForeground : sgrForeground) + base);
+    case ColourDepth::indexed256:
+        return "38;5;" + std::to_string(ansi);
+    case ColourDepth::trueColour:
+        return "38;2;" + std::to_string(rgb.r) + ";" + std::to_string(rgb.g) + ";" +
+               std::to_string(rgb.b);
+    }
+    return {};
+}
+
+std::string encodeBraille(const FrameBuffer& buffer, int columns, int rows, ColourDepth depth) {
+    std::array<std::string, paletteSize> codes;
+    for (int colour = 1; colour < paletteSize; ++colour) {
+        codes[static_cast<size_t>(colour)] = "\x1b[" + foregroundCodes(colour, depth) + "m";
+    }
+    std::string out;
+    int written = noColour;
+    for (int row = 0; row < rows; ++row) {
+        appendRowStart(out, row);
+        for (int column = 0; column < columns; ++column) {
+            Cell cell = readCell(buffer, column, row);
+            if (cell.colour == noColour) {
+                out.push_back(' ');
+                continue;
+            }
+            if (cell.colour != written) {
+                out += codes[static_cast<size_t>(cell.colour)];
+                written = cell.colour;
+            }
+            appendBraille(out, cell.dots);
+        }
+    }
+    return out;
+}

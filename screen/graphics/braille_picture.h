@@ -1,0 +1,24 @@
+#pragma once
+// The frame buffer as braille text, one dot per pixel in the palette's own colours, and the
+// colour codes of each terminal depth.
+
+#include "frame_buffer.h"
+
+#include <string>
+
+enum class ColourDepth {
+    eight,      // SGR 30-37, bright colours bold
+    sixteen,    // SGR 30-37 and 90-97
+    indexed256, // SGR 38;5;N with the first sixteen entries
+    trueColour, // SGR 38;2;R;G;B
+};
+
+// The SGR parameters that make a PC palette colour the foreground at that depth.
+std::string foregroundCodes(int pcColour, ColourDepth depth);
+
+// The cells of a columns by rows picture: each holds the 2 by 4 pixels below and right of
+// (2 * column, 4 * row), pixels off the buffer black. A cell with a non-black pixel is U+2800
+// plus the bits of those pixels, in the colour most of them have (ties: the highest index); an
+// empty cell is a blank. Each row starts with a cursor move to its first cell; a colour is
+// written only where it changes, the background never.
+std::string encodeBraille(const FrameBuffer& buffer, int columns, int rows, ColourDepth depth);
