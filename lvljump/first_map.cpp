@@ -1,8 +1,9 @@
 #include "first_map.h"
 
-#include "launcher_state.h"
-
 #include <cstdio>
+
+WadFile launcherWad;
+char warpText[warpTextSize] = "1 1";
 
 bool findFirstMap(WadFile& wad) {
     if (!seekDirectory(wad)) {

@@ -11,27 +11,76 @@
 
 namespace {
 
-// Dispositions the launcher had before it ignored interrupts while the game runs.
-struct SavedSignals {
-    struct sigaction interrupt;
-    struct sigaction quit;
-};
-
 // Like a shell waiting for a command: Ctrl-C and Ctrl-\ are the game's to handle, and the
 // launcher stays to pass on how the game ended.
-SavedSignals ignoreInterrupts() {
+const int interruptSignals[] = {SIGINT, SIGQUIT};
+// Sent to the launcher, these are meant for the game: a plain kill or a closed session must not
+// leave it running without its launcher.
+const int forwardedSignals[] = {SIGTERM, SIGHUP};
+constexpr size_t interruptCount = sizeof interruptSignals / sizeof interruptSignals[0];
+constexpr size_t forwardedCount = sizeof forwardedSignals / sizeof forwardedSignals[0];
+
+// The game's process id from its start until it has ended; 0 otherwise. Cleared before the game
+// is reaped, so a signal never reaches a process that took over its number.
+volatile sig_atomic_t runningGame = 0;
+
+struct SavedSignals {
+    struct sigaction interrupts[interruptCount];
+    struct sigaction forwarded[forwardedCount];
+    sigset_t mask;
+};
+
+void passOnSignal(int signalNumber) {
+    int savedErrno = errno;
+    if (runningGame > 0) {
+        kill(static_cast<pid_t>(runningGame), signalNumber);
+    }
+    errno = savedErrno;
+}
+
+// Ignores the interrupts and holds back the forwarded signals until the game's id is known.
+SavedSignals holdSignals() {
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     SavedSignals saved{};
-    sigaction(SIGINT, &ignore, &saved.interrupt);
-    sigaction(SIGQUIT, &ignore, &saved.quit);
+    for (size_t i = 0; i < interruptCount; ++i) {
+        sigaction(interruptSignals[i], &ignore, &saved.interrupts[i]);
+    }
+    sigset_t held;
+    sigemptyset(&held);
+    for (int signalNumber : forwardedSignals) {
+        sigaddset(&held, signalNumber);
+    }
+    sigprocmask(SIG_BLOCK, &held, &saved.mask);
     return saved;
 }
 
-void restoreInterrupts(const SavedSignals& saved) {
-    sigaction(SIGINT, &saved.interrupt, nullptr);
-    sigaction(SIGQUIT, &saved.quit, nullptr);
+// Signals the launcher was started ignoring stay ignored, by the launcher and by the game alike.
+void forwardSignalsTo(pid_t game, SavedSignals& saved) {
+    runningGame = game;
+    struct sigaction forward {};
+    forward.sa_handler = passOnSignal;
+    forward.sa_flags = SA_RESTART;
+    sigemptyset(&forward.sa_mask);
+    for (size_t i = 0; i < forwardedCount; ++i) {
+        sigaction(forwardedSignals[i], nullptr, &saved.forwarded[i]);
+        if (saved.forwarded[i].sa_handler != SIG_IGN) {
+            sigaction(forwardedSignals[i], &forward, nullptr);
+        }
+    }
+    sigprocmask(SIG_SETMASK, &saved.mask, nullptr);
+}
+
+void restoreSignals(const SavedSignals& saved, bool forwarding) {
+    runningGame = 0;
+    for (size_t i = 0; forwarding && i < forwardedCount; ++i) {
+        sigaction(forwardedSignals[i], &saved.forwarded[i], nullptr);
+    }
+    for (size_t i = 0; i < interruptCount; ++i) {
+        sigaction(interruptSignals[i], &saved.interrupts[i], nullptr);
+    }
+    sigprocmask(SIG_SETMASK, &saved.mask, nullptr);
 }
 
 // A pipe already holding input, its write end closed: the game reads the text and then the end
@@ -55,7 +104,7 @@ int filledInputPipe(const char* input) {
 
 [[noreturn]] void execGame(const char* program, const char* const arguments[], int inputRead,
                            int statusWrite, const SavedSignals& saved) {
-    restoreInterrupts(saved);
+    restoreSignals(saved, false);
     if (inputRead == 0) {
         fcntl(0, F_SETFD, 0); // the launcher's own input was closed, so the pipe took fd 0
     } else {
@@ -79,7 +128,15 @@ int execError(int statusRead) {
     return n == static_cast<ssize_t>(sizeof error) ? error : 0;
 }
 
+// Waits for the game to end without reaping it, stops forwarding, then reaps it.
 int waitForExit(pid_t child) {
+    siginfo_t ended{};
+    while (waitid(P_PID, static_cast<id_t>(child), &ended, WEXITED | WNOWAIT) != 0) {
+        if (errno != EINTR) {
+            return -1;
+        }
+    }
+    runningGame = 0;
     int status = 0;
     while (waitpid(child, &status, 0) < 0) {
         if (errno != EINTR) {
@@ -94,23 +151,70 @@ int16_t cannotStart(const std::string& program, int error) {
     return -1;
 }
 
+// How a start ended: the game's exit status, or the errno value of the step that failed.
+struct GameRun {
+    int exitStatus = -1;
+    int startError = 0; // a pipe, the fork or the exec failed: the game never ran
+    int waitError = 0;  // the game ran, but how it ended cannot be told
+};
+
+// Takes over inputRead, which is closed once the game has it.
+GameRun startAndWait(const std::string& program, const char* const arguments[], int inputRead) {
+    GameRun run;
+    int status[2];
+    if (pipe2(status, O_CLOEXEC) != 0) {
+        run.startError = errno;
+        close(inputRead);
+        return run;
+    }
+    std::fflush(nullptr); // what the launcher printed comes before what the game prints
+    SavedSignals saved = holdSignals();
+    pid_t child = fork();
+    if (child == 0) {
+        execGame(program.c_str(), arguments, inputRead, status[1], saved);
+    }
+    int forkError = errno;
+    if (child > 0) {
+        forwardSignalsTo(child, saved);
+    }
+    close(inputRead);
+    close(status[1]);
+    run.startError = child < 0 ? forkError : execError(status[0]);
+    close(status[0]);
+    if (child > 0) {
+        run.exitStatus = waitForExit(child);
+        run.waitError = run.exitStatus < 0 ? errno : 0;
+    }
+    restoreSignals(saved, child > 0);
+    return run;
+}
+
 } // namespace
 
-std::vector<std::string> gameSearchFolders(const char* pathVariable) {
-    std::vector<std::string> folders = {"."};
-    if (pathVariable != nullptr) {
-        const char* entry = pathVariable;
-        for (;;) {
-            const char* end = std::strchr(entry, ':');
-            size_t length = end != nullptr ? static_cast<size_t>(end - entry) : std::strlen(entry);
-            folders.push_back(length == 0 ? std::string(".") : std::string(entry, length));
-            if (end == nullptr) {
-                break;
-            }
-            entry = end + 1;
-        }
+void appendSearchList(std::vector<std::string>& folders, const char* list,
+                      bool emptyIsCurrentFolder) {
+    if (list == nullptr) {
+        return;
     }
-    folders.push_back("/usr/games");
+    for (const char* entry = list;;) {
+        const char* end = std::strchr(entry, ':');
+        size_t length = end != nullptr ? static_cast<size_t>(end - entry) : std::strlen(entry);
+        if (length > 0) {
+            folders.emplace_back(entry, length);
+        } else if (emptyIsCurrentFolder) {
+            folders.emplace_back(".");
+        }
+        if (end == nullptr) {
+            return;
+        }
+        entry = end + 1;
+    }
+}
+
+std::vector<std::string> gameSearchFolders(const char* pathVariable) {
+    std::vector<std::string> folders;
+    appendSearchList(folders, pathVariable, true);
+    folders.emplace_back("/usr/games");
     return folders;
 }
 
@@ -139,31 +243,14 @@ int16_t runGame(const char* const arguments[], const char* input,
     if (inputRead < 0) {
         return cannotStart(program, errno);
     }
-    int status[2];
-    if (pipe2(status, O_CLOEXEC) != 0) {
-        int error = errno;
-        close(inputRead);
-        return cannotStart(program, error);
+    GameRun run = startAndWait(program, arguments, inputRead);
+    if (run.startError != 0) {
+        return cannotStart(program, run.startError);
     }
-    std::fflush(nullptr); // what the launcher printed comes before what the game prints
-    SavedSignals saved = ignoreInterrupts();
-    pid_t child = fork();
-    if (child == 0) {
-        execGame(program.c_str(), arguments, inputRead, status[1], saved);
-    }
-    int forkError = errno;
-    close(inputRead);
-    close(status[1]);
-    int error = child < 0 ? forkError : execError(status[0]);
-    close(status[0]);
-    int exitStatus = child < 0 ? -1 : waitForExit(child);
-    restoreInterrupts(saved);
-    if (error != 0) {
-        return cannotStart(program, error);
-    }
-    if (exitStatus < 0) {
-        std::fprintf(stderr, "Can't wait for %s: %s\n", program.c_str(), std::strerror(errno));
+    if (run.waitError != 0) {
+        std::fprintf(stderr, "Can't wait for %s: %s\n", program.c_str(),
+                     std::strerror(run.waitError));
         return -1;
     }
-    return static_cast<int16_t>(exitStatus);
+    return static_cast<int16_t>(run.exitStatus);
 }

@@ -5,9 +5,14 @@
 #include <string>
 #include <vector>
 
-// Where the game is looked for, in order: the current folder, each folder of pathVariable (an
-// empty entry is the current folder; null means no PATH), then /usr/games, where Debian installs
-// it and which root's PATH lacks.
+// Appends the folders of a colon-separated list (null: none). An empty entry is the current
+// folder when emptyIsCurrentFolder, as in PATH, and is passed over otherwise.
+void appendSearchList(std::vector<std::string>& folders, const char* list,
+                      bool emptyIsCurrentFolder);
+
+// Where the game is looked for, in order: each folder of pathVariable (null means no PATH), then
+// /usr/games, where Debian installs it and which root's PATH lacks. The current folder is only
+// searched where PATH names it: a folder of downloaded files must not bring its own game.
 std::vector<std::string> gameSearchFolders(const char* pathVariable);
 
 // The first folder/name that is an executable file (folders and files without execute
@@ -15,8 +20,8 @@ std::vector<std::string> gameSearchFolders(const char* pathVariable);
 std::string findProgram(const std::string& name, const std::vector<std::string>& folders);
 
 // Runs arguments[0], looked for in folders, with arguments (null-terminated) as its argument
-// list and input on its standard input, then closed; waits for it. Returns its exit status, or
-// 128 + the signal that ended it; -1 after one line on standard error when it cannot be found or
-// started.
+// list and input on its standard input, then closed; waits for it, passing on SIGTERM and SIGHUP
+// while it runs. Returns its exit status, or 128 + the signal that ended it; -1 after one line on
+// standard error when it cannot be found or started.
 int16_t runGame(const char* const arguments[], const char* input,
                 const std::vector<std::string>& folders);

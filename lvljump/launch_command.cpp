@@ -1,24 +1,153 @@
 #include "launch_command.h"
 
+#include "first_map.h"
 #include "game_process.h"
-#include "launcher_state.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
+#include <iterator>
+#include <strings.h>
+#include <sys/stat.h>
 
-void buildLaunchCommand(char (&commandLine)[launchCommandSize], const char* wadArgument) {
-    std::snprintf(commandLine, sizeof commandLine, "echo KRVX | doom -file %s -warp %s -skill %s",
-                  wadArgument, warpText, skillText);
+char skillText[skillTextSize] = "3";
+
+namespace {
+
+// Where a piece of the game's command line comes from.
+enum class PieceSource : uint8_t { word, wadArgument, episode, mission, skill };
+
+struct LaunchPiece {
+    PieceSource source;
+    const char* word; // the text of a fixed word; null for the others
+};
+
+// The game and its options in order: blanks join them in the command text (episode, blank and
+// mission are warpText), and each is one argument of the game.
+const LaunchPiece gamePieces[] = {
+    {PieceSource::word, "doom"},          {PieceSource::word, "-file"},
+    {PieceSource::wadArgument, nullptr},  {PieceSource::word, "-warp"},
+    {PieceSource::episode, nullptr},      {PieceSource::mission, nullptr},
+    {PieceSource::word, "-skill"},        {PieceSource::skill, nullptr},
+};
+
+// The word the game reads on its standard input, after "echo" in the command text.
+constexpr const char* inputWord = "KRVX";
+
+// The episode games' main data, registered, shareware, free; never a Doom II file, which has no
+// episode maps to warp to.
+const char* const mainDataNames[] = {"doom.wad", "doom1.wad", "freedoom1.wad"};
+
+const char* const systemDataFolders[] = {"/usr/share/games/doom", "/usr/local/share/games/doom"};
+
+std::string pieceText(const LaunchPiece& piece, const char* wadArgument) {
+    switch (piece.source) {
+    case PieceSource::word:
+        return piece.word;
+    case PieceSource::wadArgument:
+        return wadArgument;
+    case PieceSource::episode:
+        return std::string(1, warpText[0]);
+    case PieceSource::mission:
+        return std::string(1, warpText[2]);
+    case PieceSource::skill:
+        return skillText;
+    }
+    return {};
 }
 
-int16_t runCommandLine(const char* commandLine, const char* wadArgument) {
+std::vector<std::string> folderEntries(const std::string& folder) {
+    std::vector<std::string> names;
+    DIR* listing = opendir(folder.c_str());
+    if (listing == nullptr) {
+        return names;
+    }
+    while (const dirent* entry = readdir(listing)) {
+        names.emplace_back(entry->d_name);
+    }
+    closedir(listing);
+    return names;
+}
+
+bool isRegularFile(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::string findMainDataIn(const std::string& folder) {
+    std::vector<std::string> entries = folderEntries(folder);
+    for (const char* name : mainDataNames) {
+        for (const std::string& entry : entries) {
+            std::string path = folder + "/" + entry;
+            if (strcasecmp(entry.c_str(), name) == 0 && isRegularFile(path)) {
+                return path;
+            }
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+void applySkillOption(const char* option) {
+    if (option[0] == '-' && option[1] >= '1' && option[1] <= '5') {
+        skillText[0] = option[1];
+    }
+}
+
+void buildLaunchCommand(char (&commandLine)[launchCommandSize], const char* wadArgument) {
+    std::string text = std::string("echo ") + inputWord + " |";
+    for (const LaunchPiece& piece : gamePieces) {
+        text += " " + pieceText(piece, wadArgument);
+    }
+    std::snprintf(commandLine, sizeof commandLine, "%s", text.c_str());
+}
+
+std::vector<std::string> mainDataFolders(const char* doomWadDir, const char* doomWadPath,
+                                         const char* home) {
+    std::vector<std::string> folders;
+    if (doomWadDir != nullptr && doomWadDir[0] != '\0') {
+        folders.emplace_back(doomWadDir);
+    }
+    appendSearchList(folders, doomWadPath, false);
+    folders.insert(folders.end(), std::begin(systemDataFolders), std::end(systemDataFolders));
+    if (home != nullptr && home[0] != '\0') {
+        folders.push_back(std::string(home) + "/.local/share/games/doom");
+    }
+    return folders;
+}
+
+std::string findMainData(const std::vector<std::string>& folders) {
+    for (const std::string& folder : folders) {
+        std::string path = findMainDataIn(folder);
+        if (!path.empty()) {
+            return path;
+        }
+    }
+    return {};
+}
+
+int16_t runCommandLine(const char* commandLine, const char* wadArgument, bool wadIsIwad) {
     if (std::strlen(commandLine) > longestLaunchCommand) {
         return -1;
     }
-    const char episode[2] = {warpText[0], '\0'};
-    const char mission[2] = {warpText[2], '\0'};
-    const char* const arguments[] = {"doom",  "-file",  wadArgument, "-warp", episode,
-                                     mission, "-skill", skillText,   nullptr};
-    return runGame(arguments, "KRVX\n", gameSearchFolders(std::getenv("PATH")));
+    std::vector<std::string> words;
+    for (const LaunchPiece& piece : gamePieces) {
+        words.push_back(pieceText(piece, wadArgument));
+    }
+    std::string mainData = wadIsIwad ? std::string(wadArgument)
+                                     : findMainData(mainDataFolders(std::getenv("DOOMWADDIR"),
+                                                                    std::getenv("DOOMWADPATH"),
+                                                                    std::getenv("HOME")));
+    if (!mainData.empty()) {
+        words.insert(words.end(), {"-iwad", mainData});
+    }
+    std::vector<const char*> arguments;
+    for (const std::string& word : words) {
+        arguments.push_back(word.c_str());
+    }
+    arguments.push_back(nullptr);
+    std::string input = std::string(inputWord) + "\n";
+    return runGame(arguments.data(), input.c_str(), gameSearchFolders(std::getenv("PATH")));
 }

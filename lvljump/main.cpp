@@ -2,17 +2,10 @@
 
 #include "first_map.h"
 #include "launch_command.h"
-#include "skill_option.h"
 #include "wad_file.h"
 
 #include <cstdint>
 #include <cstdio>
-
-namespace {
-
-WadFile launcherWad;
-
-} // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2 && argc != 3) {
@@ -41,5 +34,5 @@ int main(int argc, char** argv) {
     buildLaunchCommand(commandLine, wadArgument);
     closeWadFile(launcherWad);
     // -1, nothing started, ends as 255.
-    return static_cast<uint8_t>(runCommandLine(commandLine, wadArgument));
+    return static_cast<uint8_t>(runCommandLine(commandLine, wadArgument, launcherWad.isIwad));
 }

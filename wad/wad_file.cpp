@@ -58,6 +58,7 @@ bool readWadHeader(WadFile& wad) {
     }
     wad.lumpCount = header.lumpCount;
     wad.directoryOffset = header.directoryOffset;
+    wad.isIwad = header.identification[0] == 'I';
     return true;
 }
 

@@ -10,6 +10,7 @@ struct WadFile {
     FILE* stream = nullptr;
     int32_t lumpCount = 0;       // from the header; meaningless until readWadHeader succeeded
     int32_t directoryOffset = 0; // likewise
+    bool isIwad = false;         // likewise: the header says IWAD, a game's own main data
     int64_t fileLength = -1;     // bytes in the file, taken at open; -1 when it cannot be told
 };
 
@@ -19,7 +20,8 @@ bool openWadFile(WadFile& wad, const char* path);
 void attachWadStream(WadFile& wad, FILE* stream);
 void closeWadFile(WadFile& wad);
 
-// Reads 12 bytes at the current position and tests them; stores the counts only on success.
+// Reads 12 bytes at the current position and tests them; stores the counts and the kind only on
+// success.
 // Compares nothing with the file's length.
 bool readWadHeader(WadFile& wad);
 

@@ -18,6 +18,7 @@ ProgramResult ProgramFolder::run(const std::string& program, const std::vector<s
     options.env["DISPLAY"] = std::nullopt;
     options.env["WAYLAND_DISPLAY"] = std::nullopt;
     options.env["SDL_VIDEODRIVER"] = "dummy";
+    options.env["PATH"] = dir.path() + ":/usr/bin:/bin"; // the folder's own doom, not the game
     options.timeoutSeconds = 30; // only stops a hang
     return runProgram(builtProgram(program), args, options);
 }

@@ -11,7 +11,8 @@
 struct ProgramFolder {
     TempDir dir;
 
-    // Holds Modern.fon and a `doom` that ends at once, so the launcher starts nothing real.
+    // Holds Modern.fon and a `doom` that ends at once, first on PATH, so the launcher starts
+    // nothing real.
     ProgramFolder();
     // Runs the program in the folder; an empty input is a closed one.
     ProgramResult run(const std::string& program, const std::vector<std::string>& args,

@@ -1,8 +1,8 @@
-// The launcher's command line and game search, in-process.
+// The launcher's command line, game search and main-data search, in-process.
 
+#include "first_map.h"
 #include "game_process.h"
 #include "launch_command.h"
-#include "launcher_state.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -46,20 +46,20 @@ TEST(LaunchCommand, BuiltAsTheGameLineAndNeverBeyondItsBuffer) {
     for (char c : buffer.guard) {
         ASSERT_EQ(c, 0x5A) << "written beyond the buffer";
     }
-    EXPECT_EQ(runCommandLine(buffer.line, tooLong.c_str()), -1);
+    EXPECT_EQ(runCommandLine(buffer.line, tooLong.c_str(), false), -1);
     std::strcpy(warpText, "1 1");
     std::strcpy(skillText, "3");
 }
 
-TEST(GameSearch, CurrentFolderThenPathThenUsrGames) {
+TEST(GameSearch, PathThenUsrGamesNeverTheCurrentFolderUnasked) {
     struct Case {
         const char* path;
         Folders folders;
     } cases[] = {
-        {nullptr, {".", "/usr/games"}},
-        {"/usr/bin:/bin", {".", "/usr/bin", "/bin", "/usr/games"}},
-        {"", {".", ".", "/usr/games"}},
-        {"/a::rel/b:", {".", "/a", ".", "rel/b", ".", "/usr/games"}},
+        {nullptr, {"/usr/games"}},
+        {"/usr/bin:/bin", {"/usr/bin", "/bin", "/usr/games"}},
+        {"", {".", "/usr/games"}},
+        {"/a::rel/b:", {"/a", ".", "rel/b", ".", "/usr/games"}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(gameSearchFolders(c.path), c.folders) << (c.path ? c.path : "no PATH");
@@ -89,4 +89,64 @@ TEST(GameSearch, NothingFoundIsReportedAndStartsNothing) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "Can't find doom in the current directory, along PATH or in /usr/games\n");
     EXPECT_EQ(result, -1);
+}
+
+TEST(MainData, FoldersInTheGamesOwnOrder) {
+    const Folders system = {"/usr/share/games/doom", "/usr/local/share/games/doom"};
+    auto with = [&system](Folders before, const Folders& after) {
+        before.insert(before.end(), system.begin(), system.end());
+        before.insert(before.end(), after.begin(), after.end());
+        return before;
+    };
+    struct Case {
+        const char* dir;
+        const char* path;
+        const char* home;
+        Folders folders;
+    } cases[] = {
+        {nullptr, nullptr, nullptr, system},
+        {"", "", "", system},
+        {"/w", nullptr, "/h", with({"/w"}, {"/h/.local/share/games/doom"})},
+        {"/w:x", "/a::b:", nullptr, with({"/w:x", "/a", "b"}, {})},
+        {nullptr, ":", "/h", with({}, {"/h/.local/share/games/doom"})},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(mainDataFolders(c.dir, c.path, c.home), c.folders)
+            << (c.dir ? c.dir : "-") << " " << (c.path ? c.path : "-");
+    }
+}
+
+TEST(MainData, FirstFolderHoldingAnyNameThenNamesInOrder) {
+    TempDir first, second;
+    writeFileBytes(second.file("doom.wad"), {});
+    struct Case {
+        std::vector<std::string> files;
+        std::vector<std::string> folders; // entries that are folders, not files
+        std::string found;                // in the first folder; empty: second's doom.wad
+    } cases[] = {
+        {{"freedoom1.wad", "doom1.wad", "doom.wad"}, {}, "doom.wad"},
+        {{"freedoom1.wad", "doom1.wad"}, {}, "doom1.wad"},
+        {{"freedoom1.wad"}, {}, "freedoom1.wad"},
+        {{"DOOM.WAD"}, {}, "DOOM.WAD"},
+        {{"FreeDoom1.Wad", "doom2.wad", "freedoom2.wad"}, {}, "FreeDoom1.Wad"},
+        {{"doom2.wad", "freedoom2.wad", "doom.wad.bak", "xdoom.wad"}, {}, ""},
+        {{"freedoom1.wad"}, {"doom.wad", "DOOM1.WAD"}, "freedoom1.wad"},
+        {{}, {"freedoom1.wad"}, ""},
+    };
+    for (const Case& c : cases) {
+        for (const std::string& name : listFolder(first.path())) {
+            std::filesystem::remove_all(first.file(name));
+        }
+        for (const std::string& name : c.files) {
+            writeFileBytes(first.file(name), {});
+        }
+        for (const std::string& name : c.folders) {
+            std::filesystem::create_directory(first.file(name));
+        }
+        std::string expected = c.found.empty() ? second.file("doom.wad") : first.file(c.found);
+        EXPECT_EQ(findMainData({first.path(), second.path()}), expected) << c.found;
+    }
+    EXPECT_EQ(findMainData({first.file("missing"), second.path()}), second.file("doom.wad"));
+    EXPECT_EQ(findMainData({first.file("missing")}), "");
+    EXPECT_EQ(findMainData({}), "");
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -30,10 +31,15 @@ class Launcher : public testing::Test {
     TempDir work;   // the launcher's working folder, holding the WAD files
     TempDir onPath; // the first folder of PATH
     TempDir record; // what the stand-in game saw
+    TempDir data;   // DOOMWADDIR, holding the main data the game is given
+    std::string mainData = data.file("doom.wad");
 
     static constexpr const char* readsInput = "cat > '%R/input'\necho game running\nexit 0\n";
 
-    void SetUp() override { installGame(onPath.path(), "path"); }
+    void SetUp() override {
+        installGame(onPath.path(), "path");
+        writeFileBytes(mainData, {});
+    }
 
     // A stand-in game: records which one ran and its arguments one per line, then runs body
     // (%R in it names the record folder).
@@ -52,21 +58,29 @@ class Launcher : public testing::Test {
 
     void writeWad(const std::string& name, const WadWriter& wad) { wad.write(work.file(name)); }
 
+    std::string standardPath() const { return onPath.path() + ":/usr/bin:/bin"; }
+
     RunOptions options(const std::string& path) const {
         RunOptions run;
         run.workingDirectory = work.path();
         run.closedInput = true;
         run.env["PATH"] = path;
         run.env["LC_ALL"] = "C";
+        run.env["DOOMWADDIR"] = data.path();
+        run.env["DOOMWADPATH"] = std::nullopt;
         return run;
     }
 
-    // Runs the launcher with the stand-in first on PATH, after forgetting the last game.
-    ProgramResult launch(const std::vector<std::string>& args) {
+    // Runs the launcher, by default with the stand-in first on PATH, after forgetting the last
+    // game.
+    ProgramResult launch(const std::vector<std::string>& args, const RunOptions& run) {
         for (const std::string& name : listFolder(record.path())) {
             std::filesystem::remove(record.file(name));
         }
-        return runProgram(builtProgram("lvljump"), args, options(onPath.path() + ":/usr/bin:/bin"));
+        return runProgram(builtProgram("lvljump"), args, run);
+    }
+    ProgramResult launch(const std::vector<std::string>& args) {
+        return launch(args, options(standardPath()));
     }
 
     bool gameRan() const { return std::filesystem::exists(record.file("which")); }
@@ -80,12 +94,15 @@ class Launcher : public testing::Test {
         return args;
     }
     std::string gameInput() const { return readText(record.file("input")); }
-};
 
-std::vector<std::string> gameLine(const std::string& wad, const std::string& episode,
-                                  const std::string& mission, const std::string& skill) {
-    return {"-file", wad, "-warp", episode, mission, "-skill", skill};
-}
+    // The options the command text names, then the main data.
+    std::vector<std::string> gameLine(const std::string& wad, const std::string& episode,
+                                      const std::string& mission, const std::string& skill,
+                                      const std::string& iwad = "") const {
+        return {"-file", wad,   "-warp", episode, mission,
+                "-skill", skill, "-iwad", iwad.empty() ? mainData : iwad};
+    }
+};
 
 WadWriter e2m5Wad() {
     return WadWriter().lump("PLAYPAL", Bytes(8, 0)).map("E2M5", {}, {}, {}).lump("E3M1");
@@ -267,26 +284,36 @@ TEST_F(Launcher, GameGetsItsInputWhenTheLaunchersOwnIsClosed) {
     EXPECT_EQ(gameInput(), "KRVX\n");
 }
 
-TEST_F(Launcher, GameInTheCurrentFolderComesBeforePath) {
+TEST_F(Launcher, GameAlongPathNeverTheOneLyingInTheCurrentFolder) {
     writeWad("MYLEVEL.WAD", e2m5Wad());
     installGame(work.path(), "here");
-    ProgramResult run = launch({"MYLEVEL.WAD"});
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(whichGame(), "here\n");
-    EXPECT_EQ(gameArguments(), gameLine("MYLEVEL.WAD", "2", "5", "3"));
+    struct Case {
+        std::string path;
+        const char* game;
+    } cases[] = {
+        {standardPath(), "path\n"},
+        {":" + standardPath(), "here\n"}, // an empty entry names the current folder
+        {standardPath() + ":", "path\n"},
+    };
+    for (const Case& c : cases) {
+        ProgramResult run = launch({"MYLEVEL.WAD"}, options(c.path));
+        EXPECT_EQ(run.status, 0) << c.path;
+        EXPECT_EQ(whichGame(), c.game) << c.path;
+        EXPECT_EQ(gameArguments(), gameLine("MYLEVEL.WAD", "2", "5", "3")) << c.path;
+    }
 }
 
-TEST_F(Launcher, CurrentFolderEntriesThatCannotRunArePassedOver) {
+TEST_F(Launcher, PathEntriesThatCannotRunArePassedOver) {
     writeWad("MYLEVEL.WAD", e2m5Wad());
     std::filesystem::create_directory(work.file("doom"));
-    ProgramResult run = launch({"MYLEVEL.WAD"});
+    ProgramResult run = launch({"MYLEVEL.WAD"}, options(":" + standardPath()));
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(whichGame(), "path\n") << "a folder named doom";
 
     std::filesystem::remove(work.file("doom"));
     installGame(work.path(), "here");
     std::filesystem::permissions(work.file("doom"), std::filesystem::perms(0644));
-    run = launch({"MYLEVEL.WAD"});
+    run = launch({"MYLEVEL.WAD"}, options(":" + standardPath()));
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(whichGame(), "path\n") << "a doom without execute permission";
 }
@@ -295,22 +322,124 @@ TEST_F(Launcher, GameThatCannotStartIsNamedOnStandardError) {
     writeWad("MYLEVEL.WAD", e2m5Wad());
     writeText(work.file("doom"), "not a program\n");
     std::filesystem::permissions(work.file("doom"), std::filesystem::perms(0755));
-    ProgramResult run = launch({"MYLEVEL.WAD"});
+    ProgramResult run = launch({"MYLEVEL.WAD"}, options(":" + standardPath()));
     EXPECT_EQ(run.out, foundE2M5);
     EXPECT_EQ(run.err, "Can't start ./doom: Exec format error\n");
     EXPECT_EQ(run.status, 255);
 }
 
-TEST_F(Launcher, NoGameToBeFound) {
-    if (access("/usr/games/doom", X_OK) == 0) {
-        GTEST_SKIP() << "/usr/games/doom is installed here (a source port provides it), so a "
-                        "search that finds no game cannot be set up; the search itself is tested "
-                        "in-process";
+TEST_F(Launcher, MainDataFromTheGamesOwnVariables) {
+    writeWad("E2M5.WAD", WadWriter().map("E2M5", {}, {}, {}));
+    TempDir pathFirst, pathSecond;
+    writeFileBytes(pathSecond.file("doom.wad"), {});
+    std::filesystem::remove(mainData);
+    struct Case {
+        std::vector<std::string> files; // in DOOMWADDIR
+        std::string iwad;
+    } cases[] = {
+        {{"freedoom1.wad", "doom1.wad", "doom.wad"}, data.file("doom.wad")},
+        {{"freedoom1.wad", "doom1.wad"}, data.file("doom1.wad")},
+        {{"freedoom1.wad", "freedoom2.wad"}, data.file("freedoom1.wad")},
+        {{"DOOM.WAD"}, data.file("DOOM.WAD")},
+        {{"doom2.wad", "freedoom2.wad"}, pathSecond.file("doom.wad")},
+        {{}, pathSecond.file("doom.wad")},
+    };
+    RunOptions run = options(standardPath());
+    run.env["DOOMWADPATH"] = pathFirst.path() + "::" + pathSecond.path();
+    for (const Case& c : cases) {
+        for (const std::string& name : listFolder(data.path())) {
+            std::filesystem::remove(data.file(name));
+        }
+        for (const std::string& name : c.files) {
+            writeFileBytes(data.file(name), {});
+        }
+        ProgramResult result = launch({"-2", "E2M5.WAD"}, run);
+        EXPECT_EQ(result.status, 0) << c.iwad;
+        EXPECT_EQ(gameArguments(), gameLine("E2M5.WAD", "2", "5", "2", c.iwad)) << c.iwad;
     }
+}
+
+TEST_F(Launcher, WadWhoseHeaderSaysIwadIsItsOwnMainData) {
+    writeWad("OWN.WAD", e2m5Wad().identification("IWAD"));
+    ProgramResult run = launch({"-4", "OWN.WAD"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(gameArguments(), gameLine("OWN.WAD", "2", "5", "4", "OWN.WAD"));
+}
+
+TEST_F(Launcher, TermAndHangupReachTheRunningGame) {
     writeWad("MYLEVEL.WAD", e2m5Wad());
+    for (const char* signalName : {"TERM", "HUP"}) {
+        // The game asks its launcher to be ended and runs on for a few seconds, or until the
+        // signal reaches it.
+        installGame(onPath.path(), "path",
+                    std::string("trap 'exit 5' ") + signalName + "\nkill -" + signalName +
+                        " $PPID\nfor i in 1 2 3 4 5 6 7 8 9 10; do sleep 0.3; done\nexit 9\n");
+        ProgramResult run = launch({"MYLEVEL.WAD"});
+        EXPECT_FALSE(run.timedOut) << signalName;
+        EXPECT_EQ(run.status, 5) << signalName;
+        EXPECT_EQ(run.out, foundE2M5) << signalName;
+        EXPECT_EQ(run.err, "") << signalName;
+    }
+}
+
+namespace {
+
+// Runs the launcher in a mount namespace of its own with an empty folder over each of hidden, so
+// the machine's installed game and data can be taken away. Empty when namespaces are refused.
+std::optional<ProgramResult> launchWithFoldersHidden(const std::vector<std::string>& hidden,
+                                                     const std::vector<std::string>& args,
+                                                     const RunOptions& run) {
+    if (runProgram("/usr/bin/unshare", {"-m", "/bin/true"}).status != 0) {
+        return std::nullopt;
+    }
     TempDir empty;
-    ProgramResult run = runProgram(builtProgram("lvljump"), {"MYLEVEL.WAD"}, options(empty.path()));
-    EXPECT_EQ(run.out, foundE2M5);
-    EXPECT_EQ(run.err, "Can't find doom in the current directory, along PATH or in /usr/games\n");
-    EXPECT_EQ(run.status, 255);
+    const std::string script = "e=$1; shift\n"
+                               "while [ \"$1\" != -- ]; do\n"
+                               "  [ ! -d \"$1\" ] || /bin/mount --bind \"$e\" \"$1\" || exit 99\n"
+                               "  shift\n"
+                               "done\n"
+                               "shift; exec \"$@\"\n";
+    std::vector<std::string> command = {"-m", "/bin/sh", "-c", script, "sh", empty.path()};
+    command.insert(command.end(), hidden.begin(), hidden.end());
+    command.push_back("--");
+    command.push_back(builtProgram("lvljump"));
+    command.insert(command.end(), args.begin(), args.end());
+    ProgramResult result = runProgram("/usr/bin/unshare", command, run);
+    if (result.status == 99) {
+        return std::nullopt;
+    }
+    return result;
+}
+
+const char* const namespaceRefused =
+    "unshare -m is refused here (it needs root), so the installed folders cannot be hidden";
+
+} // namespace
+
+TEST_F(Launcher, NoGameToBeFound) {
+    writeWad("MYLEVEL.WAD", e2m5Wad());
+    TempDir emptyPath;
+    std::optional<ProgramResult> run =
+        launchWithFoldersHidden({"/usr/games"}, {"MYLEVEL.WAD"}, options(emptyPath.path()));
+    if (!run) {
+        GTEST_SKIP() << namespaceRefused;
+    }
+    EXPECT_EQ(run->out, foundE2M5);
+    EXPECT_EQ(run->err, "Can't find doom in the current directory, along PATH or in /usr/games\n");
+    EXPECT_EQ(run->status, 255);
+}
+
+TEST_F(Launcher, NoMainDataToBeFoundAddsNothing) {
+    writeWad("MYLEVEL.WAD", e2m5Wad());
+    RunOptions bare = options(standardPath());
+    bare.env["DOOMWADDIR"] = std::nullopt;
+    bare.env["HOME"] = std::nullopt;
+    std::optional<ProgramResult> run = launchWithFoldersHidden(
+        {"/usr/share/games/doom", "/usr/local/share/games/doom"}, {"-5", "MYLEVEL.WAD"}, bare);
+    if (!run) {
+        GTEST_SKIP() << namespaceRefused;
+    }
+    EXPECT_EQ(run->status, 0) << run->err;
+    EXPECT_EQ(gameArguments(), (std::vector<std::string>{"-file", "MYLEVEL.WAD", "-warp", "2", "5",
+                                                          "-skill", "5"}));
 }

@@ -1,4 +1,0 @@
-#include "launcher_state.h"
-
-char warpText[warpTextSize] = "1 1";
-char skillText[skillTextSize] = "3";
