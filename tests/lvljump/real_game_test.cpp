@@ -2,6 +2,7 @@
 
 #include "run_program.h"
 #include "temp_dir.h"
+#include "wad_file.h"
 #include "wad_writer.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <sstream>
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -148,6 +151,15 @@ struct LauncherOnTerminal {
         return !ended;
     }
 
+    // Waits a while for the launcher to end; false when it still runs.
+    bool endsWithin(double seconds) {
+        auto deadline = Clock::now() + std::chrono::milliseconds(static_cast<int>(seconds * 1000));
+        while (running() && Clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return !running();
+    }
+
     int waitForEnd() {
         if (!ended) {
             waitpid(pid, &status, 0);
@@ -200,42 +212,144 @@ struct LauncherOnTerminal {
     }
 };
 
+const std::string freedoom1 = "/usr/share/games/doom/freedoom1.wad";
+const std::string freedoom2 = "/usr/share/games/doom/freedoom2.wad";
+// A map's marker is followed by its ten lumps, THINGS to BLOCKMAP.
+constexpr int lumpsAfterMarker = 10;
+
+std::string lumpName(const DirEntry& entry) {
+    return std::string(entry.name, strnlen(entry.name, lumpNameSize));
+}
+
+// Writes a PWAD holding one map of a WAD file, its marker and lumps copied as they are.
+bool cutMap(const std::string& from, const std::string& marker, const std::string& to) {
+    WadFile wad;
+    if (!openWadFile(wad, from.c_str()) || !readWadHeader(wad) || !seekDirectory(wad)) {
+        closeWadFile(wad);
+        return false;
+    }
+    std::vector<DirEntry> entries;
+    DirEntry entry{};
+    for (int32_t i = 0; i < wad.lumpCount && readDirEntry(wad, entry); ++i) {
+        entries.push_back(entry);
+    }
+    WadWriter map;
+    size_t copied = 0;
+    for (size_t at = 0; at < entries.size() && copied == 0; ++at) {
+        if (lumpName(entries[at]) != marker) {
+            continue;
+        }
+        for (; copied <= lumpsAfterMarker && at + copied < entries.size(); ++copied) {
+            const DirEntry& lump = entries[at + copied];
+            Bytes data(static_cast<size_t>(lumpBytesInFile(wad, {lump.filePos, lump.size})));
+            if (!seekLump(wad, {lump.filePos, lump.size}) ||
+                !readBytes(wad, data.data(), data.size())) {
+                closeWadFile(wad);
+                return false;
+            }
+            map.lump(lumpName(lump), data);
+        }
+    }
+    closeWadFile(wad);
+    if (copied != lumpsAfterMarker + 1) {
+        return false;
+    }
+    map.write(to);
+    return true;
+}
+
+// The files the game says it adds, in its order.
+std::vector<std::string> addedFiles(const std::string& log) {
+    std::vector<std::string> files;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (line.rfind(" adding ", 0) == 0) {
+            files.push_back(line.substr(8));
+        }
+    }
+    return files;
+}
+
 } // namespace
 
-TEST(RealGame, LaunchedThroughTheLauncherAddsTheWad) {
+// Debian's own game as a user starts it, with both Freedoom files installed: the launcher must
+// name Phase 1, whose episode maps the warp needs, before the game picks Phase 2 by itself.
+TEST(RealGame, StartsFreedoomPhaseOneOnTheWadsMap) {
     if (access("/usr/games/doom", X_OK) != 0) {
         GTEST_SKIP()
             << "no game installed as /usr/games/doom (Debian's chocolate-doom provides it)";
+    }
+    if (access(freedoom1.c_str(), R_OK) != 0) {
+        GTEST_SKIP() << "no " << freedoom1 << " (Debian's freedoom package installs it)";
     }
     VirtualDisplay display;
     if (display.name.empty()) {
         GTEST_SKIP() << "no virtual display server (Xvfb) could be started";
     }
-    TempDir home, work;
-    // The game loads only the IWAD's own maps: E1M1X passes the launcher's marker test (warp
-    // 1 1) but is no map name to the game, whichever IWAD it finds.
-    WadWriter().lump("E1M1X").lump("THINGS").write(work.file("MYLEVEL.WAD"));
+    TempDir home, work, phaseTwo;
+    ASSERT_TRUE(cutMap(freedoom1, "E2M5", work.file("E2M5.WAD")));
+    // A main data folder whose doom.wad is Phase 2: a WAD that is main data itself beats it.
+    if (access(freedoom2.c_str(), R_OK) == 0) {
+        std::filesystem::create_symlink(freedoom2, phaseTwo.file("doom.wad"));
+    }
+    struct Case {
+        std::vector<std::string> args;
+        std::string doomWadDir;
+        std::vector<std::string> added;
+        std::string found;
+        std::string start;   // the game counts skills from 0
+        bool endedByLauncher; // SIGTERM to the launcher, passed on; else SIGKILL to the game
+    } cases[] = {
+        {{"-2", "E2M5.WAD"},
+         "",
+         {freedoom1, "E2M5.WAD"},
+         "Found Episode 2 Mission 5",
+         "startskill 1  deathmatch: 0  startmap: 5  startepisode: 2",
+         false},
+        {{freedoom1},
+         phaseTwo.path(),
+         {freedoom1, freedoom1},
+         "Found Episode 1 Mission 1",
+         "startskill 2  deathmatch: 0  startmap: 1  startepisode: 1",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        std::vector<std::string> args = {builtProgram("lvljump")};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        // PATH without /usr/games, as root's: the launcher must still find the game there. The
+        // game's sound is off through its own library's variable, not through its options.
+        std::vector<std::string> env = {"HOME=" + home.path(),   "DISPLAY=" + display.name,
+                                        "SDL_VIDEODRIVER=x11",   "SDL_AUDIODRIVER=dummy",
+                                        "PATH=/usr/bin:/bin",    "LC_ALL=C"};
+        if (!c.doomWadDir.empty()) {
+            env.push_back("DOOMWADDIR=" + c.doomWadDir);
+        }
+        LauncherOnTerminal launcher;
+        ASSERT_TRUE(launcher.start(args, work.path(), env));
+        EXPECT_TRUE(launcher.readUntil(c.found + ", warping to the rigth place", 10))
+            << launcher.output;
+        ASSERT_TRUE(launcher.readUntil(c.start, 60)) << launcher.output;
+        std::vector<std::string> added = addedFiles(launcher.output);
+        added.resize(std::min(added.size(), c.added.size()));
+        EXPECT_EQ(added, c.added) << launcher.output;
 
-    LauncherOnTerminal launcher;
-    // PATH without /usr/games, as root's: the launcher must still find the game there.
-    ASSERT_TRUE(
-        launcher.start({builtProgram("lvljump"), "-2", "MYLEVEL.WAD"}, work.path(),
-                       {"HOME=" + home.path(), "DISPLAY=" + display.name, "SDL_VIDEODRIVER=x11",
-                        "SDL_AUDIODRIVER=dummy", "PATH=/usr/bin:/bin", "LC_ALL=C"}));
-    EXPECT_TRUE(launcher.readUntil("Found Episode 1 Mission 1, warping to the rigth place", 10))
-        << launcher.output;
-    ASSERT_TRUE(launcher.readUntil(" adding MYLEVEL.WAD", 60)) << launcher.output;
-    EXPECT_LT(launcher.output.find(" adding "), launcher.output.find(" adding MYLEVEL.WAD"))
-        << "the game found an IWAD of its own\n"
-        << launcher.output;
-
-    // The game counts skills from 0: -skill 2 shows as 1.
-    EXPECT_TRUE(launcher.readUntil("startskill 1  deathmatch: 0  startmap: 1  startepisode: 1", 30))
-        << launcher.output;
-    launcher.readOn(2); // the game enters the level and plays
-    ASSERT_TRUE(launcher.running()) << "the game ended early\n" << launcher.output;
-    std::vector<pid_t> game = LauncherOnTerminal::childrenOf(launcher.pid);
-    ASSERT_EQ(game.size(), 1u);
-    kill(game[0], SIGKILL);
-    EXPECT_EQ(launcher.waitForEnd(), 128 + SIGKILL) << "the launcher passes on how the game ended";
+        launcher.readOn(2); // the game enters the level and plays
+        ASSERT_TRUE(launcher.running()) << "the game ended early\n" << launcher.output;
+        std::vector<pid_t> game = LauncherOnTerminal::childrenOf(launcher.pid);
+        ASSERT_EQ(game.size(), 1u);
+        int signalNumber = c.endedByLauncher ? SIGTERM : SIGKILL;
+        kill(c.endedByLauncher ? launcher.pid : game[0], signalNumber);
+        ASSERT_TRUE(launcher.endsWithin(30)) << "the game never ended\n" << launcher.output;
+        EXPECT_EQ(launcher.waitForEnd(), 128 + signalNumber)
+            << "the launcher passes on how the game ended";
+        bool orphaned = kill(game[0], 0) == 0;
+        if (orphaned) {
+            kill(game[0], SIGKILL);
+        }
+        EXPECT_FALSE(orphaned) << "the game ran on without its launcher";
+    }
 }
