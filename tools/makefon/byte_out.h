@@ -1,6 +1,8 @@
 #pragma once
 // Little-endian output of the file's integers, independent of the host's byte order.
 
+#include "font_file_layout.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -20,6 +22,18 @@ inline void put16(Bytes& out, size_t at, unsigned value) {
 inline void put32(Bytes& out, size_t at, uint32_t value) {
     put16(out, at, value & 0xFFFF);
     put16(out, at + 2, value >> 16);
+}
+
+// A field of the layout, at its size, in the record that starts at `base`.
+inline void putField(Bytes& out, LayoutField field, uint32_t value, size_t base = 0) {
+    size_t at = base + field.offset;
+    if (field.size == 1) {
+        put8(out, at, value);
+    } else if (field.size == 2) {
+        put16(out, at, value);
+    } else {
+        put32(out, at, value);
+    }
 }
 
 inline void append16(Bytes& out, unsigned value) {

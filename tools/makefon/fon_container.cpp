@@ -6,16 +6,15 @@
 
 namespace {
 
-constexpr size_t mzNewHeaderField = 0x3C; // 32: file offset of the NE header
 constexpr size_t neOffset = 0x80;
-constexpr size_t neHeaderSize = 0x40;
-constexpr unsigned alignShift = 4; // resources start on 16-byte boundaries
-constexpr unsigned typeFontDirectory = 0x8007;
-constexpr unsigned typeFont = 0x8008;
-constexpr unsigned numberedId = 0x8000;         // an ID with this bit is a number, not a name
+constexpr unsigned alignShift = 4;              // resources start on 16-byte boundaries
 constexpr unsigned flagsFontDirectory = 0x0050; // movable, preloaded
 constexpr unsigned flagsFont = 0x1C30;          // movable, pure, discardable
-constexpr size_t directoryHeaderCopy = 0x71;    // the header up to the face offset, + reserved
+constexpr unsigned linkerVersion = 5;
+constexpr unsigned moduleFlagsWindowsLibrary = 0x8300; // a library module for Windows
+constexpr unsigned targetSystemWindows = 2;
+constexpr unsigned expectedWindowsVersion = 0x0300;
+constexpr size_t directoryHeaderCopy = 0x71; // the header up to the face offset, + reserved
 
 // A DOS program that says what the file is and ends: push cs; pop ds; mov dx, text;
 // mov ah, 9; int 21h; mov ax, 4C01h; int 21h; the text, ended by '$', follows at 0x0E.
@@ -33,7 +32,7 @@ Bytes dosStub() {
     put16(out, 0x0C, 0xFFFF);         // most memory asked for
     put16(out, 0x10, 0xB8);           // initial stack pointer
     put16(out, 0x18, 0x40);           // relocation table offset, marking a new-style header
-    put32(out, mzNewHeaderField, neOffset);
+    putField(out, mzNeHeaderOffset, neOffset);
     std::copy(std::begin(stubCode), std::end(stubCode), out.begin() + 0x40);
     std::string text(stubText);
     std::copy(text.begin(), text.end(), out.begin() + 0x40 + sizeof stubCode);
@@ -71,10 +70,11 @@ struct ResourceSlot {
 // Resource table entry: offset, length (alignment units), flags, ID, handle, usage.
 void appendResourceEntry(Bytes& out, unsigned flags, unsigned id, std::vector<ResourceSlot>& slots,
                          const Bytes& bytes) {
-    slots.push_back({out.size(), &bytes});
-    out.resize(out.size() + 12, 0);
-    put16(out, out.size() - 8, flags);
-    put16(out, out.size() - 6, id);
+    size_t entry = out.size();
+    slots.push_back({entry, &bytes});
+    out.resize(entry + resourceEntrySize, 0);
+    putField(out, resourceFlags, flags, entry);
+    putField(out, resourceId, id, entry);
 }
 
 } // namespace
@@ -90,17 +90,17 @@ Bytes buildFontFile(const std::vector<Bytes>& fonts, const std::string& face) {
     std::vector<ResourceSlot> slots;
     size_t resourceTable = neHeaderSize;
     append16(tables, alignShift);
-    append16(tables, typeFontDirectory);
+    append16(tables, resourceTypeFontDirectory);
     append16(tables, 1);
     tables.insert(tables.end(), 4, 0);
-    size_t directoryIdAt = tables.size() + 6;
+    size_t directoryIdAt = tables.size() + resourceId.offset;
     appendResourceEntry(tables, flagsFontDirectory, 0, slots, directory);
-    append16(tables, typeFont);
+    append16(tables, resourceTypeFont);
     append16(tables, static_cast<unsigned>(fonts.size()));
     tables.insert(tables.end(), 4, 0);
     for (size_t i = 0; i < fonts.size(); ++i) {
-        appendResourceEntry(tables, flagsFont, numberedId | static_cast<unsigned>(i + 1), slots,
-                            fonts[i]);
+        appendResourceEntry(tables, flagsFont, resourceNumberedId | static_cast<unsigned>(i + 1),
+                            slots, fonts[i]);
     }
     append16(tables, 0);
     // The directory is known by name; names follow the types, counted from the table's start.
@@ -126,20 +126,20 @@ Bytes buildFontFile(const std::vector<Bytes>& fonts, const std::string& face) {
     Bytes ne(neHeaderSize, 0);
     ne[0] = 'N';
     ne[1] = 'E';
-    put8(ne, 0x02, 5);                                        // linker version
-    put16(ne, 0x04, static_cast<unsigned>(entryTable));       // entry table
-    put16(ne, 0x06, 2);                                       // its length
-    put16(ne, 0x0C, 0x8300);                                  // library module for Windows
-    put16(ne, 0x20, static_cast<unsigned>(nonResidentSize));  // non-resident name table size
-    put16(ne, 0x22, static_cast<unsigned>(resourceTable));    // segment table (no segments)
-    put16(ne, 0x24, static_cast<unsigned>(resourceTable));    // resource table
-    put16(ne, 0x26, static_cast<unsigned>(residentNames));    // resident name table
-    put16(ne, 0x28, static_cast<unsigned>(moduleReferences)); // module reference table
-    put16(ne, 0x2A, static_cast<unsigned>(importedNames));    // imported name table
-    put32(ne, 0x2C, static_cast<uint32_t>(neOffset + nonResidentNames)); // from file start
-    put16(ne, 0x32, alignShift);                                         // segment alignment
-    put8(ne, 0x36, 2);                                                   // target system: Windows
-    put16(ne, 0x3E, 0x0300);                                             // expected Windows version
+    putField(ne, neLinkerVersion, linkerVersion);
+    putField(ne, neEntryTable, static_cast<unsigned>(entryTable));
+    putField(ne, neEntryTableSize, 2); // the empty entry table
+    putField(ne, neModuleFlags, moduleFlagsWindowsLibrary);
+    putField(ne, neNonResidentNamesSize, static_cast<unsigned>(nonResidentSize));
+    putField(ne, neSegmentTable, static_cast<unsigned>(resourceTable)); // no segments
+    putField(ne, neResourceTable, static_cast<unsigned>(resourceTable));
+    putField(ne, neResidentNames, static_cast<unsigned>(residentNames));
+    putField(ne, neModuleReferences, static_cast<unsigned>(moduleReferences));
+    putField(ne, neImportedNames, static_cast<unsigned>(importedNames));
+    putField(ne, neNonResidentNames, static_cast<uint32_t>(neOffset + nonResidentNames));
+    putField(ne, neSegmentAlignment, alignShift);
+    putField(ne, neTargetSystem, targetSystemWindows);
+    putField(ne, neWindowsVersion, expectedWindowsVersion);
 
     out.insert(out.end(), ne.begin(), ne.end());
     size_t tablesAt = out.size();
@@ -147,9 +147,9 @@ Bytes buildFontFile(const std::vector<Bytes>& fonts, const std::string& face) {
     for (const ResourceSlot& slot : slots) {
         padToAlignment(out);
         size_t entry = tablesAt + slot.entry;
-        put16(out, entry, static_cast<unsigned>(out.size() >> alignShift));
+        putField(out, resourceOffset, static_cast<unsigned>(out.size() >> alignShift), entry);
         size_t units = (slot.bytes->size() + (1u << alignShift) - 1) >> alignShift;
-        put16(out, entry + 2, static_cast<unsigned>(units));
+        putField(out, resourceLength, static_cast<unsigned>(units), entry);
         out.insert(out.end(), slot.bytes->begin(), slot.bytes->end());
     }
     padToAlignment(out);
