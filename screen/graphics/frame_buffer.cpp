@@ -20,6 +20,17 @@ void resetFrameBuffer(int width, int height) {
     setTextScale(textScaleFor(buffer.height));
 }
 
+void paletteToRgba(const std::vector<uint8_t>& indices, std::vector<uint8_t>& rgba) {
+    rgba.resize(indices.size() * 4);
+    for (size_t i = 0; i < indices.size(); ++i) {
+        const PaletteColour& c = pcPalette[indices[i] & 15];
+        rgba[i * 4] = c.r;
+        rgba[i * 4 + 1] = c.g;
+        rgba[i * 4 + 2] = c.b;
+        rgba[i * 4 + 3] = 255;
+    }
+}
+
 void setFramePixel(int x, int y, uint8_t colour) {
     if (x < 0 || y < 0 || x >= buffer.width || y >= buffer.height) {
         return;

@@ -90,14 +90,7 @@ ChafaCanvas* makePixelCanvas(const TerminalSize& size) {
 // The frame buffer in sixels or the kitty protocol, through libchafa.
 std::string renderPixels(const TerminalSize& size) {
     const FrameBuffer& buffer = frameBuffer();
-    rgbaPixels.resize(buffer.pixels.size() * 4);
-    for (size_t i = 0; i < buffer.pixels.size(); ++i) {
-        const PaletteColour& c = pcPalette[buffer.pixels[i] & 15];
-        rgbaPixels[i * 4] = c.r;
-        rgbaPixels[i * 4 + 1] = c.g;
-        rgbaPixels[i * 4 + 2] = c.b;
-        rgbaPixels[i * 4 + 3] = 255;
-    }
+    paletteToRgba(buffer.pixels, rgbaPixels);
     ChafaCanvas* canvas = makePixelCanvas(size);
     chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgbaPixels.data(),
                                  buffer.width, buffer.height, buffer.width * 4);

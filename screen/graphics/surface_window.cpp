@@ -24,7 +24,7 @@ SDL_Texture* texture = nullptr;
 int textureWidth = 0;
 int textureHeight = 0;
 std::vector<uint8_t> shownPixels; // the frame buffer as last presented
-std::vector<uint32_t> rgbPixels;
+std::vector<uint8_t> rgbaPixels;
 bool presentDue = false;
 bool resizeDue = false;
 
@@ -83,7 +83,7 @@ bool makeTexture(int width, int height) {
     if (texture != nullptr) {
         SDL_DestroyTexture(texture);
     }
-    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
                                 width, height);
     textureWidth = width;
     textureHeight = height;
@@ -113,13 +113,8 @@ void present() {
         !makeTexture(buffer.width, buffer.height)) {
         return;
     }
-    rgbPixels.resize(buffer.pixels.size());
-    for (size_t i = 0; i < buffer.pixels.size(); ++i) {
-        const PaletteColour& c = pcPalette[buffer.pixels[i] & 15];
-        rgbPixels[i] =
-            0xFF000000u | static_cast<uint32_t>(c.r) << 16 | static_cast<uint32_t>(c.g) << 8 | c.b;
-    }
-    SDL_UpdateTexture(texture, nullptr, rgbPixels.data(), buffer.width * 4);
+    paletteToRgba(buffer.pixels, rgbaPixels);
+    SDL_UpdateTexture(texture, nullptr, rgbaPixels.data(), buffer.width * 4);
     int outputWidth = 0;
     int outputHeight = 0;
     SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);

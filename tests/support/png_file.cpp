@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <vector>
 
 bool writeFramePng(const std::string& path, const FrameBuffer& buffer) {
     if (buffer.width <= 0 || buffer.height <= 0 ||
@@ -13,16 +14,18 @@ bool writeFramePng(const std::string& path, const FrameBuffer& buffer) {
             static_cast<size_t>(buffer.width) * static_cast<size_t>(buffer.height)) {
         return false;
     }
-    png_color colourMap[16];
-    for (int i = 0; i < 16; ++i) {
-        colourMap[i] = {pcPalette[i].r, pcPalette[i].g, pcPalette[i].b};
+    std::vector<uint8_t> indices(16);
+    for (size_t i = 0; i < indices.size(); ++i) {
+        indices[i] = static_cast<uint8_t>(i);
     }
+    std::vector<uint8_t> colourMap;
+    paletteToRgba(indices, colourMap);
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     image.width = static_cast<png_uint_32>(buffer.width);
     image.height = static_cast<png_uint_32>(buffer.height);
-    image.format = PNG_FORMAT_RGB_COLORMAP;
+    image.format = PNG_FORMAT_RGBA_COLORMAP;
     image.colormap_entries = 16;
     // Indices above 15 would point past the palette.
     for (uint8_t index : buffer.pixels) {
@@ -31,7 +34,7 @@ bool writeFramePng(const std::string& path, const FrameBuffer& buffer) {
         }
     }
     int ok = png_image_write_to_file(&image, path.c_str(), 0, buffer.pixels.data(), buffer.width,
-                                     colourMap);
+                                     colourMap.data());
     png_image_free(&image);
     return ok != 0;
 }

@@ -23,6 +23,10 @@ inline constexpr PaletteColour pcPalette[16] = {
     {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
 };
 
+// Palette indices as red, green, blue and alpha bytes, four per index, alpha opaque; an index
+// keeps its low four bits. What the surfaces and pictures that show the buffer are made of.
+void paletteToRgba(const std::vector<uint8_t>& indices, std::vector<uint8_t>& rgba);
+
 FrameBuffer& frameBuffer();
 // Gives the buffer a new size with every pixel 0 (black), and text the scale of that height;
 // the surface calls it on a mode switch and a resize.
