@@ -26,7 +26,7 @@ namespace {
 struct ViewerFile {
     explicit ViewerFile(const std::string& path) {
         FILE* stream = std::fopen(path.c_str(), "rb");
-        ok = stream != nullptr && indexWadStream(stream);
+        ok = stream != nullptr && loadWadMaps(stream);
     }
     ~ViewerFile() { resetViewerState(); }
     bool ok = false;

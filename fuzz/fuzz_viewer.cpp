@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (stream == nullptr) {
         return 0;
     }
-    if (indexWadStream(stream)) {
+    if (loadWadMaps(stream)) {
         for (int episode = 1; episode <= 3; ++episode) {
             for (int mission = 1; mission <= 9; ++mission) {
                 if (mapIndex.present[episode - 1][mission - 1] != 0) {

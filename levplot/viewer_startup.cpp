@@ -6,7 +6,7 @@
 #include "screen.h"
 #include "viewer_state.h"
 
-bool indexWadStream(FILE* stream) {
+bool loadWadMaps(FILE* stream) {
     attachWadStream(wadFile, stream);
     for (auto& row : mapIndex.present) {
         for (int16_t& flag : row) {
@@ -40,7 +40,7 @@ int runLevplot(int argc, char** argv) {
     }
     FILE* stream = wadFile.stream;
     wadFileName = argv[1];
-    bool indexed = indexWadStream(stream);
+    bool indexed = loadWadMaps(stream);
     if (indexed) {
         runMapMenu();
     }

@@ -11,6 +11,6 @@ int runLevplot(int argc, char** argv);
 // still attached) when the header test fails or no map marker is there. With showMapChoice and
 // resetViewerState this runs the viewer's whole WAD path in-process, on a memory stream too;
 // with standard input at its end every key wait returns at once.
-bool indexWadStream(FILE* stream);
+bool loadWadMaps(FILE* stream);
 // Everything back to its start-up value, the file closed and the vertex buffer released.
 void resetViewerState();

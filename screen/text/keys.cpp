@@ -9,7 +9,8 @@
 
 namespace {
 
-constexpr int noKey = -2;
+// No key or byte at hand: none read ahead, or none came within the time.
+constexpr int nothingWaiting = -2;
 // How long one turn of a key wait sleeps while a surface needs its events handled.
 constexpr int surfaceTurnMs = 10;
 // How long keyPressed looks for a key.
@@ -18,8 +19,8 @@ constexpr int pressedWaitMs = 5;
 constexpr int sequenceGapMs = 30;
 
 SurfaceKeyPoll surfacePoll = nullptr;
-int surfaceKey = noKey;   // a key the surface reported while keyPressed looked
-int terminalByte = noKey; // a byte read from the terminal that starts the next key
+int surfaceKey = nothingWaiting;   // a key the surface reported while keyPressed looked
+int terminalByte = nothingWaiting; // a byte read from the terminal that starts the next key
 bool inputEnded = false;
 
 bool stdinIsTerminal() {
@@ -35,18 +36,18 @@ int waitForInput(int timeoutMs) {
 }
 
 bool pollSurface() {
-    if (surfaceKey == noKey && surfacePoll != nullptr) {
+    if (surfaceKey == nothingWaiting && surfacePoll != nullptr) {
         int key = surfacePoll();
         if (key >= 0) {
             surfaceKey = key;
         }
     }
-    return surfaceKey != noKey;
+    return surfaceKey != nothingWaiting;
 }
 
 int takeSurfaceKey() {
     int key = surfaceKey;
-    surfaceKey = noKey;
+    surfaceKey = nothingWaiting;
     return key;
 }
 
@@ -60,13 +61,13 @@ bool streamHasBuffered() {
 }
 
 int readTerminalByte(int timeoutMs) {
-    if (terminalByte != noKey) {
+    if (terminalByte != nothingWaiting) {
         int byte = terminalByte;
-        terminalByte = noKey;
+        terminalByte = nothingWaiting;
         return byte;
     }
     if (timeoutMs >= 0 && waitForInput(timeoutMs) == 0) {
-        return noKey;
+        return nothingWaiting;
     }
     unsigned char byte = 0;
     for (;;) {
@@ -85,13 +86,13 @@ int readTerminalByte(int timeoutMs) {
 // Escape key; anything else after ESC is an Alt combination. Keys without a character give 0.
 int finishEscape() {
     int next = readTerminalByte(sequenceGapMs);
-    if (next == noKey || next == keyEndOfInput) {
+    if (next == nothingWaiting || next == keyEndOfInput) {
         return 27;
     }
     if (next == '[') {
         for (int count = 0; count < 32; ++count) {
             int byte = readTerminalByte(sequenceGapMs);
-            if (byte == noKey || byte == keyEndOfInput || (byte >= 0x40 && byte <= 0x7E)) {
+            if (byte == nothingWaiting || byte == keyEndOfInput || (byte >= 0x40 && byte <= 0x7E)) {
                 break;
             }
         }
@@ -107,7 +108,7 @@ int finishUtf8(int lead) {
     int code = lead & (0x3F >> more);
     for (int i = 0; i < more; ++i) {
         int byte = readTerminalByte(sequenceGapMs);
-        if (byte == noKey || byte == keyEndOfInput) {
+        if (byte == nothingWaiting || byte == keyEndOfInput) {
             return 0;
         }
         if ((byte & 0xC0) != 0x80) {
@@ -121,8 +122,8 @@ int finishUtf8(int lead) {
 
 int readTerminalKey() {
     beginKeyMode();
-    int key = noKey;
-    while (key == noKey) {
+    int key = nothingWaiting;
+    while (key == nothingWaiting) {
         if (pollSurface()) {
             key = takeSurfaceKey();
             break;
@@ -160,7 +161,7 @@ int readStreamKey() {
 }
 
 bool terminalKeyWaits() {
-    if (terminalByte != noKey) {
+    if (terminalByte != nothingWaiting) {
         return true;
     }
     beginKeyMode();
@@ -191,7 +192,7 @@ bool streamKeyWaits() {
 void setSurfaceKeyPoll(SurfaceKeyPoll poll) {
     surfacePoll = poll;
     if (poll == nullptr) {
-        surfaceKey = noKey;
+        surfaceKey = nothingWaiting;
     }
 }
 
@@ -207,7 +208,7 @@ int keyPressed() {
 int readKey() {
     prepareTerminal();
     fflush(stdout);
-    if (surfaceKey != noKey) {
+    if (surfaceKey != nothingWaiting) {
         return takeSurfaceKey();
     }
     return stdinIsTerminal() ? readTerminalKey() : readStreamKey();

@@ -41,7 +41,7 @@ std::string captureStdoutOf(void (*f)(void*), void* context) {
 
 InProcessWad::InProcessWad(Bytes bytes) : bytes_(std::move(bytes)) {
     FILE* stream = fmemopen(bytes_.data(), bytes_.size(), "rb");
-    captureStdout([&] { indexed_ = stream != nullptr && indexWadStream(stream); });
+    captureStdout([&] { indexed_ = stream != nullptr && loadWadMaps(stream); });
 }
 
 InProcessWad::~InProcessWad() {
