@@ -2,6 +2,7 @@
 
 #include "viewer_state.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -32,15 +33,17 @@ constexpr LevelLumpName levelLumpNames[] = {
 constexpr int levelLumpCount = sizeof levelLumpNames / sizeof levelLumpNames[0];
 
 // Stores and reports every level lump name the entry begins with; returns how many.
-int recordLevelLumps(const DirEntry& entry) {
+int recordLevelLumps(const DirEntry& entry, LumpReport report) {
     int finds = 0;
     for (const LevelLumpName& lump : levelLumpNames) {
         if (!lumpNameStartsWith(entry, lump.name)) {
             continue;
         }
         levelLumps.*lump.member = {entry.filePos, entry.size};
-        std::printf("Found %s,\tStart %ld,\tLength %ld\n", lump.name,
-                    static_cast<long>(entry.filePos), static_cast<long>(entry.size));
+        if (report == LumpReport::printed) {
+            std::printf("Found %s,\tStart %ld,\tLength %ld\n", lump.name,
+                        static_cast<long>(entry.filePos), static_cast<long>(entry.size));
+        }
         ++finds;
     }
     return finds;
@@ -55,8 +58,16 @@ void locateLevelLumps(int16_t episode, int16_t mission) {
     levelId[2] = 'M';
     levelId[3] = static_cast<char>('0' + mission % 10);
     levelId[4] = '\0';
+    locateMarkerLumps(levelId, LumpReport::printed);
+}
+
+void locateMarkerLumps(const char* marker, LumpReport report) {
+    bool printed = report == LumpReport::printed;
+    size_t markerLength = std::min(std::strlen(marker), size_t{lumpNameSize});
     bool directoryReached = seekDirectory(wadFile);
-    std::printf("Searching for LevelID: %s...", levelId);
+    if (printed) {
+        std::printf("Searching for LevelID: %s...", marker);
+    }
     if (!directoryReached) {
         return;
     }
@@ -68,17 +79,20 @@ void locateLevelLumps(int16_t episode, int16_t mission) {
             return;
         }
         if (!markerFound) {
-            if (std::memcmp(entry.name, levelId, 4) == 0) {
+            if (std::memcmp(entry.name, marker, markerLength) == 0) {
                 markerFound = true;
-                std::printf("Found!\n");
+                if (printed) {
+                    std::printf("Found!\n");
+                }
             }
             continue;
         }
-        finds += recordLevelLumps(entry);
+        finds += recordLevelLumps(entry, report);
     }
 }
 
-bool loadVertices() {
+bool loadVertices(LumpReport report) {
+    bool printed = report == LumpReport::printed;
     LumpLocation lump = levelLumps.vertexes;
     uint8_t* buffer = nullptr;
     if (lump.size >= 0 && lump.size <= vertexBufferLimit) {
@@ -86,7 +100,9 @@ bool loadVertices() {
         buffer = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(lump.size) + 1, 1));
     }
     if (buffer == nullptr) {
-        std::printf("Can't read vertexes\n");
+        if (printed) {
+            std::printf("Can't read vertexes\n");
+        }
         return false;
     }
     vertexBuffer = buffer;
@@ -96,7 +112,7 @@ bool loadVertices() {
     if (wanted > 0 && seekLump(wadFile, lump)) {
         got = std::fread(vertexBuffer, 1, wanted, wadFile.stream);
     }
-    if (got < static_cast<size_t>(lump.size)) {
+    if (got < static_cast<size_t>(lump.size) && printed) {
         std::printf("Can't read vertexes\n");
     }
     return true;

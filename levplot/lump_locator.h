@@ -27,12 +27,18 @@ inline constexpr int32_t vertexBufferLimit = 65535;
 extern uint8_t* vertexBuffer;
 extern int32_t vertexBufferSize;
 
+// Whether the locator's findings and failures are printed on standard output (the viewer) or
+// kept quiet (pictures written to files, which print their own lines).
+enum class LumpReport { printed, quiet };
+
 // Walks the directory for the marker "E<episode>M<mission>" and stores the next nine finds of
 // the level lump names, printing a line for each on standard output.
 void locateLevelLumps(int16_t episode, int16_t mission);
+// The same walk for the first entry whose name begins with marker ("E1M1", "MAP01").
+void locateMarkerLumps(const char* marker, LumpReport report);
 // Reads the VERTEXES lump into a new vertexBuffer; false, with no buffer, when it is too large
 // or cannot be allocated. A short read is reported and the unread part stays zero.
-bool loadVertices();
+bool loadVertices(LumpReport report = LumpReport::printed);
 void freeVertices();
 // Vertex number i of vertexBuffer; the caller keeps i below vertexBufferCount().
 VertexRecord bufferedVertex(uint32_t i);

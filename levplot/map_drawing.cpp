@@ -109,27 +109,26 @@ void drawMapLine(const MapLine& line) {
     drawFontText(label);
 }
 
-// A window the screen accepts: an axis of zero extent is widened by one unit each way, so a
-// map of one straight line still shows.
-void setMapWindow(const MapBox& box) {
-    double left = box.minX;
-    double right = box.maxX;
-    double bottom = box.minY;
-    double top = box.maxY;
-    if (left == right) {
-        left -= 1;
-        right += 1;
-    }
-    if (bottom == top) {
-        bottom -= 1;
-        top += 1;
-    }
-    setWorldWindow(worldYUp, left, top, right, bottom);
-}
-
 } // namespace
 
 MapBox mapPictureBox{32000, 32000, -32000, -32000};
+
+MapWindow mapWindow(const MapBox& box) {
+    MapWindow window;
+    window.left = box.minX;
+    window.top = box.maxY;
+    window.right = box.maxX;
+    window.bottom = box.minY;
+    if (window.left == window.right) {
+        window.left -= 1;
+        window.right += 1;
+    }
+    if (window.bottom == window.top) {
+        window.bottom -= 1;
+        window.top += 1;
+    }
+    return window;
+}
 
 int16_t linedefColour(uint16_t flags) {
     // Entry i holds bit i, so the highest of the low eight bits set picks the colour.
@@ -165,7 +164,8 @@ MapBox mapBoundingBox() {
 }
 
 void drawMapPicture() {
-    setMapWindow(mapPictureBox);
+    MapWindow window = mapWindow(mapPictureBox);
+    setWorldWindow(worldYUp, window.left, window.top, window.right, window.bottom);
     forEachMapLine(drawMapLine);
     drawThingOverlay();
 }

@@ -7,8 +7,17 @@ struct MapBox {
     int16_t minX, minY, maxX, maxY;
 };
 
+// The world window a map's picture maps onto the whole screen, edges as setWorldWindow takes
+// them (inverted y: top is the larger y unless the box is empty).
+struct MapWindow {
+    double left, top, right, bottom;
+};
+
 // The box of every vertex some readable linedef uses; 32000 / -32000 ends when there is none.
 MapBox mapBoundingBox();
+// The box as a window the screen accepts: an axis of zero extent is widened by one unit each
+// way, so a map of one straight line still shows.
+MapWindow mapWindow(const MapBox& box);
 // Colour of a line by the highest of flag bits 0 to 7; magenta when none is set.
 int16_t linedefColour(uint16_t flags);
 // Colour of a thing's pixel by its type.

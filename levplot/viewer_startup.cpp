@@ -1,6 +1,9 @@
 #include "viewer_startup.h"
 
+#include "export_options.h"
+#include "label_font.h"
 #include "lump_locator.h"
+#include "map_export.h"
 #include "map_index.h"
 #include "map_menu.h"
 #include "screen.h"
@@ -26,9 +29,12 @@ void resetViewerState() {
 }
 
 int runLevplot(int argc, char** argv) {
-    if (registerFonts("Modern.fon") <= 0) {
+    if (!registerLabelFont()) {
         std::fprintf(stderr, "Can't register modern font! Exiting");
         return 1;
+    }
+    if (isExportCommand(argc, argv)) {
+        return runMapExport(argc, argv);
     }
     if (argc != 2) {
         std::fprintf(stderr, "usage: LEVPLOT <file.wad>\n");

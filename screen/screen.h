@@ -3,6 +3,7 @@
 // screen drawn in world coordinates with registered fonts, and key input. Colours are indices
 // into the standard 16-colour PC palette. Text itself is printed on standard output.
 
+#include <cstddef>
 #include <cstdint>
 
 // The standard 16-colour PC palette, by index.
@@ -37,6 +38,13 @@ inline constexpr int16_t standardTextRows = 25;
 inline constexpr int16_t wholeScreen = 0; // the clearScreen area of the whole screen
 
 void setVideoMode(int16_t mode);
+// The graphics screen with no surface at all, for pictures written to files: an off-screen
+// frame buffer of width by height pixels, cleared to black, that nothing shows; no window
+// opens and the terminal is not touched. False, changing nothing, for a size outside
+// 1..offscreenSizeLimit. setVideoMode leaves it like any graphics mode.
+bool openOffscreenPicture(int width, int height);
+inline constexpr int offscreenSizeLimit = 8192;
+
 void setTextRows(int16_t rows);
 // Background of later clears, under the text printed afterwards.
 void setBackgroundColour(int32_t colour);
@@ -62,6 +70,19 @@ void plotWorldPoint(double x, double y);
 // view): everything from setWorldWindow on, drawn into the cleared frame buffer. nullptr: none.
 using RedrawStep = void (*)();
 void setRedrawStep(RedrawStep step);
+
+// The drawing as vectors in world units, reported besides the pixels while a sink is set: each
+// line as asked (unclipped), each point, and each text as the segments of its glyphs (strokes
+// of a vector font; a raster font's pixels as one-pixel-long horizontal segments through their
+// centres), given as x0, y0, x1, y1 per segment.
+struct VectorSink {
+    void (*line)(void* context, uint8_t colour, double x0, double y0, double x1, double y1);
+    void (*point)(void* context, uint8_t colour, double x, double y);
+    void (*text)(void* context, uint8_t colour, const double* segments, size_t segmentCount);
+    void* context;
+};
+// nullptr: none. The sink must outlive its setting.
+void setVectorSink(const VectorSink* sink);
 
 // Loads the fonts of a Windows font file; returns how many, 0 or less on failure.
 int registerFonts(const char* file);

@@ -4,6 +4,8 @@
 #include "frame_buffer.h"
 #include "pixel_line.h"
 #include "screen.h"
+#include "vector_sink.h"
+#include "world_window.h"
 
 #include <algorithm>
 #include <cmath>
@@ -119,6 +121,31 @@ void textLine(void* context, double x0, double y0, double x1, double y1) {
     drawPixelLine(x0, y0, x1, y1, *static_cast<const uint8_t*>(context));
 }
 
+// A text's glyphs as segments in world units, for the vector sink.
+struct TextSegments {
+    std::vector<double> ends; // x0, y0, x1, y1 per segment
+    void add(double x0, double y0, double x1, double y1) {
+        PixelPoint from = pixelToWorld(x0, y0);
+        PixelPoint to = pixelToWorld(x1, y1);
+        ends.insert(ends.end(), {from.x, from.y, to.x, to.y});
+    }
+};
+
+// A raster pixel as the horizontal stroke through its centre that covers it.
+void segmentPixel(void* context, int x, int y) {
+    static_cast<TextSegments*>(context)->add(x - 0.5, y, x + 0.5, y);
+}
+
+void segmentLine(void* context, double x0, double y0, double x1, double y1) {
+    static_cast<TextSegments*>(context)->add(x0, y0, x1, y1);
+}
+
+void reportText(const VectorSink& sink, const char* text, int left, int top, uint8_t colour) {
+    TextSegments segments;
+    renderFontText(text, left, top, GlyphSink{segmentPixel, segmentLine, &segments});
+    sink.text(sink.context, colour, segments.ends.data(), segments.ends.size() / 4);
+}
+
 } // namespace
 
 // The current position, rounded to its pixel, is the top left of the text.
@@ -132,6 +159,9 @@ void drawFontText(const char* text) {
     uint8_t colour = drawingColour();
     int left = static_cast<int>(std::floor(at.x + 0.5));
     int top = static_cast<int>(std::floor(at.y + 0.5));
+    if (const VectorSink* sink = vectorSink()) {
+        reportText(*sink, text, left, top, colour);
+    }
     const TextPixels* pixels = cachedPixels(text);
     if (pixels == nullptr) {
         renderFontText(text, left, top, GlyphSink{textPixel, textLine, &colour});

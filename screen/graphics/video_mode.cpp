@@ -1,3 +1,4 @@
+#include "frame_buffer.h"
 #include "key_source.h"
 #include "screen.h"
 #include "surface.h"
@@ -49,6 +50,20 @@ void openBestSurface() {
 
 SurfaceKind currentSurface() {
     return shown != nullptr ? shown->kind : SurfaceKind::none;
+}
+
+bool openOffscreenPicture(int width, int height) {
+    if (width < 1 || height < 1 || width > offscreenSizeLimit || height > offscreenSizeLimit) {
+        return false;
+    }
+    closeSurface();
+    resetFrameBuffer(width, height);
+    for (const SurfaceEntry& entry : surfaces) {
+        if (entry.kind == SurfaceKind::offscreen) {
+            shown = &entry;
+        }
+    }
+    return true;
 }
 
 // Leaving graphics keeps the frame buffer's pixels, so what was drawn can still be read back.

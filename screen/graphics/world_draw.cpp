@@ -1,6 +1,7 @@
 #include "drawing_state.h"
 #include "pixel_line.h"
 #include "screen.h"
+#include "vector_sink.h"
 #include "world_window.h"
 
 namespace {
@@ -41,6 +42,9 @@ void lineToWorld(double x, double y) {
     PixelPoint from = worldToPixel(currentX, currentY);
     PixelPoint to = worldToPixel(x, y);
     drawPixelLine(from.x, from.y, to.x, to.y, colour);
+    if (const VectorSink* sink = vectorSink()) {
+        sink->line(sink->context, colour, currentX, currentY, x, y);
+    }
     currentX = x;
     currentY = y;
 }
@@ -48,4 +52,7 @@ void lineToWorld(double x, double y) {
 void plotWorldPoint(double x, double y) {
     PixelPoint at = worldToPixel(x, y);
     plotPixelAt(at.x, at.y, colour);
+    if (const VectorSink* sink = vectorSink()) {
+        sink->point(sink->context, colour, x, y);
+    }
 }

@@ -28,6 +28,11 @@ bool usableSpan(double low, double high) {
            std::isfinite(1.0 / span);
 }
 
+// Inverse of mapAxis; a one-pixel axis has every value at pixel 0 and gives back the low edge.
+double unmapAxis(double pixel, double low, double high, int size) {
+    return size > 1 ? low + pixel * (high - low) / static_cast<double>(size - 1) : low;
+}
+
 } // namespace
 
 void setWorldWindow(int16_t invertY, double x1, double y1, double x2, double y2) {
@@ -55,6 +60,17 @@ PixelPoint worldToPixel(double x, double y) {
     double py = invertedY ? mapAxis(-y, -highY, -lowY, buffer.height)
                           : mapAxis(y, lowY, highY, buffer.height);
     return {px, py};
+}
+
+PixelPoint pixelToWorld(double x, double y) {
+    if (!windowSet) {
+        return {x, y};
+    }
+    const FrameBuffer& buffer = frameBuffer();
+    double wx = unmapAxis(x, lowX, highX, buffer.width);
+    double wy = invertedY ? -unmapAxis(y, -highY, -lowY, buffer.height)
+                          : unmapAxis(y, lowY, highY, buffer.height);
+    return {wx, wy};
 }
 
 void resetWorldWindow() {

@@ -11,5 +11,8 @@ struct PixelPoint {
 // coordinates: pixel (i, j) holds the points within half a pixel of (i, j).
 PixelPoint worldToPixel(double x, double y);
 
+// The world point that falls on the unrounded pixel position (x, y): worldToPixel undone.
+PixelPoint pixelToWorld(double x, double y);
+
 // Forgets the window set last: world coordinates are pixel coordinates again.
 void resetWorldWindow();

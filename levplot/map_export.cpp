@@ -1,0 +1,200 @@
+#include "map_export.h"
+
+#include "export_options.h"
+#include "lump_locator.h"
+#include "map_drawing.h"
+#include "map_markers.h"
+#include "png_picture.h"
+#include "replacement_file.h"
+#include "screen.h"
+#include "svg_picture.h"
+#include "viewer_state.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+enum class PictureKind { png, svg };
+
+struct PictureFolder {
+    const char* path = nullptr; // as given; nullptr when this kind is not written
+    int descriptor = -1;
+};
+
+PictureFolder folders[2];
+ExportOptions options;
+
+const char* extension(PictureKind kind) {
+    return kind == PictureKind::png ? ".png" : ".svg";
+}
+
+// Opens the folder, creating it (one level) when it does not exist yet.
+bool openFolder(PictureFolder& folder) {
+    if (mkdir(folder.path, 0777) != 0 && errno != EEXIST) {
+        return false;
+    }
+    folder.descriptor = open(folder.path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return folder.descriptor >= 0;
+}
+
+void closeFolders() {
+    for (PictureFolder& folder : folders) {
+        if (folder.descriptor >= 0) {
+            close(folder.descriptor);
+        }
+        folder = PictureFolder{};
+    }
+}
+
+bool openFolders() {
+    folders[0].path = options.pngFolder;
+    folders[1].path = options.svgFolder;
+    for (PictureFolder& folder : folders) {
+        if (folder.path != nullptr && !openFolder(folder)) {
+            std::fprintf(stderr, "Can't write to %s: %s\n", folder.path, std::strerror(errno));
+            return false;
+        }
+    }
+    return true;
+}
+
+// Draws the located map into the off-screen picture, its vectors into svg when given.
+void drawPicture(FILE* svg) {
+    mapPictureBox = mapBoundingBox();
+    openOffscreenPicture(options.width, options.height);
+    VectorSink sink{};
+    if (svg != nullptr) {
+        beginSvgPicture(svg, options.width, options.height, mapWindow(mapPictureBox));
+        sink = svgPictureSink(svg);
+        setVectorSink(&sink);
+    }
+    drawMapPicture();
+    setVectorSink(nullptr);
+    if (svg != nullptr) {
+        endSvgPicture(svg);
+    }
+}
+
+void reportWritten(const std::string& fileName) {
+    std::printf("%s %dx%d %ld lines %ld things\n", fileName.c_str(), options.width,
+                options.height,
+                static_cast<long>(lumpRecordCount(wadFile, levelLumps.linedefs, linedefRecordSize)),
+                static_cast<long>(lumpRecordCount(wadFile, levelLumps.things, thingRecordSize)));
+    std::fflush(stdout);
+}
+
+bool reportWriteFailure(PictureKind kind, const std::string& fileName, int error) {
+    std::fprintf(stderr, "Can't write %s/%s: %s\n", folders[static_cast<int>(kind)].path,
+                 fileName.c_str(), std::strerror(error));
+    return false;
+}
+
+// Puts the file in place and prints its line; false, reported, when it could not be written.
+bool finishPicture(PictureKind kind, ReplacementFile& file, const std::string& name, bool drawn) {
+    if (!drawn) {
+        int error = errno != 0 ? errno : EIO;
+        discardReplacement(file);
+        return reportWriteFailure(kind, name, error);
+    }
+    if (!finishReplacement(file)) {
+        return reportWriteFailure(kind, name, file.error);
+    }
+    reportWritten(name);
+    return true;
+}
+
+// One map in every kind asked for: the SVG written while the picture is drawn, the PNG from the
+// pixels that drawing left. False after a file could not be written; nothing of it is left.
+bool exportMap(const MapName& map) {
+    ReplacementFile files[2];
+    std::string names[2];
+    for (int k = 0; k < 2; ++k) {
+        names[k] = std::string(map.text) + extension(static_cast<PictureKind>(k));
+        if (folders[k].path != nullptr &&
+            !startReplacement(files[k], folders[k].descriptor, names[k].c_str())) {
+            discardReplacement(files[0]);
+            return reportWriteFailure(static_cast<PictureKind>(k), names[k], files[k].error);
+        }
+    }
+    ReplacementFile& png = files[static_cast<int>(PictureKind::png)];
+    ReplacementFile& svg = files[static_cast<int>(PictureKind::svg)];
+    drawPicture(svg.stream);
+    errno = 0;
+    bool ok = png.stream == nullptr ||
+              finishPicture(PictureKind::png, png, names[0], writePngPicture(png.stream));
+    if (!ok) {
+        discardReplacement(svg);
+        return false;
+    }
+    return svg.stream == nullptr || finishPicture(PictureKind::svg, svg, names[1], true);
+}
+
+// Every map the file holds, in directory order; stops at the first file it cannot write.
+int exportMaps(const MapName* maps, int count) {
+    int status = 0;
+    for (int i = 0; i < count; ++i) {
+        // Each map's lumps come from its own search alone.
+        levelLumps = LevelLumps{};
+        locateMarkerLumps(maps[i].text, LumpReport::quiet);
+        if (!loadVertices(LumpReport::quiet)) {
+            std::fprintf(stderr, "Can't read the vertexes of %s\n", maps[i].text);
+            status = 1;
+            continue;
+        }
+        bool written = exportMap(maps[i]);
+        freeVertices();
+        if (!written) {
+            return 1;
+        }
+    }
+    return status;
+}
+
+int exportWad() {
+    if (!readWadHeader(wadFile)) {
+        std::fprintf(stderr, "%s is not a WAD file\n", options.wadPath);
+        return 1;
+    }
+    static MapName maps[mapNameLimit];
+    int count = listMapMarkers(wadFile, maps);
+    if (count == 0) {
+        std::fprintf(stderr, "%s holds no map\n", options.wadPath);
+        return 1;
+    }
+    if (!openFolders()) {
+        return 1;
+    }
+    return exportMaps(maps, count);
+}
+
+} // namespace
+
+int runMapExport(int argc, char** argv) {
+    options = ExportOptions{};
+    switch (parseExportOptions(argc, argv, options)) {
+    case ExportParse::ok:
+        break;
+    case ExportParse::usage:
+        std::fprintf(stderr, "usage: LEVPLOT --png <folder> [--svg <folder>] [--size WxH] "
+                             "<file.wad>\n");
+        return 1;
+    case ExportParse::badSize:
+        std::fprintf(stderr, "Bad size %s: give WIDTHxHEIGHT, each from 1 to %d\n",
+                     options.sizeText, offscreenSizeLimit);
+        return 1;
+    }
+    if (!openWadFile(wadFile, options.wadPath)) {
+        std::fprintf(stderr, "Can't open %s, exiting\n", options.wadPath);
+        return 1;
+    }
+    int status = exportWad();
+    closeFolders();
+    closeWadFile(wadFile);
+    return status;
+}

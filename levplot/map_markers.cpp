@@ -1,0 +1,60 @@
+#include "map_markers.h"
+
+#include <cstring>
+
+namespace {
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The rest of the name after its first length characters is padding.
+bool paddedAfter(const DirEntry& entry, int length) {
+    for (int i = length; i < lumpNameSize; ++i) {
+        if (entry.name[i] != '\0') {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The marker's name length: 4 for ExMy, 5 for MAPxx, 0 for any other entry.
+int markerLength(const DirEntry& entry) {
+    const char* n = entry.name;
+    if (n[0] == 'E' && isDigit(n[1]) && n[2] == 'M' && isDigit(n[3]) && paddedAfter(entry, 4)) {
+        return 4;
+    }
+    if (std::memcmp(n, "MAP", 3) == 0 && isDigit(n[3]) && isDigit(n[4]) &&
+        !(n[3] == '0' && n[4] == '0') && paddedAfter(entry, 5)) {
+        return 5;
+    }
+    return 0;
+}
+
+bool listed(const MapName* names, int count, const char* name) {
+    for (int i = 0; i < count; ++i) {
+        if (std::strcmp(names[i].text, name) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+int listMapMarkers(WadFile& wad, MapName (&names)[mapNameLimit]) {
+    if (!seekDirectory(wad)) {
+        return 0;
+    }
+    int count = 0;
+    DirEntry entry{};
+    for (int32_t index = 0; index < wad.lumpCount && readDirEntry(wad, entry); ++index) {
+        int length = markerLength(entry);
+        MapName name{};
+        std::memcpy(name.text, entry.name, static_cast<size_t>(length));
+        if (length > 0 && count < mapNameLimit && !listed(names, count, name.text)) {
+            names[count++] = name;
+        }
+    }
+    return count;
+}
