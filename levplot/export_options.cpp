@@ -3,6 +3,7 @@
 #include "screen.h"
 
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 
@@ -40,7 +41,15 @@ bool takeFolder(const char*& folder, int& i, int argc, char** argv) {
 } // namespace
 
 bool isExportCommand(int argc, char** argv) {
-    return argc >= 3 && (std::strcmp(argv[1], "--png") == 0 || std::strcmp(argv[1], "--svg") == 0);
+    if (argc < 3) {
+        return false;
+    }
+    for (const char* option : {"--png", "--svg", "--size"}) {
+        if (std::strcmp(argv[1], option) == 0) {
+            return true;
+        }
+    }
+    return false;
 }
 
 ExportParse parseExportOptions(int argc, char** argv, ExportOptions& options) {

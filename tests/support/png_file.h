@@ -7,3 +7,6 @@ struct FrameBuffer;
 
 // Writes the buffer as a 16-colour palette PNG; false when the file cannot be written.
 bool writeFramePng(const std::string& path, const FrameBuffer& buffer);
+// Reads a PNG back into palette indices; false when it is no whole PNG file or holds a colour
+// outside the palette.
+bool readFramePng(const std::string& path, FrameBuffer& buffer);

@@ -1,0 +1,24 @@
+#pragma once
+// An SVG file read with an XML parser, for the export tests: the root's attributes and every
+// element below it in document order.
+
+#include <map>
+#include <string>
+#include <vector>
+
+struct SvgElement {
+    std::string name;
+    std::map<std::string, std::string> attributes;
+};
+
+struct SvgDocument {
+    std::string rootName;
+    std::map<std::string, std::string> root;
+    std::vector<SvgElement> elements;
+};
+
+// False when the file is not well-formed XML.
+bool readSvgDocument(const std::string& path, SvgDocument& document);
+
+// The numbers of an attribute such as a path's d or a viewBox, commands and separators skipped.
+std::vector<double> numbersIn(const std::string& text);
