@@ -3,12 +3,8 @@
 
 #include "in_process_viewer.h"
 #include "levplot_runner.h"
-#include "lump_locator.h"
-#include "map_drawing.h"
 #include "png_file.h"
 #include "svg_document.h"
-#include "viewer_startup.h"
-#include "viewer_state.h"
 
 #include <gtest/gtest.h>
 
@@ -38,22 +34,6 @@ std::vector<std::string> mapFiles(const std::string& prefix, int first, int last
     return names;
 }
 
-// The viewer's own picture of ExMy, as drawMap leaves it in the off-screen buffer.
-FrameBuffer viewerPicture(int episode, int mission) {
-    FILE* stream = std::fopen(freedoom1.c_str(), "rb");
-    captureStdout([&] {
-        if (stream != nullptr && indexWadStream(stream)) {
-            locateLevelLumps(static_cast<int16_t>(episode), static_cast<int16_t>(mission));
-            if (loadVertices()) {
-                paintMap();
-                freeVertices();
-            }
-        }
-    });
-    resetViewerState();
-    return frameBuffer();
-}
-
 } // namespace
 
 TEST(FreedoomExport, EveryMapOfFreedoom1AsTheViewerDrawsIt) {
@@ -80,12 +60,16 @@ TEST(FreedoomExport, EveryMapOfFreedoom1AsTheViewerDrawsIt) {
     }
     EXPECT_EQ(listFolder(dir.file("png")), pngs);
     EXPECT_EQ(listFolder(dir.file("svg")), svgs);
+    // The viewer's own pictures, as drawMap leaves them in the off-screen buffer.
+    InProcessWad viewerWad(readFileBytes(freedoom1));
+    ASSERT_TRUE(viewerWad.indexed());
     for (int episode = 1; episode <= 3; ++episode) {
         for (int mission = 1; mission <= 9; ++mission) {
             size_t k = static_cast<size_t>((episode - 1) * 9 + mission - 1);
             FrameBuffer exported;
             ASSERT_TRUE(readFramePng(dir.file("png/" + pngs[k]), exported)) << pngs[k];
-            FrameBuffer viewer = viewerPicture(episode, mission);
+            viewerWad.paint(static_cast<int16_t>(episode), static_cast<int16_t>(mission));
+            const FrameBuffer& viewer = frameBuffer();
             EXPECT_EQ(exported.width, viewer.width);
             EXPECT_EQ(exported.height, viewer.height);
             EXPECT_TRUE(exported.pixels == viewer.pixels) << pngs[k] << " differs";
