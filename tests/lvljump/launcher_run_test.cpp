@@ -56,7 +56,9 @@ class Launcher : public testing::Test {
         std::filesystem::permissions(folder + "/doom", std::filesystem::perms(0755));
     }
 
-    void writeWad(const std::string& name, const WadWriter& wad) { wad.write(work.file(name)); }
+    void writeWad(const std::string& name, const WadWriter& wad) {
+        ASSERT_TRUE(wad.write(work.file(name)));
+    }
 
     std::string standardPath() const { return onPath.path() + ":/usr/bin:/bin"; }
 

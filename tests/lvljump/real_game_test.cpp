@@ -254,8 +254,7 @@ bool cutMap(const std::string& from, const std::string& marker, const std::strin
     if (copied != lumpsAfterMarker + 1) {
         return false;
     }
-    map.write(to);
-    return true;
+    return map.write(to);
 }
 
 // The files the game says it adds, in its order.

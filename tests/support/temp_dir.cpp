@@ -1,5 +1,9 @@
 #include "temp_dir.h"
 
+#include "wad_writer.h"
+
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -28,8 +32,9 @@ std::vector<uint8_t> readFileBytes(const std::string& path) {
 }
 
 void writeFileBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!writeBytes(path, bytes)) {
+        ADD_FAILURE() << "cannot write " << path;
+    }
 }
 
 std::vector<std::string> listFolder(const std::string& path) {

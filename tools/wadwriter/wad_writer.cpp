@@ -1,6 +1,7 @@
 #include "wad_writer.h"
 
-#include "temp_dir.h"
+#include <cstdio>
+#include <string_view>
 
 WadWriter& WadWriter::identification(const std::string& fourLetters) {
     identification_ = fourLetters;
@@ -17,19 +18,28 @@ WadWriter& WadWriter::entry(const std::string& name, int32_t filePos, int32_t si
     return *this;
 }
 
+namespace {
+
+const Bytes& mapLumpData(std::string_view name, const Bytes& things, const Bytes& linedefs,
+                         const Bytes& vertexes) {
+    static const Bytes none;
+    if (name == "THINGS") {
+        return things;
+    }
+    if (name == "LINEDEFS") {
+        return linedefs;
+    }
+    return name == "VERTEXES" ? vertexes : none;
+}
+
+} // namespace
+
 WadWriter& WadWriter::map(const std::string& marker, const Bytes& things, const Bytes& linedefs,
                           const Bytes& vertexes) {
     lump(marker);
-    lump("THINGS", things);
-    lump("LINEDEFS", linedefs);
-    lump("SIDEDEFS");
-    lump("VERTEXES", vertexes);
-    lump("SEGS");
-    lump("SSECTORS");
-    lump("NODES");
-    lump("SECTORS");
-    lump("REJECT");
-    lump("BLOCKMAP");
+    for (const char* name : mapLumpNames) {
+        lump(name, mapLumpData(name, things, linedefs, vertexes));
+    }
     return *this;
 }
 
@@ -81,8 +91,18 @@ Bytes WadWriter::bytes() const {
     return out;
 }
 
-void WadWriter::write(const std::string& path) const {
-    writeFileBytes(path, bytes());
+bool WadWriter::write(const std::string& path) const {
+    return writeBytes(path, bytes());
+}
+
+bool writeBytes(const std::string& path, const Bytes& bytes) {
+    FILE* out = std::fopen(path.c_str(), "wb");
+    if (out == nullptr) {
+        return false;
+    }
+    // An empty vector may hold no buffer at all, which fwrite must not be handed.
+    bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    return std::fclose(out) == 0 && ok;
 }
 
 void appendLE16(Bytes& out, uint16_t value) {

@@ -1,6 +1,6 @@
 #pragma once
-// Builds WAD files for tests in a few lines: lumps by name and bytes, the directory at the end or
-// right after the header, and any header field overridden. Names of 8 characters get no NUL.
+// Builds WAD files in a few lines: lumps by name and bytes, the directory at the end or right
+// after the header, and any header field overridden. Names of 8 characters get no NUL.
 
 #include "wad_records.h"
 
@@ -10,6 +10,11 @@
 #include <vector>
 
 using Bytes = std::vector<uint8_t>;
+
+// The lumps that follow a map marker, in the order the game's own files give them.
+inline constexpr const char* mapLumpNames[] = {"THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES",
+                                               "SEGS",   "SSECTORS", "NODES",    "SECTORS",
+                                               "REJECT", "BLOCKMAP"};
 
 class WadWriter {
   public:
@@ -26,7 +31,8 @@ class WadWriter {
     WadWriter& directoryOffset(int32_t offset);
 
     Bytes bytes() const;
-    void write(const std::string& path) const;
+    // False when the file cannot be created or written in full.
+    bool write(const std::string& path) const;
 
   private:
     struct Lump {
@@ -47,3 +53,5 @@ Bytes encodeLinedefs(const std::vector<LinedefRecord>& lines);
 Bytes encodeVertexes(const std::vector<VertexRecord>& vertexes);
 void appendLE16(Bytes& out, uint16_t value);
 void appendLE32(Bytes& out, uint32_t value);
+// Creates or truncates the file and writes the bytes; false when any step fails.
+bool writeBytes(const std::string& path, const Bytes& bytes);

@@ -1,15 +1,19 @@
-// Writes the fuzz targets' seed corpora with the tests' own WAD writer:
-//   make_fuzz_seeds CORPUS_DIR MODERN_FON
+// Writes the fuzz targets' corpora with the WAD writer the tests use:
+//   make_fuzz_corpus CORPUS_DIR MODERN_FON
 // The files are kept in the repository; run this again only to change them.
-#include "temp_dir.h"
 #include "wad_writer.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 namespace {
+
+// File names and contents of one target's corpus.
+using Corpus = std::vector<std::pair<std::string, Bytes>>;
 
 Bytes sampleThings() {
     return encodeThings({{0, 0, 0, 1, 0x07},
@@ -31,7 +35,7 @@ Bytes sampleVertexes() {
     return encodeVertexes({{-128, -128}, {128, -128}, {128, 128}, {-128, 128}});
 }
 
-std::vector<std::pair<std::string, Bytes>> wadSeeds() {
+Corpus wadInputs() {
     Bytes oneMap =
         WadWriter().map("E1M1", sampleThings(), sampleLinedefs(), sampleVertexes()).bytes();
     Bytes cut = oneMap;
@@ -67,40 +71,52 @@ std::vector<std::pair<std::string, Bytes>> wadSeeds() {
     };
 }
 
-std::vector<std::pair<std::string, Bytes>> promptSeeds() {
-    std::vector<std::pair<std::string, Bytes>> seeds;
+Corpus promptInputs() {
+    Corpus inputs;
     const char* lines[] = {"12", "  -7abc", "65536", "", "+3", "\t256", "99999999999999999999999"};
     int n = 0;
     for (const char* line : lines) {
         std::string text(line);
-        seeds.push_back({"line" + std::to_string(n++), Bytes(text.begin(), text.end())});
+        inputs.push_back({"line" + std::to_string(n++), Bytes(text.begin(), text.end())});
     }
-    return seeds;
+    return inputs;
 }
 
-void writeCorpus(const std::string& dir, const std::vector<std::pair<std::string, Bytes>>& seeds) {
-    std::filesystem::create_directories(dir);
-    for (const auto& [name, bytes] : seeds) {
-        writeFileBytes(dir + "/" + name, bytes);
+bool writeCorpus(const std::string& dir, const Corpus& inputs) {
+    std::error_code failed;
+    std::filesystem::create_directories(dir, failed);
+    for (const auto& [name, bytes] : inputs) {
+        if (!writeBytes(dir + "/" + name, bytes)) {
+            std::fprintf(stderr, "make_fuzz_corpus: cannot write %s/%s\n", dir.c_str(), name.c_str());
+            return false;
+        }
     }
+    return true;
+}
+
+bool copyFont(const std::string& font, const std::string& dir) {
+    std::error_code failed;
+    std::filesystem::create_directories(dir, failed);
+    std::filesystem::copy_file(font, dir + "/Modern.fon",
+                               std::filesystem::copy_options::overwrite_existing, failed);
+    if (failed) {
+        std::fprintf(stderr, "make_fuzz_corpus: cannot copy %s: %s\n", font.c_str(),
+                     failed.message().c_str());
+    }
+    return !failed;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: make_fuzz_seeds CORPUS_DIR MODERN_FON\n");
+        std::fprintf(stderr, "usage: make_fuzz_corpus CORPUS_DIR MODERN_FON\n");
         return 1;
     }
     std::string corpus = argv[1];
-    writeCorpus(corpus + "/fuzz_viewer", wadSeeds());
-    writeCorpus(corpus + "/fuzz_first_map", wadSeeds());
-    writeCorpus(corpus + "/fuzz_prompt_number", promptSeeds());
-    Bytes font = readFileBytes(argv[2]);
-    if (font.empty()) {
-        std::fprintf(stderr, "make_fuzz_seeds: cannot read %s\n", argv[2]);
-        return 1;
-    }
-    writeCorpus(corpus + "/fuzz_font", {{"Modern.fon", font}});
-    return 0;
+    bool ok = writeCorpus(corpus + "/fuzz_viewer", wadInputs()) &&
+              writeCorpus(corpus + "/fuzz_first_map", wadInputs()) &&
+              writeCorpus(corpus + "/fuzz_prompt_number", promptInputs()) &&
+              copyFont(argv[2], corpus + "/fuzz_font");
+    return ok ? 0 : 1;
 }
