@@ -5,7 +5,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/setup-deps.sh"
-"$top/scripts/build.sh" build
+"$top/scripts/build.sh" build -DSUITE_BENCH=ON
 "$top/build/bench/bench_viewer" "$@"
 echo
 "$top/bench/syscalls.sh" "$top/build/bin"

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the normal, the sanitizer and the fuzz tree, and runs every
-# test in each (the fuzz targets for a fixed number of inputs).
+# Installs what is missing, builds the normal tree (with the benchmarks, so that they keep
+# building), the sanitizer and the fuzz tree, and runs every test in each (the fuzz targets for a
+# fixed number of inputs).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/setup-deps.sh"
-"$top/scripts/build.sh" build
+"$top/scripts/build.sh" build -DSUITE_BENCH=ON
 "$top/scripts/build.sh" build-asan -DSUITE_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 CC=clang CXX=clang++ "$top/scripts/build.sh" build-fuzz -DSUITE_FUZZ=ON -DSUITE_SANITIZE=ON \
   -DSUITE_TESTS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
