@@ -87,7 +87,8 @@ bool writeCorpus(const std::string& dir, const Corpus& inputs) {
     std::filesystem::create_directories(dir, failed);
     for (const auto& [name, bytes] : inputs) {
         if (!writeBytes(dir + "/" + name, bytes)) {
-            std::fprintf(stderr, "make_fuzz_corpus: cannot write %s/%s\n", dir.c_str(), name.c_str());
+            std::fprintf(stderr, "make_fuzz_corpus: cannot write %s/%s\n", dir.c_str(),
+                         name.c_str());
             return false;
         }
     }

@@ -70,8 +70,8 @@ WadWriter gridMap(int linedefCount) {
     std::vector<ThingRecord> things;
     for (int i = 0; i < thingCount; ++i) {
         things.push_back({gridCoordinate(i % thingColumns, thingSpacing, thingOrigin),
-                          gridCoordinate(i / thingColumns, thingSpacing, thingOrigin), 0, types[i % 8],
-                          allSkills});
+                          gridCoordinate(i / thingColumns, thingSpacing, thingOrigin), 0,
+                          types[i % 8], allSkills});
     }
     WadWriter wad;
     wad.map("E1M1", encodeThings(things), encodeLinedefs(linedefs), encodeVertexes(vertexes));

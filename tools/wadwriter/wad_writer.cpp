@@ -71,8 +71,10 @@ Bytes WadWriter::bytes() const {
 
     Bytes out(identification_.begin(), identification_.end());
     out.resize(4, 0);
-    appendLE32(out, static_cast<uint32_t>(lumpCount_.value_or(static_cast<int32_t>(lumps_.size()))));
-    appendLE32(out, static_cast<uint32_t>(directoryOffset_.value_or(static_cast<int32_t>(directoryAt))));
+    appendLE32(out,
+               static_cast<uint32_t>(lumpCount_.value_or(static_cast<int32_t>(lumps_.size()))));
+    appendLE32(out,
+               static_cast<uint32_t>(directoryOffset_.value_or(static_cast<int32_t>(directoryAt))));
     Bytes directory;
     for (size_t i = 0; i < lumps_.size(); ++i) {
         appendLE32(directory, static_cast<uint32_t>(positions[i]));
@@ -119,7 +121,8 @@ void appendLE32(Bytes& out, uint32_t value) {
 Bytes encodeThings(const std::vector<ThingRecord>& things) {
     Bytes out;
     for (const ThingRecord& t : things) {
-        for (uint16_t field : {uint16_t(t.x), uint16_t(t.y), uint16_t(t.angle), uint16_t(t.type), t.flags}) {
+        for (uint16_t field :
+             {uint16_t(t.x), uint16_t(t.y), uint16_t(t.angle), uint16_t(t.type), t.flags}) {
             appendLE16(out, field);
         }
     }
@@ -129,8 +132,9 @@ Bytes encodeThings(const std::vector<ThingRecord>& things) {
 Bytes encodeLinedefs(const std::vector<LinedefRecord>& lines) {
     Bytes out;
     for (const LinedefRecord& l : lines) {
-        for (uint16_t field : {l.startVertex, l.endVertex, l.flags, uint16_t(l.special),
-                               uint16_t(l.tag), uint16_t(l.rightSidedef), uint16_t(l.leftSidedef)}) {
+        for (uint16_t field :
+             {l.startVertex, l.endVertex, l.flags, uint16_t(l.special), uint16_t(l.tag),
+              uint16_t(l.rightSidedef), uint16_t(l.leftSidedef)}) {
             appendLE16(out, field);
         }
     }
