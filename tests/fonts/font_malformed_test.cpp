@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -178,6 +180,57 @@ class MalformedFonts : public testing::Test {
     FontBytes bare;
 };
 
+bool sameGlyph(const FontGlyph& a, const FontGlyph& b) {
+    return a.offset == b.offset && a.size == b.size && a.width == b.width;
+}
+
+// Every decoded field but the resource's bytes.
+bool sameLayout(const FontFace& a, const FontFace& b) {
+    auto fields = [](const FontFace& f) {
+        return std::tie(f.face, f.version, f.vector, f.wideCoordinates, f.points, f.ascent,
+                        f.pixWidth, f.pixHeight, f.avgWidth, f.maxWidth, f.weight, f.italic,
+                        f.charSet, f.pitchAndFamily, f.firstChar, f.lastChar, f.defaultChar);
+    };
+    return fields(a) == fields(b) && std::equal(a.glyphs.begin(), a.glyphs.end(), b.glyphs.begin(),
+                                                b.glyphs.end(), sameGlyph);
+}
+
+bool sameFonts(const std::vector<FontFace>& a, const std::vector<FontFace>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const FontFace& x, const FontFace& y) {
+                          return sameLayout(x, y) && x.bytes == y.bytes;
+                      });
+}
+
+void expectGlyphsInside(const FontFace& font, const std::string& where) {
+    EXPECT_EQ(font.glyphs.size(), size_t{font.lastChar} - font.firstChar + 2u) << where;
+    for (const FontGlyph& glyph : font.glyphs) {
+        EXPECT_LE(size_t{glyph.offset} + glyph.size, font.bytes.size()) << where;
+    }
+}
+
+bool sameLines(const std::vector<GridLine>& a, const std::vector<GridLine>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const GridLine& x, const GridLine& y) {
+                          return x.x0 == y.x0 && x.y0 == y.y0 && x.x1 == y.x1 && x.y1 == y.y1;
+                      });
+}
+
+// With the layout unchanged, a glyph whose own stroke bytes are untouched draws the same lines.
+void expectIntactGlyphsDrawAsBefore(const FontFace& font, const FontFace& before,
+                                    const std::string& where) {
+    for (size_t g = 0; g < font.glyphs.size(); ++g) {
+        const FontGlyph& glyph = font.glyphs[g];
+        auto first = font.bytes.begin() + glyph.offset;
+        bool intact = std::equal(first, first + glyph.size, before.bytes.begin() + glyph.offset);
+        if (intact) {
+            EXPECT_TRUE(sameLines(vectorGlyphLines(font, glyph),
+                                  vectorGlyphLines(before, before.glyphs[g])))
+                << where << ", glyph " << g;
+        }
+    }
+}
+
 } // namespace
 
 // Untouched, each base reads; every corruption is refused whole, through the file too, and
@@ -219,23 +272,45 @@ TEST_F(MalformedFonts, EveryTruncationIsRefused) {
     }
 }
 
-// A damaged byte anywhere must neither read outside the file nor, when the font still passes,
-// make the glyph access go outside it; the sanitizer build checks both.
+// A damaged byte anywhere is either refused, leaving no fonts, or read as fonts whose glyphs lie
+// inside their resource; a byte of the DOS stub changes nothing; a byte inside one glyph's
+// strokes changes no other glyph. The sanitizer build checks that no access leaves the file.
 TEST_F(MalformedFonts, AnyDamagedByteIsReadSafely) {
+    std::vector<FontFace> original;
+    ASSERT_EQ(readExactCopy(vector, original), FontFileStatus::ok);
+    const size_t stubEnd = peek16(vector, 0x3C); // the NE header's offset
     for (uint8_t damage : {uint8_t{0x00}, uint8_t{0x80}, uint8_t{0xFF}}) {
         for (size_t at = 0; at < vector.size(); ++at) {
+            if (vector[at] == damage) {
+                continue;
+            }
             FontBytes bytes = vector;
             bytes[at] = damage;
             std::vector<FontFace> fonts;
-            if (readExactCopy(bytes, fonts) != FontFileStatus::ok) {
+            FontFileStatus status = readExactCopy(bytes, fonts);
+            const std::string where = "byte " + std::to_string(at) + " = " + std::to_string(damage);
+            bool inStub = (at >= 2 && at < 0x3C) || (at >= 0x40 && at < stubEnd);
+            if (inStub) {
+                ASSERT_EQ(status, FontFileStatus::ok) << where;
+                EXPECT_TRUE(sameFonts(fonts, original)) << where;
+            }
+            if (status != FontFileStatus::ok) {
+                EXPECT_TRUE(status == FontFileStatus::malformed ||
+                            status == FontFileStatus::noFonts)
+                    << where;
+                EXPECT_TRUE(fonts.empty()) << where;
                 continue;
             }
-            for (const FontFace& font : fonts) {
-                for (const FontGlyph& glyph : font.glyphs) {
-                    vectorGlyphLines(font, glyph);
+            for (size_t i = 0; i < fonts.size(); ++i) {
+                expectGlyphsInside(fonts[i], where);
+                for (const FontGlyph& glyph : fonts[i].glyphs) {
+                    vectorGlyphLines(fonts[i], glyph);
                 }
-                vectorGlyphLines(font, glyphFor(font, 0));
-                vectorGlyphLines(font, glyphFor(font, 255));
+                if (i < original.size() && sameLayout(fonts[i], original[i])) {
+                    expectIntactGlyphsDrawAsBefore(fonts[i], original[i], where);
+                }
+                vectorGlyphLines(fonts[i], glyphFor(fonts[i], 0));
+                vectorGlyphLines(fonts[i], glyphFor(fonts[i], 255));
             }
         }
     }
