@@ -34,10 +34,10 @@ std::vector<std::string> walkNames(WadFile& wad) {
     return names;
 }
 
-Bytes headerBytes(const std::string& id, int32_t count, int32_t offset) {
+// A 12-byte header: the identification as given, then the lump count 3 and the directory at 12.
+Bytes header(const std::string& id) {
     Bytes bytes(id.begin(), id.end());
-    appendLE32(bytes, static_cast<uint32_t>(count));
-    appendLE32(bytes, static_cast<uint32_t>(offset));
+    bytes.insert(bytes.end(), {0x03, 0x00, 0x00, 0x00, 0x0C, 0x00, 0x00, 0x00});
     return bytes;
 }
 
@@ -48,17 +48,17 @@ TEST(WadHeader, TestAcceptsOnlyIwadAndPwad) {
         Bytes bytes;
         bool passes;
     } cases[] = {
-        {headerBytes("IWAD", 3, 12), true},
-        {headerBytes("PWAD", 3, 12), true},
-        {headerBytes("PWADextra", 3, 12), true},
-        {headerBytes("iwad", 3, 12), false},
-        {headerBytes("pWAD", 3, 12), false},
-        {headerBytes("PWAd", 3, 12), false},
-        {headerBytes("XWAD", 3, 12), false},
-        {headerBytes("IWAX", 3, 12), false},
-        {headerBytes("PWAD", 0, 12), true},
-        {headerBytes("PWAD", -5, 12), true},
-        {Bytes{'P', 'W', 'A', 'D', 1, 0, 0, 0, 12, 0, 0}, false}, // 11 bytes
+        {header("IWAD"), true},
+        {header("PWAD"), true},
+        {header("PWADextra"), true},
+        {header("iwad"), false},
+        {header("pWAD"), false},
+        {header("PWAd"), false},
+        {header("XWAD"), false},
+        {header("IWAX"), false},
+        {Bytes{'P', 'W', 'A', 'D', 0, 0, 0, 0, 12, 0, 0, 0}, true},             // count 0
+        {Bytes{'P', 'W', 'A', 'D', 0xFB, 0xFF, 0xFF, 0xFF, 12, 0, 0, 0}, true}, // count -5
+        {Bytes{'P', 'W', 'A', 'D', 1, 0, 0, 0, 12, 0, 0}, false},               // 11 bytes
         {Bytes{}, false},
     };
     for (const Case& c : cases) {
@@ -72,7 +72,7 @@ TEST(WadHeader, TestAcceptsOnlyIwadAndPwad) {
 }
 
 TEST(WadHeader, StoresCountAndOffsetWithoutCheckingTheFileLength) {
-    OpenWad file(headerBytes("IWAD", 2147483647, -8));
+    OpenWad file(Bytes{'I', 'W', 'A', 'D', 0xFF, 0xFF, 0xFF, 0x7F, 0xF8, 0xFF, 0xFF, 0xFF});
     ASSERT_TRUE(readWadHeader(file.wad));
     EXPECT_EQ(file.wad.lumpCount, 2147483647);
     EXPECT_EQ(file.wad.directoryOffset, -8);
@@ -94,12 +94,15 @@ TEST(MapMarker, LooksAtCharactersZeroAndTwoOnly) {
 }
 
 TEST(DirectoryWalk, ReadsEightCharacterNamesWithoutTerminator) {
-    OpenWad file(WadWriter().map("E1M1", {}, {}, {}).bytes());
+    // Two entries at offset 12 of no bytes; the second name fills all 8 characters.
+    Bytes wad = {'P', 'W', 'A', 'D', 2, 0, 0, 0, 12, 0, 0, 0};
+    const Bytes nulEnded = {12, 0, 0, 0, 0, 0, 0, 0, 'E', '1', 'M', '1', 0, 0, 0, 0};
+    const Bytes unended = {12, 0, 0, 0, 0, 0, 0, 0, 'V', 'E', 'R', 'T', 'E', 'X', 'E', 'S'};
+    wad.insert(wad.end(), nulEnded.begin(), nulEnded.end());
+    wad.insert(wad.end(), unended.begin(), unended.end());
+    OpenWad file(wad);
     ASSERT_TRUE(readWadHeader(file.wad));
-    std::vector<std::string> expected = {"E1M1",     "THINGS", "LINEDEFS", "SIDEDEFS",
-                                         "VERTEXES", "SEGS",   "SSECTORS", "NODES",
-                                         "SECTORS",  "REJECT", "BLOCKMAP"};
-    EXPECT_EQ(walkNames(file.wad), expected);
+    EXPECT_EQ(walkNames(file.wad), (std::vector<std::string>{"E1M1", "VERTEXES"}));
     DirEntry entry{};
     std::memcpy(entry.name, "BLOCKMAPX", lumpNameSize);
     EXPECT_TRUE(lumpNameStartsWith(entry, "BLOCKMAP"));
@@ -156,23 +159,41 @@ TEST(LumpBounds, ReadsStayInsideTheFile) {
 }
 
 TEST(Records, DecodeLittleEndianSignedAndUnsigned) {
-    Bytes things = encodeThings({{-32768, 32767, 90, -1, 0xFFFF}});
-    ThingRecord t = decodeThingRecord(things.data());
+    const uint8_t thing[] = {0x00, 0x80, 0xFF, 0x7F, 0x5A, 0x00, 0xFF, 0xFF, 0xFF, 0xFF};
+    ThingRecord t = decodeThingRecord(thing);
     EXPECT_EQ(t.x, -32768);
     EXPECT_EQ(t.y, 32767);
+    EXPECT_EQ(t.angle, 90);
     EXPECT_EQ(t.type, -1);
     EXPECT_EQ(t.flags, 0xFFFF);
-    Bytes lines = encodeLinedefs({{65535, 1, 0x81, 11, 0, 0, -1}});
-    LinedefRecord l = decodeLinedefRecord(lines.data());
+
+    const uint8_t line[] = {0xFF, 0xFF, 0x01, 0x00, 0x81, 0x00, 0x0B,
+                            0x00, 0x02, 0x01, 0x03, 0x00, 0xFF, 0xFF};
+    LinedefRecord l = decodeLinedefRecord(line);
     EXPECT_EQ(l.startVertex, 65535);
     EXPECT_EQ(l.endVertex, 1);
     EXPECT_EQ(l.flags, 0x81);
     EXPECT_EQ(l.special, 11);
+    EXPECT_EQ(l.tag, 0x0102);
+    EXPECT_EQ(l.rightSidedef, 3);
     EXPECT_EQ(l.leftSidedef, -1);
-    Bytes header = {'P', 'W', 'A', 'D', 0x01, 0x02, 0x03, 0x84, 0xFF, 0xFF, 0xFF, 0xFF};
-    WadHeader h = decodeWadHeader(header.data());
+
+    const uint8_t vertex[] = {0x80, 0xFF, 0x40, 0x01};
+    VertexRecord v = decodeVertexRecord(vertex);
+    EXPECT_EQ(v.x, -128);
+    EXPECT_EQ(v.y, 320);
+
+    const uint8_t header[] = {'P', 'W', 'A', 'D', 0x01, 0x02, 0x03, 0x84, 0xFF, 0xFF, 0xFF, 0xFF};
+    WadHeader h = decodeWadHeader(header);
     EXPECT_EQ(h.lumpCount, static_cast<int32_t>(0x84030201u));
     EXPECT_EQ(h.directoryOffset, -1);
+
+    const uint8_t entry[] = {0x34, 0x12, 0x00, 0x00, 0x00, 0x00, 0x01, 0x80,
+                             'V',  'E',  'R',  'T',  'E',  'X',  'E',  'S'};
+    DirEntry d = decodeDirEntry(entry);
+    EXPECT_EQ(d.filePos, 0x1234);
+    EXPECT_EQ(d.size, static_cast<int32_t>(0x80010000u));
+    EXPECT_EQ(std::string(d.name, lumpNameSize), "VERTEXES");
 }
 
 TEST(WadOpen, RefusesMissingFilesAndFolders) {
