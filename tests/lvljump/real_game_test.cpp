@@ -4,6 +4,7 @@
 #include "temp_dir.h"
 #include "wad_file.h"
 #include "wad_writer.h"
+#include "x_display.h"
 
 #include <gtest/gtest.h>
 
@@ -26,47 +27,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// An Xvfb on a display number it picks itself, stopped when the test ends.
-struct VirtualDisplay {
-    pid_t pid = -1;
-    std::string name; // ":N", empty when none could be started
-
-    VirtualDisplay() {
-        int ready[2];
-        if (access("/usr/bin/Xvfb", X_OK) != 0 || pipe(ready) != 0) {
-            return;
-        }
-        pid = fork();
-        if (pid == 0) {
-            int devNull = open("/dev/null", O_RDWR);
-            dup2(devNull, 0);
-            dup2(devNull, 1);
-            dup2(devNull, 2);
-            std::string fd = std::to_string(ready[1]);
-            execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24",
-                  "-nolisten", "tcp", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(ready[1]);
-        std::string number;
-        pollfd wait = {ready[0], POLLIN, 0};
-        char c;
-        while (poll(&wait, 1, 10000) > 0 && read(ready[0], &c, 1) == 1 && c != '\n') {
-            number += c;
-        }
-        close(ready[0]);
-        if (!number.empty()) {
-            name = ":" + number;
-        }
-    }
-    ~VirtualDisplay() {
-        if (pid > 0) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-};
 
 // The launcher running with a pseudo-terminal as its output, so the game's output is line
 // buffered and reaches the test while the game runs.
@@ -284,8 +244,8 @@ TEST(RealGame, StartsFreedoomPhaseOneOnTheWadsMap) {
     if (access(freedoom1.c_str(), R_OK) != 0) {
         GTEST_SKIP() << "no " << freedoom1 << " (Debian's freedoom package installs it)";
     }
-    VirtualDisplay display;
-    if (display.name.empty()) {
+    XServer display;
+    if (!display.start(640, 480)) {
         GTEST_SKIP() << "no virtual display server (Xvfb) could be started";
     }
     TempDir home, work, phaseTwo;
@@ -321,7 +281,7 @@ TEST(RealGame, StartsFreedoomPhaseOneOnTheWadsMap) {
         args.insert(args.end(), c.args.begin(), c.args.end());
         // PATH without /usr/games, as root's: the launcher must still find the game there. The
         // game's sound is off through its own library's variable, not through its options.
-        std::vector<std::string> env = {"HOME=" + home.path(),   "DISPLAY=" + display.name,
+        std::vector<std::string> env = {"HOME=" + home.path(),   "DISPLAY=" + display.display(),
                                         "SDL_VIDEODRIVER=x11",   "SDL_AUDIODRIVER=dummy",
                                         "PATH=/usr/bin:/bin",    "LC_ALL=C"};
         if (!c.doomWadDir.empty()) {

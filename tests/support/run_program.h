@@ -1,6 +1,7 @@
 #pragma once
 // Runs a built program as a child process and collects what it did.
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -28,3 +29,9 @@ ProgramResult runProgram(const std::string& program, const std::vector<std::stri
 std::string builtProgram(const std::string& name);
 // The build's share folder, where the generated Modern.fon lands.
 std::string builtShareDir();
+
+// Absolute path of a tool on PATH, or "" when it is not installed.
+std::string findTool(const std::string& name);
+
+// Polls a condition every few milliseconds until it holds; false after the time limit.
+bool waitUntil(const std::function<bool()>& condition, double seconds = 10);

@@ -2,12 +2,10 @@
 // A tmux server of the test's own (its own socket) with one pane: a real terminal for a program,
 // typed into and read back by the test.
 
-#include <functional>
+#include "run_program.h"
+
 #include <string>
 #include <vector>
-
-// Absolute path of a tool on PATH, or "" when it is not installed.
-std::string findTool(const std::string& name);
 
 class TmuxSession {
   public:
@@ -16,8 +14,10 @@ class TmuxSession {
     TmuxSession(const TmuxSession&) = delete;
     TmuxSession& operator=(const TmuxSession&) = delete;
 
-    // Starts the pane running a shell command; the pane stays readable after it ends.
-    bool start(const std::string& command, int columns = 80, int rows = 24);
+    // Starts the pane running a shell command, in the folder given or the test's own; the pane
+    // stays readable after the command ends.
+    bool start(const std::string& command, int columns = 80, int rows = 24,
+               const std::string& folder = "");
     // Keys in tmux's names ("Enter", "Up", "C-c"), or literal text when literal is true.
     void sendKeys(const std::string& keys, bool literal = false);
     // The pane's visible text; with escapes, its colours as SGR sequences too.
@@ -32,6 +32,9 @@ class TmuxSession {
     // Polls the pane until its text (scrolled-off lines too) holds what is looked for; false
     // after the time limit.
     bool waitForText(const std::string& text, double seconds = 10);
+    // Polls the visible screen until it shows the text (or, with shows false, no longer shows
+    // it); returns that screen, or the one shown at the time limit.
+    std::string waitForScreen(const std::string& text, bool shows = true, double seconds = 10);
     // Waits until the pane's terminal is in a key wait's mode (no canonical input, no echo),
     // so that a key sent next is read by the wait.
     bool waitForKeyMode(double seconds = 10);
@@ -42,10 +45,7 @@ class TmuxSession {
     bool started_ = false;
 };
 
-// Polls a condition every few milliseconds until it holds; false after the time limit.
-bool waitUntil(const std::function<bool()>& condition, double seconds = 10);
-
-// A text as one word for sh, in single quotes (the text holds none).
+// A text as one word for sh, in single quotes.
 std::string shellQuoted(const std::string& text);
 // A file's whole content; empty when it cannot be read.
 std::string fileText(const std::string& path);

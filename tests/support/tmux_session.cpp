@@ -5,29 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
-#include <cstdlib>
-#include <thread>
 #include <unistd.h>
-
-std::string findTool(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::string folders = path != nullptr ? path : "/usr/bin:/bin";
-    size_t start = 0;
-    while (start <= folders.size()) {
-        size_t end = folders.find(':', start);
-        std::string folder = folders.substr(start, end == std::string::npos ? end : end - start);
-        std::string candidate = (folder.empty() ? "." : folder) + "/" + name;
-        if (access(candidate.c_str(), X_OK) == 0) {
-            return candidate;
-        }
-        if (end == std::string::npos) {
-            break;
-        }
-        start = end + 1;
-    }
-    return "";
-}
 
 TmuxSession::~TmuxSession() {
     if (started_) {
@@ -44,9 +22,10 @@ std::string TmuxSession::run(const std::vector<std::string>& args) {
     return runProgram(findTool("tmux"), all, options).out;
 }
 
-bool TmuxSession::start(const std::string& command, int columns, int rows) {
+bool TmuxSession::start(const std::string& command, int columns, int rows,
+                        const std::string& folder) {
     static std::atomic<int> counter{0};
-    socket_ = "screen-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+    socket_ = "suite-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
     if (findTool("tmux").empty()) {
         return false;
     }
@@ -54,26 +33,24 @@ bool TmuxSession::start(const std::string& command, int columns, int rows) {
     std::string tmux = "tmux -L " + socket_;
     std::string selfEnd = "for i in $(seq 60); do sleep 5; " + tmux +
                           " has-session 2>/dev/null || exit 0; done; " + tmux + " kill-server";
-    run({"start-server",
-         ";",
-         "set-option",
-         "-g",
-         "remain-on-exit",
-         "on",
-         ";",
-         "new-session",
-         "-d",
-         "-x",
-         std::to_string(columns),
-         "-y",
-         std::to_string(rows),
-         "sh",
-         "-c",
-         command,
-         ";",
-         "run-shell",
-         "-b",
-         selfEnd});
+    std::vector<std::string> args = {"start-server",
+                                     ";",
+                                     "set-option",
+                                     "-g",
+                                     "remain-on-exit",
+                                     "on",
+                                     ";",
+                                     "new-session",
+                                     "-d",
+                                     "-x",
+                                     std::to_string(columns),
+                                     "-y",
+                                     std::to_string(rows)};
+    if (!folder.empty()) {
+        args.insert(args.end(), {"-c", folder});
+    }
+    args.insert(args.end(), {"sh", "-c", command, ";", "run-shell", "-b", selfEnd});
+    run(args);
     started_ = format("#{pane_id}").rfind('%', 0) == 0;
     return started_;
 }
@@ -116,6 +93,17 @@ bool TmuxSession::waitForText(const std::string& text, double seconds) {
     return waitUntil([&] { return captureAll().find(text) != std::string::npos; }, seconds);
 }
 
+std::string TmuxSession::waitForScreen(const std::string& text, bool shows, double seconds) {
+    std::string shown;
+    waitUntil(
+        [&] {
+            shown = capture();
+            return (shown.find(text) != std::string::npos) == shows;
+        },
+        seconds);
+    return shown;
+}
+
 bool TmuxSession::waitForKeyMode(double seconds) {
     std::string tty = format("#{pane_tty}");
     RunOptions options;
@@ -131,19 +119,12 @@ bool TmuxSession::waitForKeyMode(double seconds) {
         seconds);
 }
 
-bool waitUntil(const std::function<bool()>& condition, double seconds) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
-
 std::string shellQuoted(const std::string& text) {
-    return "'" + text + "'";
+    std::string quoted = "'";
+    for (char c : text) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
 }
 
 std::string fileText(const std::string& path) {

@@ -1,7 +1,6 @@
 #include "x_display.h"
 
 #include "run_program.h"
-#include "tmux_session.h"
 
 #include <X11/Xlib.h>
 #include <chrono>
