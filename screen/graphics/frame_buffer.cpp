@@ -5,15 +5,10 @@
 
 #include <cstddef>
 
-namespace {
-FrameBuffer buffer;
-}
-
-FrameBuffer& frameBuffer() {
-    return buffer;
-}
+FrameBuffer screenFrameBuffer;
 
 void resetFrameBuffer(int width, int height) {
+    FrameBuffer& buffer = screenFrameBuffer;
     buffer.width = width > 0 ? width : 0;
     buffer.height = height > 0 ? height : 0;
     buffer.pixels.assign(static_cast<size_t>(buffer.width) * static_cast<size_t>(buffer.height), 0);
@@ -32,6 +27,7 @@ void paletteToRgba(const std::vector<uint8_t>& indices, std::vector<uint8_t>& rg
 }
 
 void setFramePixel(int x, int y, uint8_t colour) {
+    FrameBuffer& buffer = screenFrameBuffer;
     if (x < 0 || y < 0 || x >= buffer.width || y >= buffer.height) {
         return;
     }

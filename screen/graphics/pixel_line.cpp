@@ -11,19 +11,6 @@ struct Segment {
     double x0, y0, x1, y1;
 };
 
-int nearestIndex(double p) {
-    return static_cast<int>(std::floor(p + 0.5));
-}
-
-// Pixel i holds the coordinates from i - 0.5 up to, not including, i + 0.5.
-bool pixelIndexOf(double p, int size, int& index) {
-    if (!(p >= -0.5 && p < static_cast<double>(size) - 0.5)) {
-        return false;
-    }
-    index = std::min(nearestIndex(p), size - 1);
-    return true;
-}
-
 // One Liang-Barsky edge test: narrows [t0, t1] to where p * t <= q; false when it empties.
 bool clipEdge(double p, double q, double& t0, double& t1) {
     if (p == 0.0) {
@@ -139,19 +126,44 @@ void rasterise(FrameBuffer& buffer, const Segment& s, double slope, bool steep, 
     put(last, endCut ? along(last) : nearestOnBuffer(b1));
 }
 
+// A coordinate from which every index the rasteriser rounds lies on the buffer, with a margin
+// for the rounding of the interpolation between the ends.
+inline bool wellInside(double p, int size) {
+    return p >= -0.25 && p <= static_cast<double>(size) - 0.75;
+}
+
+// rasterise for a line whose ends are both wellInside: the same pixels, stored without checks.
+void rasteriseInside(FrameBuffer& buffer, double x0, double y0, double x1, double y1,
+                     uint8_t colour) {
+    double dx = x1 - x0, dy = y1 - y0;
+    bool steep = std::fabs(dy) > std::fabs(dx);
+    double slope = steep ? dx / dy : (dx == 0.0 ? 0.0 : dy / dx);
+    double a0 = steep ? y0 : x0, b0 = steep ? x0 : y0;
+    double a1 = steep ? y1 : x1, b1 = steep ? x1 : y1;
+    // Index of (major a, minor b): a * majorStride + b * minorStride.
+    size_t width = static_cast<size_t>(buffer.width);
+    size_t majorStride = steep ? width : 1, minorStride = steep ? 1 : width;
+    uint8_t* pixels = buffer.pixels.data();
+    auto put = [&](int a, int b) {
+        pixels[static_cast<size_t>(a) * majorStride + static_cast<size_t>(b) * minorStride] = colour;
+    };
+    int first = nearestOnBuffer(a0), last = nearestOnBuffer(a1);
+    put(first, nearestOnBuffer(b0));
+    put(last, nearestOnBuffer(b1));
+    if (first == last) {
+        return;
+    }
+    int step = first < last ? 1 : -1;
+    for (int a = first + step; a != last; a += step) {
+        put(a, nearestOnBuffer(b0 + (a - a0) * slope));
+    }
+}
+
 bool insideBuffer(double x, double y, int width, int height) {
     return x >= -0.5 && x <= width - 0.5 && y >= -0.5 && y <= height - 0.5;
 }
 
 } // namespace
-
-void plotPixelAt(double x, double y, uint8_t colour) {
-    const FrameBuffer& buffer = frameBuffer();
-    int column = 0, row = 0;
-    if (pixelIndexOf(x, buffer.width, column) && pixelIndexOf(y, buffer.height, row)) {
-        setFramePixel(column, row, colour);
-    }
-}
 
 void drawPixelLine(double x0, double y0, double x1, double y1, uint8_t colour) {
     drawPixelLineOn(frameBuffer(), x0, y0, x1, y1, colour);
@@ -159,6 +171,12 @@ void drawPixelLine(double x0, double y0, double x1, double y1, uint8_t colour) {
 
 void drawPixelLineOn(FrameBuffer& buffer, double x0, double y0, double x1, double y1,
                      uint8_t colour) {
+    // Map lines lie on the buffer: no clipping, no test per pixel.
+    if (wellInside(x0, buffer.width) && wellInside(x1, buffer.width) &&
+        wellInside(y0, buffer.height) && wellInside(y1, buffer.height)) {
+        rasteriseInside(buffer, x0, y0, x1, y1, colour);
+        return;
+    }
     Segment s = {x0, y0, x1, y1};
     double dx = x1 - x0, dy = y1 - y0;
     // Ends or lengths beyond the range of doubles cannot be clipped; they draw nothing.

@@ -3,10 +3,24 @@
 
 #include "frame_buffer.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
-// Sets the pixel holding (x, y); nothing when it lies off the buffer or is not finite.
-void plotPixelAt(double x, double y, uint8_t colour);
+// Sets the pixel holding (x, y); nothing when it lies off the buffer or is not finite. Pixel i
+// holds the coordinates from i - 0.5 up to, not including, i + 0.5; the sum p + 0.5 is never
+// negative here, so the cast rounds down. Inline: every thing of a map is one call.
+inline void plotPixelAt(double x, double y, uint8_t colour) {
+    FrameBuffer& buffer = frameBuffer();
+    if (!(x >= -0.5 && x < static_cast<double>(buffer.width) - 0.5 && y >= -0.5 &&
+          y < static_cast<double>(buffer.height) - 0.5)) {
+        return;
+    }
+    int column = std::min(static_cast<int>(x + 0.5), buffer.width - 1);
+    int row = std::min(static_cast<int>(y + 0.5), buffer.height - 1);
+    buffer.pixels[static_cast<size_t>(row) * static_cast<size_t>(buffer.width) +
+                  static_cast<size_t>(column)] = colour;
+}
 
 // Sets, for each column (or row, when the line is steeper than 45 degrees) the line crosses on
 // the buffer, the pixel nearest the line; an end inside the buffer sets the pixel holding it.

@@ -27,7 +27,13 @@ inline constexpr PaletteColour pcPalette[16] = {
 // keeps its low four bits. What the surfaces and pictures that show the buffer are made of.
 void paletteToRgba(const std::vector<uint8_t>& indices, std::vector<uint8_t>& rgba);
 
-FrameBuffer& frameBuffer();
+// The one frame buffer the drawing sets and the surfaces show; reached through frameBuffer(),
+// inline, since the drawing asks for it once per line and pixel.
+extern FrameBuffer screenFrameBuffer;
+
+inline FrameBuffer& frameBuffer() {
+    return screenFrameBuffer;
+}
 // Gives the buffer a new size with every pixel 0 (black), and text the scale of that height;
 // the surface calls it on a mode switch and a resize.
 void resetFrameBuffer(int width, int height);
