@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -85,8 +86,13 @@ int selectFont(const char* options) {
     if (options == nullptr) {
         return -1;
     }
-    if (last.result > 0 && last.options == options && last.textScale == textScale) {
-        current = last.font;
+    if (last.result > 0 && last.textScale == textScale &&
+        std::strcmp(last.options.c_str(), options) == 0) {
+        // Assigned only when it differs: a copy of the font's shared pointer is two atomic steps.
+        if (current.font != last.font.font || current.scaleX != last.font.scaleX ||
+            current.scaleY != last.font.scaleY) {
+            current = last.font;
+        }
         return last.result;
     }
     FontRequest request;

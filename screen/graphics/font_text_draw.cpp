@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,13 +26,20 @@ constexpr size_t cachedTexts = 8;
 // A text rasterised once in one font and size: the pixels it sets, relative to its top left.
 // Text always stands on whole pixels, so the same pixels serve wherever it is drawn.
 struct TextPixels {
-    std::shared_ptr<const FontFace> font;
-    double scaleX, scaleY;
+    std::shared_ptr<const FontFace> font; // held, so an entry never speaks of a freed font
+    double scaleX = 1, scaleY = 1;
     std::string text;
     std::vector<int> offsets; // x, y pairs
+    int minX = 0, minY = 0, maxX = -1, maxY = -1; // the box of the offsets; empty when none
+    // The offsets as y * rowWidth + x for a buffer rowWidth pixels wide; 0: not made yet.
+    int rowWidth = 0;
+    std::vector<ptrdiff_t> rowOffsets;
+    uint64_t lastUse = 0;
 };
 
-std::vector<TextPixels> cache; // most recently used last
+// In no order: an entry keeps its place, the least recently used one is replaced.
+std::vector<TextPixels> cache;
+uint64_t useCount = 0;
 
 struct Bounds {
     double minX = 0, minY = 0, maxX = 0, maxY = 0;
@@ -90,27 +98,96 @@ bool rasterise(const char* text, TextPixels& entry) {
     return true;
 }
 
+// The entry's text is the text: compared in place, without measuring the text first.
+bool sameText(const std::string& entry, const char* text) {
+    for (size_t i = 0; i < entry.size(); ++i) {
+        if (text[i] != entry[i]) {
+            return false;
+        }
+    }
+    return text[entry.size()] == '\0';
+}
+
+bool sameEntry(const TextPixels& entry, const CurrentFont& current, const char* text) {
+    return sameText(entry.text, text) && entry.font.get() == current.font.get() &&
+           entry.scaleX == current.scaleX && entry.scaleY == current.scaleY;
+}
+
+void boxOffsets(TextPixels& entry) {
+    for (size_t i = 0; i < entry.offsets.size(); i += 2) {
+        bool first = i == 0;
+        entry.minX = first ? entry.offsets[i] : std::min(entry.minX, entry.offsets[i]);
+        entry.maxX = first ? entry.offsets[i] : std::max(entry.maxX, entry.offsets[i]);
+        entry.minY = first ? entry.offsets[i + 1] : std::min(entry.minY, entry.offsets[i + 1]);
+        entry.maxY = first ? entry.offsets[i + 1] : std::max(entry.maxY, entry.offsets[i + 1]);
+    }
+}
+
+// The slot a new entry takes: a free one, else the least recently used.
+TextPixels& freeSlot() {
+    if (cache.size() < cachedTexts) {
+        return cache.emplace_back();
+    }
+    auto oldest = std::min_element(cache.begin(), cache.end(), [](const auto& a, const auto& b) {
+        return a.lastUse < b.lastUse;
+    });
+    *oldest = TextPixels{};
+    return *oldest;
+}
+
 // The pixels of the text in the current font, or nullptr when it is not to be cached.
-const TextPixels* cachedPixels(const char* text) {
+TextPixels* cachedPixels(const char* text) {
     const CurrentFont& current = currentFont();
-    auto same = [&](const TextPixels& entry) {
-        return entry.font == current.font && entry.scaleX == current.scaleX &&
-               entry.scaleY == current.scaleY && entry.text == text;
-    };
-    auto found = std::find_if(cache.begin(), cache.end(), same);
-    if (found != cache.end()) {
-        std::rotate(found, found + 1, cache.end());
-        return &cache.back();
+    TextPixels* found = nullptr;
+    for (TextPixels& entry : cache) {
+        if (sameEntry(entry, current, text)) {
+            found = &entry;
+            break;
+        }
     }
-    TextPixels entry{current.font, current.scaleX, current.scaleY, text, {}};
-    if (!rasterise(text, entry)) {
-        return nullptr;
+    if (found == nullptr) {
+        TextPixels entry;
+        entry.font = current.font;
+        entry.scaleX = current.scaleX;
+        entry.scaleY = current.scaleY;
+        entry.text = text;
+        if (!rasterise(text, entry)) {
+            return nullptr;
+        }
+        boxOffsets(entry);
+        found = &freeSlot();
+        *found = std::move(entry);
     }
-    if (cache.size() == cachedTexts) {
-        cache.erase(cache.begin());
+    found->lastUse = ++useCount;
+    return found;
+}
+
+// Sets the text's pixels with its top left at (left, top). Text wholly on the buffer is set
+// through offsets into the rows, without a test per pixel.
+void stampText(TextPixels& pixels, int left, int top, uint8_t colour) {
+    FrameBuffer& buffer = frameBuffer();
+    bool inside = left + pixels.minX >= 0 && top + pixels.minY >= 0 &&
+                  left + pixels.maxX < buffer.width && top + pixels.maxY < buffer.height;
+    if (!inside) {
+        for (size_t i = 0; i < pixels.offsets.size(); i += 2) {
+            setFramePixel(left + pixels.offsets[i], top + pixels.offsets[i + 1], colour);
+        }
+        return;
     }
-    cache.push_back(std::move(entry));
-    return &cache.back();
+    if (pixels.rowWidth != buffer.width) {
+        pixels.rowWidth = buffer.width;
+        pixels.rowOffsets.clear();
+        for (size_t i = 0; i < pixels.offsets.size(); i += 2) {
+            pixels.rowOffsets.push_back(ptrdiff_t{pixels.offsets[i + 1]} * buffer.width +
+                                        pixels.offsets[i]);
+        }
+    }
+    // The top left itself may lie off the buffer; only the sum with each offset is an index.
+    ptrdiff_t origin = ptrdiff_t{top} * buffer.width + left;
+    uint8_t* frame = buffer.pixels.data();
+    for (ptrdiff_t offset : pixels.rowOffsets) {
+        frame[origin + offset] = colour;
+    }
 }
 
 void textPixel(void* context, int x, int y) {
@@ -146,6 +223,12 @@ void reportText(const VectorSink& sink, const char* text, int left, int top, uin
     sink.text(sink.context, colour, segments.ends.data(), segments.ends.size() / 4);
 }
 
+// std::floor for a value well inside int's range, without a call.
+inline int floorWithin(double value) {
+    int truncated = static_cast<int>(value);
+    return value < truncated ? truncated - 1 : truncated;
+}
+
 } // namespace
 
 // The current position, rounded to its pixel, is the top left of the text.
@@ -157,17 +240,15 @@ void drawFontText(const char* text) {
         return;
     }
     uint8_t colour = drawingColour();
-    int left = static_cast<int>(std::floor(at.x + 0.5));
-    int top = static_cast<int>(std::floor(at.y + 0.5));
+    int left = floorWithin(at.x + 0.5);
+    int top = floorWithin(at.y + 0.5);
     if (const VectorSink* sink = vectorSink()) {
         reportText(*sink, text, left, top, colour);
     }
-    const TextPixels* pixels = cachedPixels(text);
+    TextPixels* pixels = cachedPixels(text);
     if (pixels == nullptr) {
         renderFontText(text, left, top, GlyphSink{textPixel, textLine, &colour});
         return;
     }
-    for (size_t i = 0; i < pixels->offsets.size(); i += 2) {
-        setFramePixel(left + pixels->offsets[i], top + pixels->offsets[i + 1], colour);
-    }
+    stampText(*pixels, left, top, colour);
 }
