@@ -80,11 +80,14 @@ done
 median() { sort -n "$1.cpu" | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 ir() { cat "$1.ir"; }
 
-# Peak resident memory, least of five runs each, through every map of the file.
+# Peak resident memory, least of five runs each, through every map of the file. The address
+# space is not randomised: where the libraries land changes which of their pages fault in.
+fixedLayout=()
+setarch -R true 2>/dev/null && fixedLayout=(setarch -R)
 peak() { # wad input
   local least=
   for _ in 1 2 3 4 5; do
-    /usr/bin/time -f %M -o peak.txt "$viewer" "$1" <"$2" >/dev/null 2>&1 || true
+    "${fixedLayout[@]}" /usr/bin/time -f %M -o peak.txt "$viewer" "$1" <"$2" >/dev/null 2>&1 || true
     local kib
     kib=$(cat peak.txt)
     [[ -z $least || $kib -lt $least ]] && least=$kib
