@@ -15,9 +15,10 @@ bool usableSpan(double low, double high) {
            std::isfinite(1.0 / span);
 }
 
-// Inverse of mapAxis; a one-pixel axis has every value at pixel 0 and gives back the low edge.
-double unmapAxis(double pixel, double low, double high, int size) {
-    return size > 1 ? low + pixel * (high - low) / static_cast<double>(size - 1) : low;
+// One axis of worldToPixel undone, before its sign; a one-pixel axis has every value at pixel 0
+// and gives back the origin.
+double unmapAxis(double pixel, double origin, double span, int size) {
+    return size > 1 ? origin + pixel * span / static_cast<double>(size - 1) : origin;
 }
 
 } // namespace
@@ -46,14 +47,13 @@ void setWorldWindow(int16_t invertY, double x1, double y1, double x2, double y2)
 }
 
 PixelPoint pixelToWorld(double x, double y) {
-    if (!windowSet) {
+    const WorldWindow& window = worldWindow;
+    if (!window.set) {
         return {x, y};
     }
     const FrameBuffer& buffer = frameBuffer();
-    double wx = unmapAxis(x, lowX, highX, buffer.width);
-    double wy = invertedY ? -unmapAxis(y, -highY, -lowY, buffer.height)
-                          : unmapAxis(y, lowY, highY, buffer.height);
-    return {wx, wy};
+    return {unmapAxis(x, window.originX, window.spanX, buffer.width),
+            window.signY * unmapAxis(y, window.originY, window.spanY, buffer.height)};
 }
 
 void resetWorldWindow() {
