@@ -10,7 +10,7 @@ runs=${BENCH_RUNS:-15}
 freedoom=/usr/share/games/doom/freedoom1.wad
 if [[ $# -eq 0 ]]; then
   "$top/scripts/setup-deps.sh"
-  "$top/scripts/build.sh" build
+  "$top/scripts/build.sh" build -DSUITE_BENCH=ON
 fi
 for need in "$freedoom" "$build/bin/levplot" "$build/bench/levplot_floor" "$build/share/Modern.fon"; do
   [[ -e $need ]] || { echo "bench-floor.sh: $need is missing" >&2; exit 1; }
