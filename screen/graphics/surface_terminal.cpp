@@ -18,6 +18,8 @@ namespace {
 // Braille cells hold 2 by 4 dots: one frame buffer pixel per dot keeps one-pixel lines.
 constexpr int dotsAcross = 2;
 constexpr int dotsDown = 4;
+// Sixel images are drawn in bands of six pixel rows.
+constexpr int sixelBand = 6;
 
 ChafaTermInfo* termInfo = nullptr;
 ChafaPixelMode pixelMode = CHAFA_PIXEL_MODE_SYMBOLS;
@@ -30,19 +32,36 @@ bool pixelModeFits(const TerminalSize& size) {
     return size.pixelWidth >= size.cellColumns && size.pixelHeight >= size.cellRows;
 }
 
-// Sixels or the kitty protocol when the terminal is known to have them and tells its pixel
-// size; braille otherwise.
-ChafaPixelMode choosePixelMode(const TerminalSize& size) {
+// The kitty protocol or sixels when the terminal says it has them or its description does, and
+// it tells its pixel size; braille otherwise.
+ChafaPixelMode choosePixelMode(const TerminalSize& size, const TerminalGraphics& said) {
     if (!pixelModeFits(size)) {
         return CHAFA_PIXEL_MODE_SYMBOLS;
     }
-    if (chafa_term_info_have_seq(termInfo, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1)) {
+    if (said.kitty ||
+        chafa_term_info_have_seq(termInfo, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1)) {
         return CHAFA_PIXEL_MODE_KITTY;
     }
-    if (chafa_term_info_have_seq(termInfo, CHAFA_TERM_SEQ_BEGIN_SIXELS)) {
+    if (said.sixels || chafa_term_info_have_seq(termInfo, CHAFA_TERM_SEQ_BEGIN_SIXELS)) {
         return CHAFA_PIXEL_MODE_SIXELS;
     }
     return CHAFA_PIXEL_MODE_SYMBOLS;
+}
+
+// The terminal's description from its environment.
+ChafaTermInfo* describeTerminal() {
+    gchar** environment = g_get_environ();
+    ChafaTermInfo* info = chafa_term_db_detect(chafa_term_db_get_default(), environment);
+    g_strfreev(environment);
+    return info;
+}
+
+// Completes the description with every sequence libchafa knows, for pixels the terminal said it
+// has but its description lacks.
+void addPixelSequences() {
+    ChafaTermInfo* fallback = chafa_term_db_get_fallback_info(chafa_term_db_get_default());
+    chafa_term_info_supplement(termInfo, fallback);
+    chafa_term_info_unref(fallback);
 }
 
 ColourDepth chooseColourDepth() {
@@ -66,19 +85,27 @@ void frameSizeFor(const TerminalSize& size, int& width, int& height) {
     if (pixelMode == CHAFA_PIXEL_MODE_SYMBOLS) {
         width = size.cellColumns * dotsAcross;
         height = size.cellRows * dotsDown;
-    } else {
-        width = size.pixelWidth / size.cellColumns * size.cellColumns;
-        height = size.pixelHeight / size.cellRows * pictureRows(size);
+        return;
+    }
+    width = size.pixelWidth / size.cellColumns * size.cellColumns;
+    height = size.pixelHeight / size.cellRows * pictureRows(size);
+    if (pixelMode == CHAFA_PIXEL_MODE_SIXELS) {
+        height = std::max(sixelBand, height / sixelBand * sixelBand);
     }
 }
 
+// A canvas of exactly the frame buffer's pixels, so nothing is scaled. Sixels know no cells: one
+// row of cells as high as the picture. The kitty protocol places the image on its cells.
 ChafaCanvas* makePixelCanvas(const TerminalSize& size) {
+    const FrameBuffer& buffer = frameBuffer();
+    int cellWidth = buffer.width / size.cellColumns;
+    bool sixels = pixelMode == CHAFA_PIXEL_MODE_SIXELS;
+    int rows = sixels ? 1 : pictureRows(size);
     ChafaCanvasConfig* config = chafa_canvas_config_new();
-    chafa_canvas_config_set_geometry(config, size.cellColumns, pictureRows(size));
+    chafa_canvas_config_set_geometry(config, size.cellColumns, rows);
     chafa_canvas_config_set_pixel_mode(config, pixelMode);
     chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_TRUECOLOR);
-    chafa_canvas_config_set_cell_geometry(config, size.pixelWidth / size.cellColumns,
-                                          size.pixelHeight / size.cellRows);
+    chafa_canvas_config_set_cell_geometry(config, cellWidth, buffer.height / rows);
     // The picture holds only palette colours: no dithering, no colour adjustment.
     chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
     chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
@@ -160,18 +187,22 @@ bool openTerminalPicture() {
     if (!terminalControlsEnabled() || !queryTerminalSize(size)) {
         return false;
     }
-    gchar** environment = g_get_environ();
-    termInfo = chafa_term_db_detect(chafa_term_db_get_default(), environment);
-    g_strfreev(environment);
-    pixelMode = choosePixelMode(size);
+    writeTerminalAction(TerminalAction::enterAlternate);
+    writeTerminalAction(TerminalAction::resetAttributes); // a black screen, not the text's blue
+    writeTerminalAction(TerminalAction::clearScreen);
+    // Asked on the cleared screen: whatever a terminal shows of a query it does not know is
+    // drawn over.
+    TerminalGraphics said = askTerminalGraphics();
+    termInfo = describeTerminal();
+    pixelMode = choosePixelMode(size, said);
+    if (pixelMode != CHAFA_PIXEL_MODE_SYMBOLS) {
+        addPixelSequences();
+    }
     colourDepth = chooseColourDepth();
     int width = 0;
     int height = 0;
     frameSizeFor(size, width, height);
     resetFrameBuffer(width, height);
-    writeTerminalAction(TerminalAction::enterAlternate);
-    writeTerminalAction(TerminalAction::resetAttributes); // a black screen, not the text's blue
-    writeTerminalAction(TerminalAction::clearScreen);
     shownSize = size;
     shownPixels.clear(); // drawn at the first key wait
     return true;

@@ -74,6 +74,7 @@ void setVideoMode(int16_t mode) {
         closeSurface();
         writeTerminalAction(TerminalAction::resetAttributes);
         writeTerminalAction(TerminalAction::clearScreen);
+        returnTypedBytesToStream(); // text mode reads lines
         break;
     case startupVideoMode:
         closeSurface();

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <poll.h>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -19,8 +20,10 @@ constexpr int pressedWaitMs = 5;
 constexpr int sequenceGapMs = 30;
 
 SurfaceKeyPoll surfacePoll = nullptr;
-int surfaceKey = nothingWaiting;   // a key the surface reported while keyPressed looked
-int terminalByte = nothingWaiting; // a byte read from the terminal that starts the next key
+int surfaceKey = nothingWaiting; // a key the surface reported while keyPressed looked
+// Bytes read from the terminal ahead of the key waits (the start of the next key, keys typed
+// while the terminal was asked something), taken before the terminal is read again.
+std::string typedAhead;
 bool inputEnded = false;
 
 bool stdinIsTerminal() {
@@ -61,9 +64,9 @@ bool streamHasBuffered() {
 }
 
 int readTerminalByte(int timeoutMs) {
-    if (terminalByte != nothingWaiting) {
-        int byte = terminalByte;
-        terminalByte = nothingWaiting;
+    if (!typedAhead.empty()) {
+        int byte = static_cast<unsigned char>(typedAhead.front());
+        typedAhead.erase(0, 1);
         return byte;
     }
     if (timeoutMs >= 0 && waitForInput(timeoutMs) == 0) {
@@ -112,7 +115,8 @@ int finishUtf8(int lead) {
             return 0;
         }
         if ((byte & 0xC0) != 0x80) {
-            terminalByte = byte; // not part of it: the start of the next key
+            // Not part of it: the start of the next key.
+            typedAhead.insert(typedAhead.begin(), static_cast<char>(byte));
             return lead;
         }
         code = (code << 6) | (byte & 0x3F);
@@ -161,7 +165,7 @@ int readStreamKey() {
 }
 
 bool terminalKeyWaits() {
-    if (terminalByte != nothingWaiting) {
+    if (!typedAhead.empty()) {
         return true;
     }
     beginKeyMode();
@@ -188,6 +192,26 @@ bool streamKeyWaits() {
 }
 
 } // namespace
+
+void keepTypedBytes(const std::string& bytes) {
+    typedAhead += bytes;
+}
+
+// The stream's own buffered bytes were typed first, so the kept ones go back behind them.
+void returnTypedBytesToStream() {
+    if (typedAhead.empty()) {
+        return;
+    }
+    std::string pending;
+    while (streamHasBuffered()) {
+        pending.push_back(static_cast<char>(getchar()));
+    }
+    pending += typedAhead;
+    typedAhead.clear();
+    for (auto byte = pending.rbegin(); byte != pending.rend(); ++byte) {
+        ungetc(static_cast<unsigned char>(*byte), stdin);
+    }
+}
 
 void setSurfaceKeyPoll(SurfaceKeyPoll poll) {
     surfacePoll = poll;

@@ -47,3 +47,15 @@ struct TerminalSize {
     int pixelHeight;
 };
 bool queryTerminalSize(TerminalSize& size);
+
+// What the terminal said of its pixel graphics when asked.
+struct TerminalGraphics {
+    bool answered; // its primary device attributes came within the limit
+    bool sixels;   // a 4 among them
+    bool kitty;    // an OK to the kitty graphics query
+};
+// The longest the terminal is waited for.
+inline constexpr int terminalAnswerLimitMs = 100;
+// Asks the terminal on the first call, when standard input and output are that terminal, and
+// gives that answer from then on. Keys typed meanwhile are kept for the key waits.
+TerminalGraphics askTerminalGraphics();

@@ -1,0 +1,154 @@
+#include "terminal_query.h"
+
+#include "key_source.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Device attributes: ESC [ ? parameters c; a parameter 4 means sixels.
+constexpr char attributesStart[] = "\x1b[?";
+constexpr char attributesFinal = 'c';
+constexpr char sixelAttribute[] = "4";
+// The kitty answer, an application program command: ESC _ G ... ESC backslash.
+constexpr char kittyAnswerStart[] = "\x1b_G";
+constexpr char stringTerminator[] = "\x1b\\";
+constexpr char kittyOk[] = ";OK";
+// More than any answer and a burst of typing; what comes beyond waits in the terminal.
+constexpr size_t receiveLimit = 4096;
+
+bool asked = false;
+TerminalGraphics told = {false, false, false};
+
+bool hasParameter(const std::string& parameters, const std::string& wanted) {
+    size_t start = 0;
+    while (start <= parameters.size()) {
+        size_t end = parameters.find(';', start);
+        if (end == std::string::npos) {
+            end = parameters.size();
+        }
+        if (parameters.compare(start, end - start, wanted) == 0) {
+            return true;
+        }
+        start = end + 1;
+    }
+    return false;
+}
+
+// The end of a device attributes answer starting at at, or npos when there is none (yet).
+size_t attributesEnd(const std::string& text, size_t at) {
+    if (text.compare(at, 3, attributesStart) != 0) {
+        return std::string::npos;
+    }
+    size_t end = text.find_first_not_of("0123456789;", at + 3);
+    return end != std::string::npos && text[end] == attributesFinal ? end : std::string::npos;
+}
+
+size_t commandEnd(const std::string& text, size_t at) {
+    if (text.compare(at, 3, kittyAnswerStart) != 0) {
+        return std::string::npos;
+    }
+    size_t end = text.find(stringTerminator, at + 3);
+    return end != std::string::npos ? end + 1 : std::string::npos;
+}
+
+// The Linux console would print the kitty query as text and GNU screen would take it for its
+// status line; neither draws kitty images.
+bool kittyQueryFits() {
+    const char* term = std::getenv("TERM");
+    std::string name = term != nullptr ? term : "";
+    return name != "linux" && name.rfind("screen", 0) != 0;
+}
+
+// Standard input and output are one and the same terminal.
+bool sameTerminal() {
+    struct stat in;
+    struct stat out;
+    return isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0 &&
+           fstat(STDIN_FILENO, &in) == 0 && fstat(STDOUT_FILENO, &out) == 0 &&
+           in.st_rdev == out.st_rdev;
+}
+
+// What arrives on standard input until the exchange is complete or the time is up.
+TerminalGraphics receiveAnswers(std::string& typed) {
+    using Clock = std::chrono::steady_clock;
+    auto deadline = Clock::now() + std::chrono::milliseconds(terminalAnswerLimitMs);
+    std::string received;
+    TerminalGraphics answer = {false, false, false};
+    bool complete = false;
+    while (!complete && received.size() < receiveLimit) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        struct pollfd request = {STDIN_FILENO, POLLIN, 0};
+        int ready = left.count() > 0 ? poll(&request, 1, static_cast<int>(left.count())) : 0;
+        if (ready < 0 && errno == EINTR) {
+            continue;
+        }
+        char chunk[256];
+        ssize_t got = ready > 0 ? read(STDIN_FILENO, chunk, sizeof chunk) : 0;
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            break;
+        }
+        received.append(chunk, static_cast<size_t>(got));
+        typed.clear();
+        answer = readGraphicsAnswers(received, typed, complete);
+    }
+    if (!complete) {
+        typed.clear();
+        answer = readGraphicsAnswers(received, typed, complete);
+    }
+    return answer;
+}
+
+} // namespace
+
+TerminalGraphics readGraphicsAnswers(const std::string& received, std::string& typed,
+                                     bool& complete) {
+    TerminalGraphics answer = {false, false, false};
+    complete = false;
+    for (size_t at = 0; at < received.size(); ++at) {
+        size_t end = std::string::npos;
+        if ((end = attributesEnd(received, at)) != std::string::npos) {
+            complete = true;
+            answer.answered = true;
+            answer.sixels = hasParameter(received.substr(at + 3, end - at - 3), sixelAttribute);
+        } else if ((end = commandEnd(received, at)) != std::string::npos) {
+            answer.kitty = answer.kitty ||
+                           received.substr(at, end - at).find(kittyOk) != std::string::npos;
+        } else {
+            typed.push_back(received[at]);
+            continue;
+        }
+        at = end;
+    }
+    return answer;
+}
+
+TerminalGraphics askTerminalGraphics() {
+    if (asked) {
+        return told;
+    }
+    asked = true;
+    if (!terminalControlsEnabled() || !sameTerminal()) {
+        return told;
+    }
+    fflush(stdout);
+    beginKeyMode();
+    std::string query = kittyQueryFits() ? kittyGraphicsQuery : "";
+    query += deviceAttributesQuery;
+    writeTerminalBytes(query.data(), query.size());
+    fflush(stdout);
+    std::string typed;
+    told = receiveAnswers(typed);
+    endKeyMode();
+    keepTypedBytes(typed);
+    return told;
+}

@@ -1,0 +1,174 @@
+// Asking the terminal for its pixel graphics: the answers picked out of what comes back, and the
+// probe on a terminal of the test's own (a pseudo-terminal), which answers as a terminal with
+// sixels, with the kitty protocol, with neither, or not at all.
+
+#include "terminal_query.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <poll.h>
+#include <pty.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// What came back when asked: answers and typed keys mixed, in the orders a terminal may send
+// them; a key typed as an escape sequence is a key, not an answer.
+TEST(GraphicsAnswers, AnswersArePickedOutAndTypedBytesKeptInOrder) {
+    struct Case {
+        const char* what;
+        std::string received;
+        TerminalGraphics expected;
+        bool complete;
+        std::string typed;
+    };
+    const Case cases[] = {
+        {"sixel terminal", "\x1b[?63;1;2;4;6;9;15;22c", {true, true, false}, true, ""},
+        {"no sixels: 64 is not 4", "\x1b[?64;1;2;6;22c", {true, false, false}, true, ""},
+        {"kitty, then attributes", "\x1b_Gi=31;OK\x1b\\\x1b[?62;c", {true, false, true}, true, ""},
+        {"kitty refuses", "\x1b_Gi=31;ENOTSUPPORTED\x1b\\\x1b[?62;c", {true, false, false}, true,
+         ""},
+        {"keys around the answer", "ab\x1b[A\x1b[?1;2cz", {true, false, false}, true,
+         "ab\x1b[Az"},
+        {"no answer, only keys", "q\x1b", {false, false, false}, false, "q\x1b"},
+        {"answer still coming", "x\x1b[?62;4", {false, false, false}, false, "x\x1b[?62;4"},
+        {"nothing", "", {false, false, false}, false, ""},
+    };
+    for (const Case& c : cases) {
+        std::string typed;
+        bool complete = true;
+        TerminalGraphics got = readGraphicsAnswers(c.received, typed, complete);
+        EXPECT_EQ(got.answered, c.expected.answered) << c.what;
+        EXPECT_EQ(got.sixels, c.expected.sixels) << c.what;
+        EXPECT_EQ(got.kitty, c.expected.kitty) << c.what;
+        EXPECT_EQ(complete, c.complete) << c.what;
+        EXPECT_EQ(typed, c.typed) << c.what;
+    }
+}
+
+// The probe on a pseudo-terminal of 80x24 cells, 800x480 pixels when pixels is true.
+class PtyProbe {
+  public:
+    ~PtyProbe() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (master_ >= 0) {
+            close(master_);
+        }
+    }
+
+    bool start(const char* term, bool pixels, const std::vector<std::string>& ops) {
+        struct winsize size = {24, 80, static_cast<unsigned short>(pixels ? 800 : 0),
+                               static_cast<unsigned short>(pixels ? 480 : 0)};
+        pid_ = forkpty(&master_, nullptr, nullptr, &size);
+        if (pid_ == 0) {
+            setenv("TERM", term, 1);
+            for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "COLORTERM", "TMUX"}) {
+                unsetenv(name);
+            }
+            std::vector<char*> argv = {const_cast<char*>(SCREEN_PROBE)};
+            for (const std::string& op : ops) {
+                argv.push_back(const_cast<char*>(op.c_str()));
+            }
+            argv.push_back(nullptr);
+            execv(SCREEN_PROBE, argv.data());
+            _exit(127);
+        }
+        return pid_ > 0;
+    }
+
+    void type(const std::string& bytes) {
+        ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
+
+    // Reads what the probe writes until the text holds what is looked for or it has ended.
+    bool readUntil(const std::string& wanted, double seconds = 10) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (out.find(wanted) == std::string::npos) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                return false;
+            }
+            struct pollfd request = {master_, POLLIN, 0};
+            if (poll(&request, 1, 50) <= 0) {
+                continue;
+            }
+            char chunk[4096];
+            ssize_t got = read(master_, chunk, sizeof chunk);
+            if (got <= 0) {
+                return out.find(wanted) != std::string::npos; // the probe has ended
+            }
+            out.append(chunk, static_cast<size_t>(got));
+        }
+        return true;
+    }
+
+    int wait() {
+        readUntil("\x01never", 10);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::string out;
+
+  private:
+    pid_t pid_ = -1;
+    int master_ = -1;
+};
+
+// A key typed before the question is kept for the first key wait; the answer is read and
+// nothing of it is left as a key; the picture is drawn in what the answer offers.
+TEST(TerminalQuery, EachAnswerGivesItsPictureAndTypedKeysAreKept) {
+    struct Case {
+        const char* what;
+        const char* term;
+        bool pixels;
+        const char* answer; // nullptr: the terminal keeps silent
+        const char* surface;
+        const char* pictureStart;
+        bool kittyAsked;
+    };
+    const Case cases[] = {
+        {"silent terminal", "xterm", true, nullptr, "surface=terminal 160x96", "\xE2\xA0", true},
+        {"sixels", "xterm", true, "\x1b[?63;1;2;4;6;9;15;22c", "surface=terminal 800x460",
+         "\x1bP", true},
+        {"kitty", "xterm-256color", true, "\x1b_Gi=31;OK\x1b\\\x1b[?62;c",
+         "surface=terminal 800x460", "\x1b_G", true},
+        {"neither", "xterm", true, "\x1b[?1;2c", "surface=terminal 160x96", "\xE2\xA0", true},
+        {"sixels but no pixel size", "xterm", false, "\x1b[?62;4c", "surface=terminal 160x96",
+         "\xE2\xA0", true},
+        {"GNU screen is not asked for kitty", "screen", true, "\x1b[?1;2c",
+         "surface=terminal 160x96", "\xE2\xA0", false},
+    };
+    for (const Case& c : cases) {
+        PtyProbe probe;
+        ASSERT_TRUE(probe.start(c.term, c.pixels,
+                                {"mode:-2", "surface", "picture", "key", "pressed", "mode:-1"}));
+        probe.type("k");
+        ASSERT_TRUE(probe.readUntil("\x1b[c")) << c.what;
+        EXPECT_EQ(probe.out.find("\x1b_Gi=31") != std::string::npos, c.kittyAsked) << c.what;
+        if (c.answer != nullptr) {
+            probe.type(c.answer);
+        }
+        EXPECT_EQ(probe.wait(), 0) << c.what;
+        const std::string& out = probe.out;
+        size_t surface = out.find(c.surface);
+        EXPECT_NE(surface, std::string::npos) << c.what << "\n" << out.substr(0, 400);
+        size_t picture = out.find(c.pictureStart, surface);
+        size_t key = out.find("key=107", surface);
+        EXPECT_NE(picture, std::string::npos) << c.what;
+        EXPECT_NE(key, std::string::npos) << c.what;
+        EXPECT_LT(picture, key) << c.what << ": the picture is shown before the key is taken";
+        EXPECT_NE(out.find("pressed=0", key), std::string::npos) << c.what;
+    }
+}
+
+} // namespace
