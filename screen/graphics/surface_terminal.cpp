@@ -1,6 +1,7 @@
 #include "braille_picture.h"
 #include "frame_buffer.h"
 #include "picture_redraw.h"
+#include "sixel_picture.h"
 #include "surface.h"
 #include "surfaces.h"
 #include "terminal.h"
@@ -56,9 +57,9 @@ ChafaTermInfo* describeTerminal() {
     return info;
 }
 
-// Completes the description with every sequence libchafa knows, for pixels the terminal said it
-// has but its description lacks.
-void addPixelSequences() {
+// Completes the description with every sequence libchafa knows, for the kitty protocol when the
+// terminal said it has it but its description lacks it.
+void addKittySequences() {
     ChafaTermInfo* fallback = chafa_term_db_get_fallback_info(chafa_term_db_get_default());
     chafa_term_info_supplement(termInfo, fallback);
     chafa_term_info_unref(fallback);
@@ -94,18 +95,17 @@ void frameSizeFor(const TerminalSize& size, int& width, int& height) {
     }
 }
 
-// A canvas of exactly the frame buffer's pixels, so nothing is scaled. Sixels know no cells: one
-// row of cells as high as the picture. The kitty protocol places the image on its cells.
-ChafaCanvas* makePixelCanvas(const TerminalSize& size) {
+// A kitty canvas of exactly the frame buffer's pixels on the picture's cells, so nothing is
+// scaled.
+ChafaCanvas* makeKittyCanvas(const TerminalSize& size) {
     const FrameBuffer& buffer = frameBuffer();
-    int cellWidth = buffer.width / size.cellColumns;
-    bool sixels = pixelMode == CHAFA_PIXEL_MODE_SIXELS;
-    int rows = sixels ? 1 : pictureRows(size);
+    int rows = pictureRows(size);
     ChafaCanvasConfig* config = chafa_canvas_config_new();
     chafa_canvas_config_set_geometry(config, size.cellColumns, rows);
-    chafa_canvas_config_set_pixel_mode(config, pixelMode);
+    chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_KITTY);
     chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_TRUECOLOR);
-    chafa_canvas_config_set_cell_geometry(config, cellWidth, buffer.height / rows);
+    chafa_canvas_config_set_cell_geometry(config, buffer.width / size.cellColumns,
+                                          buffer.height / rows);
     // The picture holds only palette colours: no dithering, no colour adjustment.
     chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
     chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
@@ -114,11 +114,11 @@ ChafaCanvas* makePixelCanvas(const TerminalSize& size) {
     return canvas;
 }
 
-// The frame buffer in sixels or the kitty protocol, through libchafa.
-std::string renderPixels(const TerminalSize& size) {
+// The frame buffer in the kitty protocol, through libchafa: the palette's RGB, unchanged.
+std::string renderKitty(const TerminalSize& size) {
     const FrameBuffer& buffer = frameBuffer();
     paletteToRgba(buffer.pixels, rgbaPixels);
-    ChafaCanvas* canvas = makePixelCanvas(size);
+    ChafaCanvas* canvas = makeKittyCanvas(size);
     chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgbaPixels.data(),
                                  buffer.width, buffer.height, buffer.width * 4);
     GString* printed = chafa_canvas_print(canvas, termInfo);
@@ -137,7 +137,10 @@ std::string renderPicture(const TerminalSize& size) {
     if (pixelMode == CHAFA_PIXEL_MODE_SYMBOLS) {
         return encodeBraille(buffer, size.cellColumns, size.cellRows, colourDepth);
     }
-    return renderPixels(size);
+    if (pixelMode == CHAFA_PIXEL_MODE_SIXELS) {
+        return encodeSixels(buffer);
+    }
+    return renderKitty(size);
 }
 
 void draw(const TerminalSize& size) {
@@ -195,8 +198,8 @@ bool openTerminalPicture() {
     TerminalGraphics said = askTerminalGraphics();
     termInfo = describeTerminal();
     pixelMode = choosePixelMode(size, said);
-    if (pixelMode != CHAFA_PIXEL_MODE_SYMBOLS) {
-        addPixelSequences();
+    if (pixelMode == CHAFA_PIXEL_MODE_KITTY) {
+        addKittySequences();
     }
     colourDepth = chooseColourDepth();
     int width = 0;

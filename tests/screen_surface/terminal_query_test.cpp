@@ -64,6 +64,8 @@ class PtyProbe {
         }
     }
 
+    // 800 by 460 pixels in cells of 10 by 20 above the free bottom row; sixel pictures stop
+    // at a multiple of six rows.
     bool start(const char* term, bool pixels, const std::vector<std::string>& ops) {
         struct winsize size = {24, 80, static_cast<unsigned short>(pixels ? 800 : 0),
                                static_cast<unsigned short>(pixels ? 480 : 0)};
@@ -138,7 +140,7 @@ TEST(TerminalQuery, EachAnswerGivesItsPictureAndTypedKeysAreKept) {
     };
     const Case cases[] = {
         {"silent terminal", "xterm", true, nullptr, "surface=terminal 160x96", "\xE2\xA0", true},
-        {"sixels", "xterm", true, "\x1b[?63;1;2;4;6;9;15;22c", "surface=terminal 800x460",
+        {"sixels", "xterm", true, "\x1b[?63;1;2;4;6;9;15;22c", "surface=terminal 800x456",
          "\x1bP", true},
         {"kitty", "xterm-256color", true, "\x1b_Gi=31;OK\x1b\\\x1b[?62;c",
          "surface=terminal 800x460", "\x1b_G", true},

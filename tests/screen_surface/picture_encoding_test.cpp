@@ -1,7 +1,8 @@
-// The braille picture of a frame buffer with known pixels, at each colour depth, compared with
-// the characters and colour codes written out.
+// The terminal pictures of frame buffers with known pixels, compared with the characters and
+// codes written out: braille at each colour depth, and sixels.
 
 #include "braille_picture.h"
+#include "sixel_picture.h"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +122,33 @@ TEST(BraillePicture, BufferAndCellsOfDifferentSizes) {
               "\x1b[1;1H\x1b[38;5;15m⣿⡇ \x1b[2;1H⠉⠁ ");
     EXPECT_EQ(encodeBraille(buffer, 1, 1, ColourDepth::indexed256),
               "\x1b[1;1H\x1b[38;5;15m⣿");
+}
+
+const std::string sixelPalette =
+    "#0;2;0;0;0#1;2;0;0;67#2;2;0;67;0#3;2;0;67;67#4;2;67;0;0#5;2;67;0;67#6;2;67;33;0"
+    "#7;2;67;67;67#8;2;33;33;33#9;2;33;33;100#10;2;33;100;33#11;2;33;100;100#12;2;100;33;33"
+    "#13;2;100;33;100#14;2;100;100;33#15;2;100;100;100";
+
+// Sixels: the sixteen palette colours as registers, each band of six rows colour by colour with
+// black drawn too, a last band cut short, runs of four or more repeated, trailing empty sixels
+// left out.
+TEST(SixelPicture, PaletteColoursBandByBand) {
+    FrameBuffer small = blankBuffer(3, 7);
+    for (int y = 0; y < 7; ++y) {
+        set(small, 0, y, 4);
+    }
+    set(small, 2, 6, 15);
+    EXPECT_EQ(encodeSixels(small), "\x1bP0;1;0q\"1;1;3;7" + sixelPalette +
+                                       "#0?~~$#4~$-#0?@$#4@$#15??@$\x1b\\");
+    FrameBuffer row = blankBuffer(10, 6);
+    for (int x = 0; x < 10; ++x) {
+        for (int y = 0; y < 6; ++y) {
+            set(row, x, y, 7);
+        }
+    }
+    set(row, 9, 0, 0);
+    EXPECT_EQ(encodeSixels(row),
+              "\x1bP0;1;0q\"1;1;10;6" + sixelPalette + "#0!9?@$#7!9~}$\x1b\\");
 }
 
 } // namespace
