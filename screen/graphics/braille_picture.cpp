@@ -22,6 +22,10 @@ constexpr int ansiIndex[paletteSize] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9
 constexpr int ansiBright = 8;
 constexpr int sgrForeground = 30;
 constexpr int sgrBrightForeground = 90;
+constexpr char sgrBold[] = "1;";
+constexpr char sgrNormalIntensity[] = "22;";
+// The picture stands on the terminal's black, whatever its default background.
+constexpr char blackBackground[] = "\x1b[40m";
 
 struct Cell {
     uint8_t dots = 0;
@@ -79,7 +83,7 @@ std::string foregroundCodes(int pcColour, ColourDepth depth) {
     int base = ansi % ansiBright;
     switch (depth) {
     case ColourDepth::eight:
-        return (bright ? "0;1;" : "0;") + std::to_string(sgrForeground + base);
+        return (bright ? sgrBold : sgrNormalIntensity) + std::to_string(sgrForeground + base);
     case ColourDepth::sixteen:
         return std::to_string((bright ? sgrBrightForeground : sgrForeground) + base);
     case ColourDepth::indexed256:
@@ -96,7 +100,7 @@ std::string encodeBraille(const FrameBuffer& buffer, int columns, int rows, Colo
     for (int colour = 1; colour < paletteSize; ++colour) {
         codes[static_cast<size_t>(colour)] = "\x1b[" + foregroundCodes(colour, depth) + "m";
     }
-    std::string out;
+    std::string out = blackBackground;
     int written = noColour;
     for (int row = 0; row < rows; ++row) {
         appendRowStart(out, row);

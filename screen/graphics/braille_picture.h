@@ -19,6 +19,6 @@ std::string foregroundCodes(int pcColour, ColourDepth depth);
 // The cells of a columns by rows picture: each holds the 2 by 4 pixels below and right of
 // (2 * column, 4 * row), pixels off the buffer black. A cell with a non-black pixel is U+2800
 // plus the bits of those pixels, in the colour most of them have (ties: the highest index); an
-// empty cell is a blank. Each row starts with a cursor move to its first cell; a colour is
-// written only where it changes, the background never.
+// empty cell is a blank. Each row starts with a cursor move to its first cell; the background
+// is the terminal's black throughout, a foreground is written only where it changes.
 std::string encodeBraille(const FrameBuffer& buffer, int columns, int rows, ColourDepth depth);

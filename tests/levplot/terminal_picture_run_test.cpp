@@ -1,15 +1,15 @@
 // The viewer's picture in a real terminal (a tmux pane) at each colour depth, on a map of
 // straight lines in known colours: every line's cells lit in its colour, one dot thick, on the
-// default background, nothing lit off the lines; after a resize the same at the new size.
+// terminal's black, nothing lit off the lines; after a resize the same at the new size.
 
 #include "run_program.h"
+#include "line_map.h"
 #include "temp_dir.h"
 #include "tmux_session.h"
 #include "wad_writer.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -17,39 +17,12 @@
 
 namespace {
 
-// A line of the map in frame buffer pixels of an 80x24 braille picture (160x96): the map's box
-// is 0..159 by 0..95, so a world point (x, y) falls on pixel (x, 95 - y).
-struct MapLine {
-    int x0, y0, x1, y1; // pixels; y downwards
-    uint16_t flags;
-    int colour; // the PC colour its flags give
-};
-
-const MapLine mapLines[] = {
-    {0, 0, 159, 0, lineBlocksAll, 7},        {0, 95, 159, 95, lineNotOnAutomap, 1},
-    {20, 20, 130, 20, lineLowerUnpegged, 4}, {20, 41, 130, 41, lineTwoSided, 8},
-    {20, 62, 130, 62, lineBlocksMonsters, 6}, {10, 10, 10, 85, lineBlocksSound, 3},
-    {141, 10, 141, 85, lineSecret, 2},       {150, 10, 150, 85, 0, 5},
-};
-
-Bytes linesWad() {
-    std::vector<VertexRecord> vertices;
-    std::vector<LinedefRecord> lines;
-    for (const MapLine& line : mapLines) {
-        auto start = static_cast<uint16_t>(vertices.size());
-        vertices.push_back({static_cast<int16_t>(line.x0), static_cast<int16_t>(95 - line.y0)});
-        vertices.push_back({static_cast<int16_t>(line.x1), static_cast<int16_t>(95 - line.y1)});
-        lines.push_back({start, static_cast<uint16_t>(start + 1), line.flags, 0, 0, 0, -1});
-    }
-    return WadWriter().map("E1M1", {}, encodeLinedefs(lines), encodeVertexes(vertices)).bytes();
-}
-
 // A cell of the pane: its character and the foreground it was written in, as tmux reports it.
 struct Cell {
     char32_t character = U' ';
     std::string foreground; // "" for the default
     bool bold = false;
-    bool background = false; // any background but the default
+    std::string background; // "" for the default
 };
 
 // Applies one SGR parameter list to the pen.
@@ -81,11 +54,13 @@ void applySgr(const std::string& parameters, Cell& pen) {
             pen.foreground = "38;2;" + std::to_string(codes[i + 2]) + ";" +
                              std::to_string(codes[i + 3]) + ";" + std::to_string(codes[i + 4]);
             i += 4;
-        } else if ((code >= 40 && code <= 47) || (code >= 100 && code <= 107) || code == 48) {
-            pen.background = true;
-            i = code == 48 ? codes.size() : i;
+        } else if ((code >= 40 && code <= 47) || (code >= 100 && code <= 107)) {
+            pen.background = std::to_string(code);
+        } else if (code == 48) {
+            pen.background = parameters; // no picture sets one: shown whole when it does
+            i = codes.size();
         } else if (code == 49) {
-            pen.background = false;
+            pen.background.clear();
         }
     }
 }
@@ -162,14 +137,10 @@ class TerminalPictureRun : public ::testing::TestWithParam<Depth> {
         ASSERT_GE(cells.size(), static_cast<size_t>(rows)) << pane.capture();
         std::map<std::pair<int, int>, std::pair<char32_t, int>> expected; // cell: dots, colour
         int width = columns * 2, height = rows * 4;
-        for (const MapLine& line : mapLines) {
-            auto scaled = [](int value, int size, int span) {
-                return static_cast<int>(std::lround(value * (size - 1.0) / span));
-            };
-            int x0 = scaled(line.x0, width, 159), x1 = scaled(line.x1, width, 159);
-            int y0 = scaled(line.y0, height, 95), y1 = scaled(line.y1, height, 95);
-            for (int y = y0; y <= y1; ++y) {
-                for (int x = x0; x <= x1; ++x) {
+        for (const MapLine& mapLine : mapLines) {
+            MapLine line = scaledLine(mapLine, width, height);
+            for (int y = line.y0; y <= line.y1; ++y) {
+                for (int x = line.x0; x <= line.x1; ++x) {
                     auto& cell = expected[{x / 2, y / 4}];
                     cell.first |= dotOf(x, y);
                     cell.second = line.colour;
@@ -184,7 +155,7 @@ class TerminalPictureRun : public ::testing::TestWithParam<Depth> {
                                 ? line[static_cast<size_t>(column)]
                                 : Cell{};
                 SCOPED_TRACE(testing::Message() << "cell " << column << "," << row);
-                EXPECT_FALSE(cell.background);
+                EXPECT_TRUE(cell.background == "40" || cell.background.empty()) << cell.background;
                 auto want = expected.find({column, row});
                 if (want == expected.end()) {
                     ASSERT_EQ(static_cast<uint32_t>(cell.character), uint32_t{' '})

@@ -33,21 +33,21 @@ struct ColourCodes {
 };
 
 const ColourCodes colourCodes[] = {
-    {1, {"\x1b[0;34m", "\x1b[34m", "\x1b[38;5;4m", "\x1b[38;2;0;0;170m"}},
-    {2, {"\x1b[0;32m", "\x1b[32m", "\x1b[38;5;2m", "\x1b[38;2;0;170;0m"}},
-    {3, {"\x1b[0;36m", "\x1b[36m", "\x1b[38;5;6m", "\x1b[38;2;0;170;170m"}},
-    {4, {"\x1b[0;31m", "\x1b[31m", "\x1b[38;5;1m", "\x1b[38;2;170;0;0m"}},
-    {5, {"\x1b[0;35m", "\x1b[35m", "\x1b[38;5;5m", "\x1b[38;2;170;0;170m"}},
-    {6, {"\x1b[0;33m", "\x1b[33m", "\x1b[38;5;3m", "\x1b[38;2;170;85;0m"}},
-    {7, {"\x1b[0;37m", "\x1b[37m", "\x1b[38;5;7m", "\x1b[38;2;170;170;170m"}},
-    {8, {"\x1b[0;1;30m", "\x1b[90m", "\x1b[38;5;8m", "\x1b[38;2;85;85;85m"}},
-    {9, {"\x1b[0;1;34m", "\x1b[94m", "\x1b[38;5;12m", "\x1b[38;2;85;85;255m"}},
-    {10, {"\x1b[0;1;32m", "\x1b[92m", "\x1b[38;5;10m", "\x1b[38;2;85;255;85m"}},
-    {11, {"\x1b[0;1;36m", "\x1b[96m", "\x1b[38;5;14m", "\x1b[38;2;85;255;255m"}},
-    {12, {"\x1b[0;1;31m", "\x1b[91m", "\x1b[38;5;9m", "\x1b[38;2;255;85;85m"}},
-    {13, {"\x1b[0;1;35m", "\x1b[95m", "\x1b[38;5;13m", "\x1b[38;2;255;85;255m"}},
-    {14, {"\x1b[0;1;33m", "\x1b[93m", "\x1b[38;5;11m", "\x1b[38;2;255;255;85m"}},
-    {15, {"\x1b[0;1;37m", "\x1b[97m", "\x1b[38;5;15m", "\x1b[38;2;255;255;255m"}},
+    {1, {"\x1b[22;34m", "\x1b[34m", "\x1b[38;5;4m", "\x1b[38;2;0;0;170m"}},
+    {2, {"\x1b[22;32m", "\x1b[32m", "\x1b[38;5;2m", "\x1b[38;2;0;170;0m"}},
+    {3, {"\x1b[22;36m", "\x1b[36m", "\x1b[38;5;6m", "\x1b[38;2;0;170;170m"}},
+    {4, {"\x1b[22;31m", "\x1b[31m", "\x1b[38;5;1m", "\x1b[38;2;170;0;0m"}},
+    {5, {"\x1b[22;35m", "\x1b[35m", "\x1b[38;5;5m", "\x1b[38;2;170;0;170m"}},
+    {6, {"\x1b[22;33m", "\x1b[33m", "\x1b[38;5;3m", "\x1b[38;2;170;85;0m"}},
+    {7, {"\x1b[22;37m", "\x1b[37m", "\x1b[38;5;7m", "\x1b[38;2;170;170;170m"}},
+    {8, {"\x1b[1;30m", "\x1b[90m", "\x1b[38;5;8m", "\x1b[38;2;85;85;85m"}},
+    {9, {"\x1b[1;34m", "\x1b[94m", "\x1b[38;5;12m", "\x1b[38;2;85;85;255m"}},
+    {10, {"\x1b[1;32m", "\x1b[92m", "\x1b[38;5;10m", "\x1b[38;2;85;255;85m"}},
+    {11, {"\x1b[1;36m", "\x1b[96m", "\x1b[38;5;14m", "\x1b[38;2;85;255;255m"}},
+    {12, {"\x1b[1;31m", "\x1b[91m", "\x1b[38;5;9m", "\x1b[38;2;255;85;85m"}},
+    {13, {"\x1b[1;35m", "\x1b[95m", "\x1b[38;5;13m", "\x1b[38;2;255;85;255m"}},
+    {14, {"\x1b[1;33m", "\x1b[93m", "\x1b[38;5;11m", "\x1b[38;2;255;255;85m"}},
+    {15, {"\x1b[1;37m", "\x1b[97m", "\x1b[38;5;15m", "\x1b[38;2;255;255;255m"}},
 };
 
 // A horizontal line along the top pixel row of two cells and a vertical line down the left
@@ -60,14 +60,14 @@ TEST(BraillePicture, LinesOfEveryColourAtEveryDepth) {
                 set(across, x, 0, static_cast<uint8_t>(c.colour));
             }
             EXPECT_EQ(encodeBraille(across, 2, 1, depths[d]),
-                      std::string("\x1b[1;1H") + c.codes[d] + "⠉⠉")
+                      std::string("\x1b[40m\x1b[1;1H") + c.codes[d] + "⠉⠉")
                 << "colour " << c.colour << " depth " << d;
             FrameBuffer down = blankBuffer(2, 8);
             for (int y = 0; y < 8; ++y) {
                 set(down, 0, y, static_cast<uint8_t>(c.colour));
             }
             EXPECT_EQ(encodeBraille(down, 1, 2, depths[d]),
-                      std::string("\x1b[1;1H") + c.codes[d] + "⡇\x1b[2;1H⡇")
+                      std::string("\x1b[40m\x1b[1;1H") + c.codes[d] + "⡇\x1b[2;1H⡇")
                 << "colour " << c.colour << " depth " << d;
         }
     }
@@ -85,14 +85,14 @@ TEST(BraillePicture, EachPixelOfACellIsItsOwnDot) {
         FrameBuffer buffer = blankBuffer(2, 4);
         set(buffer, dot.x, dot.y, 7);
         EXPECT_EQ(encodeBraille(buffer, 1, 1, ColourDepth::indexed256),
-                  std::string("\x1b[1;1H\x1b[38;5;7m") + dot.cell)
+                  std::string("\x1b[40m\x1b[1;1H\x1b[38;5;7m") + dot.cell)
             << dot.x << "," << dot.y;
     }
 }
 
 // Two colours in one cell: the colour most of its dots have, on a tie the higher index; every
-// dot lit whatever its colour; an empty cell is a blank; a colour is written again only where
-// it changes.
+// dot lit whatever its colour; an empty cell is a blank on black; a colour is written again only
+// where it changes.
 TEST(BraillePicture, MixedCellsTakeTheMostCommonColourAndEmptyCellsAreBlank) {
     FrameBuffer buffer = blankBuffer(8, 4);
     set(buffer, 0, 0, 4); // cell 0: three red dots and one blue
@@ -105,9 +105,9 @@ TEST(BraillePicture, MixedCellsTakeTheMostCommonColourAndEmptyCellsAreBlank) {
     set(buffer, 3, 3, 3);
     set(buffer, 7, 3, 3); // cell 2 empty; cell 3 one cyan dot, the same colour again
     EXPECT_EQ(encodeBraille(buffer, 4, 1, ColourDepth::sixteen),
-              "\x1b[1;1H\x1b[31m⢋\x1b[36m⣉ ⢀");
+              "\x1b[40m\x1b[1;1H\x1b[31m⢋\x1b[36m⣉ ⢀");
     EXPECT_EQ(encodeBraille(buffer, 4, 1, ColourDepth::eight),
-              "\x1b[1;1H\x1b[0;31m⢋\x1b[0;36m⣉ ⢀");
+              "\x1b[40m\x1b[1;1H\x1b[22;31m⢋\x1b[22;36m⣉ ⢀");
 }
 
 // Cells beyond the buffer are blank; pixels beyond the cells asked for are not shown.
@@ -119,9 +119,9 @@ TEST(BraillePicture, BufferAndCellsOfDifferentSizes) {
         }
     }
     EXPECT_EQ(encodeBraille(buffer, 3, 2, ColourDepth::indexed256),
-              "\x1b[1;1H\x1b[38;5;15m⣿⡇ \x1b[2;1H⠉⠁ ");
+              "\x1b[40m\x1b[1;1H\x1b[38;5;15m⣿⡇ \x1b[2;1H⠉⠁ ");
     EXPECT_EQ(encodeBraille(buffer, 1, 1, ColourDepth::indexed256),
-              "\x1b[1;1H\x1b[38;5;15m⣿");
+              "\x1b[40m\x1b[1;1H\x1b[38;5;15m⣿");
 }
 
 const std::string sixelPalette =

@@ -1,0 +1,118 @@
+// The viewer in a real xterm on an X server of the test's own: with sixel graphics (-ti vt340)
+// the map comes as pixels, every line one pixel wide and as long as it is, in the palette's
+// colours; with TERM=xterm and no sixels, as braille in xterm's own colours for the 8-colour
+// codes. The screenshots are kept in the test build folder to be looked at.
+
+#include "line_map.h"
+#include "run_program.h"
+#include "temp_dir.h"
+#include "tmux_session.h"
+#include "x_display.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <thread>
+
+namespace {
+
+constexpr int columns = 80;
+constexpr int rows = 24;
+// xterm's default font cell; sixel pictures stop at a multiple of six rows above the last row.
+constexpr int cellWidth = 6;
+constexpr int cellHeight = 13;
+constexpr int sixelWidth = columns * cellWidth;
+constexpr int sixelHeight = cellHeight * (rows - 1) / 6 * 6;
+const std::string title = "levplot-xterm-test";
+
+// A PC colour as a sixel register shows it (percent of full scale, rounded).
+uint32_t sixelShade(int pcColour) {
+    static constexpr uint32_t shades[16] = {0x000000, 0x0000AB, 0x00AB00, 0x00ABAB, 0xAB0000,
+                                            0xAB00AB, 0xAB5400, 0xABABAB, 0x545454, 0x5454FF,
+                                            0x54FF54, 0x54FFFF, 0xFF5454, 0xFF54FF, 0xFFFF54,
+                                            0xFFFFFF};
+    return shades[pcColour];
+}
+
+// The colours xterm gives SGR 30-37 by default, and bold black.
+const std::map<int, uint32_t> xtermShades = {{1, 0x0000EE}, {2, 0x00CD00}, {3, 0x00CDCD},
+                                             {4, 0xCD0000}, {5, 0xCD00CD}, {6, 0xCDCD00},
+                                             {7, 0xE5E5E5}, {8, 0x7F7F7F}};
+
+class XtermPicture : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (findTool("xterm").empty() || findTool("xdotool").empty()) {
+            GTEST_SKIP() << "xterm or xdotool is not installed (packages xterm, xdotool)";
+        }
+        if (!server.start(1024, 768)) {
+            GTEST_SKIP() << "Xvfb is not available";
+        }
+    }
+
+    // Starts the viewer in an xterm at the top left of the screen and chooses E1M1.
+    void startViewer(const std::vector<std::string>& xtermOptions) {
+        writeFileBytes(dir.file("lines.wad"), linesWad());
+        std::filesystem::copy_file(builtShareDir() + "/Modern.fon", dir.file("Modern.fon"));
+        std::string script = "cd " + shellQuoted(dir.path()) +
+                             " && exec env -u DISPLAY TERM=xterm " +
+                             shellQuoted(builtProgram("levplot")) + " lines.wad";
+        std::vector<std::string> args = xtermOptions;
+        args.insert(args.end(), {"-T", title, "-geometry",
+                                 std::to_string(columns) + "x" + std::to_string(rows) + "+0+0",
+                                 "-e", "sh", "-c", script});
+        Environment env = {{"DISPLAY", server.display()}, {"LC_ALL", "C.UTF-8"}};
+        ASSERT_TRUE(xterm.start(findTool("xterm"), args, env, dir.file("xterm-out")));
+        ASSERT_TRUE(waitUntil([&] { return findWindow(server.display(), title) != 0; }));
+        std::string id = std::to_string(findWindow(server.display(), title));
+        std::this_thread::sleep_for(std::chrono::milliseconds(500)); // the menu comes up
+        runX(server.display(), "xdotool", {"windowfocus", "--sync", id});
+        runX(server.display(), "xdotool", {"type", "1 1"});
+        runX(server.display(), "xdotool", {"key", "Return"});
+    }
+
+    // Waits until the screen holds the colour, then saves the screenshot.
+    std::map<uint32_t, long> shotWhenShown(uint32_t colour, const std::string& name) {
+        std::map<uint32_t, long> counts;
+        waitUntil([&] {
+            counts = screenColourCounts(server.display());
+            return counts[colour] > 0;
+        });
+        runX(server.display(), "import",
+             {"-window", "root", "-crop", "600x400+0+0", std::string(XTERM_SHOT_DIR) + "/" + name});
+        return counts;
+    }
+
+    XServer server;
+    TempDir dir;
+    BackgroundProgram xterm;
+};
+
+TEST_F(XtermPicture, SixelsShowEveryLineOnePixelWideInItsColour) {
+    startViewer({"-ti", "vt340"});
+    std::map<uint32_t, long> counts = shotWhenShown(sixelShade(1), "xterm-sixels.png");
+    for (const MapLine& mapLine : mapLines) {
+        MapLine line = scaledLine(mapLine, sixelWidth, sixelHeight);
+        long length = std::max(line.x1 - line.x0, line.y1 - line.y0) + 1;
+        EXPECT_EQ(counts[sixelShade(line.colour)], length) << "colour " << line.colour;
+    }
+}
+
+TEST_F(XtermPicture, BrailleWithoutSixelsInTheTerminalsColours) {
+    startViewer({});
+    std::map<uint32_t, long> counts = shotWhenShown(xtermShades.at(1), "xterm-braille.png");
+    long lineDots = 0;
+    for (const auto& [pcColour, shade] : xtermShades) {
+        EXPECT_GT(counts[shade], 0) << "colour " << pcColour;
+        lineDots += counts[shade];
+    }
+    long screen = 1024L * 768;
+    long black = counts[0x000000];
+    long white = counts[0xFFFFFF]; // xterm's own border, and the screen beside the window
+    EXPECT_EQ(lineDots + black + white, screen) << "no colour but the lines', black and white";
+}
+
+} // namespace
