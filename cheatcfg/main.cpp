@@ -4,10 +4,27 @@
 #include "cheat_settings.h"
 #include "exe_file.h"
 #include "menu.h"
+#include "standard_options.h"
 
 #include <cstdio>
 
+namespace {
+
+constexpr const char* helpText =
+    "usage: cheatcfg [path]\n"
+    "Shows and edits the three cheat settings stored in the game's executable, path, or\n"
+    "DOOM.EXE in the current folder (versions 1.2, 1.5beta and 1.6beta).\n"
+    "  cheatcfg --help      this text\n"
+    "  cheatcfg --version   the version\n"
+    "An executable named --help or --version is given as ./--help or ./--version.\n";
+
+} // namespace
+
 int main(int argc, char** argv) {
+    int status = 0;
+    if (answerStandardOption(argc, argv, "cheatcfg", helpText, status)) {
+        return status;
+    }
     if (argc == 2) {
         exePath = argv[1];
     }

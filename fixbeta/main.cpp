@@ -1,6 +1,7 @@
 // The fixed patcher; PATCH_VARIANT names the variant this build patches for.
 
 #include "patch_file.h"
+#include "standard_options.h"
 
 #include <cstdio>
 #include <cstring>
@@ -40,6 +41,10 @@ int runPatcher(const PatchVariant& variant) {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    int status = 0;
+    if (answerStandardOption(argc, argv, PATCH_VARIANT.program, PATCH_VARIANT.helpText, status)) {
+        return status;
+    }
     return runPatcher(PATCH_VARIANT);
 }

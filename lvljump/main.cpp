@@ -2,12 +2,29 @@
 
 #include "first_map.h"
 #include "launch_command.h"
+#include "standard_options.h"
 #include "wad_file.h"
 
 #include <cstdint>
 #include <cstdio>
 
+namespace {
+
+constexpr const char* helpText =
+    "usage: lvljump [-1|-2|-3|-4|-5] <file.wad>\n"
+    "Starts the game, doom, with a DOOM WAD file added and warped to the file's first map, at\n"
+    "the skill given (3 without an option).\n"
+    "  lvljump --help      this text\n"
+    "  lvljump --version   the version\n"
+    "A WAD file named --help or --version is given as ./--help or ./--version.\n";
+
+} // namespace
+
 int main(int argc, char** argv) {
+    int status = 0;
+    if (answerStandardOption(argc, argv, "lvljump", helpText, status)) {
+        return status;
+    }
     if (argc != 2 && argc != 3) {
         std::fputs("usage: LVLJUMP [-1|2|3|4|5] <file.wad>\n", stderr);
         return 1;

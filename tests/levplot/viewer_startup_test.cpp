@@ -18,6 +18,10 @@ void copyFont(const TempDir& dir) {
 } // namespace
 
 TEST(ViewerStartup, WithoutTheFontNothingElseIsLookedAt) {
+    if (std::filesystem::exists(LEVPLOT_INSTALLED_FONT)) {
+        GTEST_SKIP() << "this tree is installed: the viewer falls back to "
+                     << LEVPLOT_INSTALLED_FONT;
+    }
     TempDir dir;
     writeFileBytes(dir.file("t.wad"), squareMaps({"E1M1"}));
     std::vector<std::string> argLists[] = {{}, {"t.wad"}, {"t.wad", "t.wad"}};

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Runs the installed programs, as a user would, from folders that hold no font: installed_runs.sh
+# WORK. Called by package_test.sh inside a mount namespace whose /usr holds the package.
+set -euo pipefail
+work=$1
+fail() { echo "$*"; exit 1; }
+unset DISPLAY WAYLAND_DISPLAY
+
+for program in levplot lvljump cheatcfg fix16b fix15b; do
+  out=$(/usr/bin/$program --version) || fail "$program --version ended with $?"
+  [[ $out == "$program (doomsuite) "[0-9]* ]] || fail "$program --version gave: $out"
+  out=$(/usr/bin/$program --help) || fail "$program --help ended with $?"
+  [[ $out == "usage: $program"* ]] || fail "$program --help gave: $out"
+done
+out=$(/usr/bin/levplot --help)
+[[ $out == *"/usr/share/doomsuite/Modern.fon"* ]] || fail "levplot --help names no font: $out"
+
+# The viewer from a folder without the font, then beside a file of that name that holds none.
+wad=/usr/share/games/doom/freedoom1.wad
+[[ -f $wad ]] || fail "$wad is missing: install the package freedoom"
+mkdir "$work/home"
+cd "$work/home"
+for folder in empty broken-font; do
+  mkdir "$folder"
+  [[ $folder == broken-font ]] && head -c 300 /dev/zero > "$folder/Modern.fon"
+  status=0
+  out=$(cd "$folder" && printf '1 1\n\n0\n' | /usr/bin/levplot "$wad" 2> "$work/err") || status=$?
+  [[ $status -eq 0 && ! -s $work/err ]] || fail "levplot in $folder: status $status, $(cat "$work/err")"
+  [[ $out == *"Stats for Episode: 1, Level: 1. Number of Things: "* ]] ||
+    fail "levplot in $folder drew no map: $out"
+done
+
+# fix16b on a stand-in DOOM.EXE 1.6beta: its exact length, 9 weapons in the stretch it patches.
+mkdir exe
+cd exe
+head -c 658469 /dev/zero > DOOM.EXE
+printf '\xb9\x09\x00\x00\x00\xc7\x40\xb0\x02\x00\x00\x00' |
+  dd of=DOOM.EXE bs=1 seek=468648 conv=notrunc status=none
+out=$(printf 'y\n' | /usr/bin/fix16b) || fail "fix16b ended with $?: $out"
+[[ $out == *"Done!" ]] || fail "fix16b gave: $out"
+[[ $(stat -c %s DOOM.EXE) -eq 658469 ]] || fail "fix16b changed the length"
+[[ $(od -An -tx1 -j468648 -N2 DOOM.EXE) == " b9 08" ]] || fail "fix16b wrote no 8"
+
+man -P cat levplot 2>/dev/null | grep -q 'levplot \\- list, draw\|levplot - list, draw' ||
+  fail "man levplot shows no page"
