@@ -12,8 +12,8 @@ namespace {
 
 constexpr const char* helpText =
     "usage: cheatcfg [path]\n"
-    "Shows and edits the three cheat settings stored in the game's executable, path, or\n"
-    "DOOM.EXE in the current folder (versions 1.2, 1.5beta and 1.6beta).\n"
+    "Shows and edits the three cheat settings stored in the game's executable, path,\n"
+    "or DOOM.EXE in the current folder (versions 1.2, 1.5beta and 1.6beta).\n"
     "  cheatcfg --help      this text\n"
     "  cheatcfg --version   the version\n"
     "An executable named --help or --version is given as ./--help or ./--version.\n";

@@ -22,8 +22,9 @@ inline constexpr uint8_t replacementBytes[patchLength] = {0xb9, 0x08, 0x00, 0x00
 inline constexpr PatchVariant fix16bVariant = {
     "fix16b",
     "usage: fix16b\n"
-    "Verifies and rewrites 12 bytes at offset 468648 of DOOM.EXE 1.6beta in the current folder,\n"
-    "after asking, so that the all-weapons cheat gives 8 weapons. Keep a copy of DOOM.EXE.\n"
+    "Asks, then verifies and rewrites 12 bytes at offset 468648 of DOOM.EXE 1.6beta in\n"
+    "the current folder, so that the all-weapons cheat gives 8 weapons.\n"
+    "Keep a copy of DOOM.EXE.\n"
     "  fix16b --help      this text\n"
     "  fix16b --version   the version\n",
     "This program patch DOOM ver 1.6beta so you can use QBZRT cheat and use the\nshoutgun.\n"
@@ -32,8 +33,9 @@ inline constexpr PatchVariant fix16bVariant = {
 inline constexpr PatchVariant fix15bVariant = {
     "fix15b",
     "usage: fix15b\n"
-    "Verifies and rewrites 12 bytes at offset 466440 of DOOM.EXE 1.5beta in the current folder,\n"
-    "after asking, so that the all-weapons cheat gives 8 weapons. Keep a copy of DOOM.EXE.\n"
+    "Asks, then verifies and rewrites 12 bytes at offset 466440 of DOOM.EXE 1.5beta in\n"
+    "the current folder, so that the all-weapons cheat gives 8 weapons.\n"
+    "Keep a copy of DOOM.EXE.\n"
     "  fix15b --help      this text\n"
     "  fix15b --version   the version\n",
     "This program patch DOOM ver 1.5beta so you can use QBZRT cheat without to crash.\n"

@@ -6,10 +6,10 @@ namespace {
 constexpr const char* helpText =
     "usage: levplot <file.wad>\n"
     "       levplot [--png dir] [--svg dir] [--size WIDTHxHEIGHT] <file.wad>\n"
-    "Lists the maps E1M1 to E3M9 of a DOOM WAD file, draws the one chosen and counts its\n"
-    "things. The label font Modern.fon is looked for in the current folder, then in\n"
-    LEVPLOT_INSTALLED_FONT ".\n"
-    "With --png or --svg it writes every map as a picture file into that folder instead.\n"
+    "Lists the maps E1M1 to E3M9 of a DOOM WAD file, draws the one chosen and counts\n"
+    "its things. The label font Modern.fon is looked for in the current folder, then\n"
+    "as " LEVPLOT_INSTALLED_FONT ".\n"
+    "With --png or --svg it writes every map as a picture file into that folder.\n"
     "  levplot --help      this text\n"
     "  levplot --version   the version\n"
     "A WAD file named --help or --version is given as ./--help or ./--version.\n";

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 namespace {
 
 const char* const programs[] = {"levplot", "lvljump", "cheatcfg", "fix16b", "fix15b"};
+constexpr size_t consoleColumns = 80;
 
 // Runs a built program in a folder that holds no font and no DOOM.EXE, with no input.
 ProgramResult runIn(const TempDir& dir, const std::string& program,
@@ -32,6 +34,11 @@ TEST(StandardOptions, HelpAndVersionComeFirstOnStandardOutput) {
         EXPECT_EQ(help.out.rfind(std::string("usage: ") + program, 0), 0u) << help.out;
         EXPECT_EQ(help.out.back(), '\n') << program;
         EXPECT_EQ(help.err, "") << program;
+        // Read on an 80-column console too.
+        std::istringstream lines(help.out);
+        for (std::string line; std::getline(lines, line);) {
+            EXPECT_LE(line.size(), consoleColumns) << program << ": " << line;
+        }
 
         ProgramResult version = runIn(dir, program, {"--version"});
         EXPECT_EQ(version.status, 0) << program;
@@ -47,9 +54,9 @@ TEST(StandardOptions, AnswerThatCannotBeWrittenFails) {
             RunOptions options;
             options.workingDirectory = dir.path();
             options.closedInput = true;
-            ProgramResult result = runProgram("/bin/sh", {"-c", "exec \"$0\" \"$1\" > /dev/full",
-                                            builtProgram(program), option},
-                                options);
+            ProgramResult result = runProgram(
+                "/bin/sh", {"-c", "exec \"$0\" \"$1\" > /dev/full", builtProgram(program), option},
+                options);
             EXPECT_EQ(result.status, 1) << program << " " << option;
         }
     }
