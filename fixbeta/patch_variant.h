@@ -22,7 +22,7 @@ inline constexpr uint8_t replacementBytes[patchLength] = {0xb9, 0x08, 0x00, 0x00
 inline constexpr PatchVariant fix16bVariant = {
     "fix16b",
     "usage: fix16b\n"
-    "Asks, then verifies and rewrites 12 bytes at offset 468648 of DOOM.EXE 1.6beta in\n"
+    "Asks, then checks and rewrites 12 bytes at offset 468648 of DOOM.EXE 1.6beta in\n"
     "the current folder, so that the all-weapons cheat gives 8 weapons.\n"
     "Keep a copy of DOOM.EXE.\n"
     "  fix16b --help      this text\n"
@@ -33,7 +33,7 @@ inline constexpr PatchVariant fix16bVariant = {
 inline constexpr PatchVariant fix15bVariant = {
     "fix15b",
     "usage: fix15b\n"
-    "Asks, then verifies and rewrites 12 bytes at offset 466440 of DOOM.EXE 1.5beta in\n"
+    "Asks, then checks and rewrites 12 bytes at offset 466440 of DOOM.EXE 1.5beta in\n"
     "the current folder, so that the all-weapons cheat gives 8 weapons.\n"
     "Keep a copy of DOOM.EXE.\n"
     "  fix15b --help      this text\n"
