@@ -21,6 +21,9 @@ constexpr int dotsAcross = 2;
 constexpr int dotsDown = 4;
 // Sixel images are drawn in bands of six pixel rows.
 constexpr int sixelBand = 6;
+// Colour counts a terminal description gives: the 256-colour palette, the eight with bright.
+constexpr int indexedColours = 256;
+constexpr int brightColours = 16;
 
 ChafaTermInfo* termInfo = nullptr;
 ChafaPixelMode pixelMode = CHAFA_PIXEL_MODE_SYMBOLS;
@@ -72,9 +75,9 @@ ColourDepth chooseColourDepth() {
         return ColourDepth::trueColour;
     }
     int colours = terminalColourCount();
-    return colours >= 256  ? ColourDepth::indexed256
-           : colours >= 16 ? ColourDepth::sixteen
-                           : ColourDepth::eight;
+    return colours >= indexedColours  ? ColourDepth::indexed256
+           : colours >= brightColours ? ColourDepth::sixteen
+                                      : ColourDepth::eight;
 }
 
 // Pixel pictures leave the bottom row free: an image touching it would scroll the screen.

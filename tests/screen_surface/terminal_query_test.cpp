@@ -2,6 +2,7 @@
 // probe on a terminal of the test's own (a pseudo-terminal), which answers as a terminal with
 // sixels, with the kitty protocol, with neither, or not at all.
 
+#include "run_program.h"
 #include "terminal_query.h"
 
 #include <gtest/gtest.h>
@@ -111,12 +112,17 @@ class PtyProbe {
         return true;
     }
 
+    // Reads until the probe has ended, and its exit status; -1 when it had to be killed.
     int wait() {
         readUntil("\x01never", 10);
         int status = 0;
-        waitpid(pid_, &status, 0);
+        bool ended = waitUntil([&] { return waitpid(pid_, &status, WNOHANG) == pid_; }, 2);
+        if (!ended) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, &status, 0);
+        }
         pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
     std::string out;
@@ -170,6 +176,26 @@ TEST(TerminalQuery, EachAnswerGivesItsPictureAndTypedKeysAreKept) {
         EXPECT_NE(key, std::string::npos) << c.what;
         EXPECT_LT(picture, key) << c.what << ": the picture is shown before the key is taken";
         EXPECT_NE(out.find("pressed=0", key), std::string::npos) << c.what;
+    }
+}
+
+// Keys typed ahead of the question, more than the key wait takes: the key wait gets the first,
+// the switch to text mode hands the rest to line input, in the order typed.
+TEST(TerminalQuery, KeysTheKeyWaitLeavesGoToTheLineInput) {
+    for (const char* answer : {"\x1b[?1;2c", static_cast<const char*>(nullptr)}) {
+        PtyProbe probe;
+        ASSERT_TRUE(probe.start("xterm", false,
+                                {"mode:-2", "picture", "key", "mode:-1", "mode:3", "line"}));
+        probe.type("kab\n");
+        ASSERT_TRUE(probe.readUntil("\x1b[c"));
+        if (answer != nullptr) {
+            probe.type(answer);
+        }
+        EXPECT_EQ(probe.wait(), 0);
+        size_t key = probe.out.find("key=107");
+        ASSERT_NE(key, std::string::npos) << probe.out.substr(0, 300);
+        EXPECT_NE(probe.out.find("line=[ab]", key), std::string::npos)
+            << (answer != nullptr ? "answered" : "silent");
     }
 }
 
