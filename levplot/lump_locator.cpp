@@ -11,10 +11,9 @@ LevelLumps levelLumps;
 uint8_t* vertexBuffer = nullptr;
 int32_t vertexBufferSize = 0;
 
-namespace {
-
-// "E%dM%d" of the chosen map.
 char levelId[5];
+
+namespace {
 
 struct LevelLumpName {
     const char* name; // an entry is recognised when its name begins with this

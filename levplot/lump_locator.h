@@ -19,6 +19,8 @@ struct LevelLumps {
 };
 
 extern LevelLumps levelLumps;
+// "E%dM%d" of the map locateLevelLumps looked for last; the picture's title.
+extern char levelId[5];
 
 // The largest VERTEXES lump that one buffer takes.
 inline constexpr int32_t vertexBufferLimit = 65535;

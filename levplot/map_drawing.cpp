@@ -172,6 +172,7 @@ void drawMapPicture() {
 
 void drawMap() {
     mapPictureBox = mapBoundingBox();
+    setPictureTitle(levelId);
     setVideoMode(bestGraphicsMode);
     setRedrawStep(drawMapPicture);
     drawMapPicture();
@@ -179,6 +180,7 @@ void drawMap() {
     }
     readKey();
     setRedrawStep(nullptr);
+    setPictureTitle(nullptr);
     setVideoMode(startupVideoMode);
 }
 

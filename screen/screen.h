@@ -70,6 +70,9 @@ void plotWorldPoint(double x, double y);
 // view): everything from setWorldWindow on, drawn into the cleared frame buffer. nullptr: none.
 using RedrawStep = void (*)();
 void setRedrawStep(RedrawStep step);
+// Names the picture for the window's title ("E1M1"); with a redraw step the title also says
+// what the mouse does there. nullptr: none, the title is the program's name.
+void setPictureTitle(const char* name);
 
 // The drawing as vectors in world units, reported besides the pixels while a sink is set: each
 // line as asked (unclipped), each point, and each text as the segments of its glyphs (strokes

@@ -8,7 +8,8 @@
 
 namespace {
 RedrawStep redrawStep = nullptr;
-}
+std::string title;
+} // namespace
 
 void setRedrawStep(RedrawStep step) {
     redrawStep = step;
@@ -26,4 +27,12 @@ void redrawPicture() {
     std::fill(buffer.pixels.begin(), buffer.pixels.end(), uint8_t{0});
     resetDrawingState();
     redrawStep();
+}
+
+void setPictureTitle(const char* name) {
+    title = name != nullptr ? name : "";
+}
+
+const std::string& pictureTitle() {
+    return title;
 }

@@ -1,10 +1,12 @@
 #include "frame_buffer.h"
 #include "picture_redraw.h"
 #include "surfaces.h"
+#include "window_mouse.h"
 
 #include <SDL.h>
 #include <algorithm>
 #include <cerrno>
+#include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -27,6 +29,8 @@ std::vector<uint8_t> shownPixels; // the frame buffer as last presented
 std::vector<uint8_t> rgbaPixels;
 bool presentDue = false;
 bool resizeDue = false;
+bool viewDue = false;   // the mouse changed the view: draw the picture afresh
+std::string shownTitle; // the window's title as last set
 
 bool isSet(const char* name) {
     const char* value = std::getenv(name);
@@ -167,6 +171,54 @@ int textKey(const char* text) {
     return 0;
 }
 
+// The inverse of present's placement: window coordinates (points) to the output's pixels, then
+// into the rectangle the buffer fills, pixel centres kept.
+PixelPoint windowToBuffer(int windowX, int windowY) {
+    const FrameBuffer& buffer = frameBuffer();
+    int windowWidth = 0;
+    int windowHeight = 0;
+    int outputWidth = 0;
+    int outputHeight = 0;
+    SDL_GetWindowSize(window, &windowWidth, &windowHeight);
+    SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
+    SDL_Rect target = fittedRectangle(outputWidth, outputHeight, buffer.width, buffer.height);
+    double outputX = windowX * static_cast<double>(outputWidth) / std::max(1, windowWidth);
+    double outputY = windowY * static_cast<double>(outputHeight) / std::max(1, windowHeight);
+    return {(outputX - target.x + 0.5) * buffer.width / target.w - 0.5,
+            (outputY - target.y + 0.5) * buffer.height / target.h - 0.5};
+}
+
+// The program's name, and the picture's with what works in the window when it can be redrawn.
+std::string wantedTitle() {
+    std::string title = program_invocation_short_name;
+    if (!pictureTitle().empty()) {
+        title += " " + pictureTitle();
+        if (hasRedrawStep()) {
+            title += " \xE2\x80\x94 any key goes on; wheel zooms, drag moves";
+        }
+    }
+    return title;
+}
+
+// X's title conversion follows the character type locale, which the programs leave at "C";
+// UTF-8 for the title's dash, for that call alone.
+void setUtf8Title(const std::string& title) {
+    std::string saved = std::setlocale(LC_CTYPE, nullptr);
+    bool utf8 = std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr;
+    SDL_SetWindowTitle(window, title.c_str());
+    if (utf8) {
+        std::setlocale(LC_CTYPE, saved.c_str());
+    }
+}
+
+void followTitle() {
+    std::string title = wantedTitle();
+    if (title != shownTitle) {
+        setUtf8Title(title);
+        shownTitle = title;
+    }
+}
+
 int keyFromEvent(const SDL_Event& event) {
     switch (event.type) {
     case SDL_QUIT:
@@ -185,6 +237,9 @@ int keyFromEvent(const SDL_Event& event) {
     case SDL_TEXTINPUT:
         return textKey(event.text.text);
     default:
+        if (hasRedrawStep() && viewFromMouse(event, windowToBuffer)) {
+            viewDue = true;
+        }
         return -1;
     }
 }
@@ -217,8 +272,13 @@ int pollWindowSurface() {
     while (key < 0 && SDL_PollEvent(&event) != 0) {
         key = keyFromEvent(event);
     }
+    followTitle();
     if (resizeDue) {
         followWindowSize();
+    }
+    if (viewDue) {
+        viewDue = false;
+        redrawPicture();
     }
     if (presentDue || frameBuffer().pixels != shownPixels) {
         present();
@@ -245,6 +305,7 @@ bool openWindowSurface() {
     SDL_GetWindowSize(window, &width, &height);
     resetFrameBuffer(width, height);
     makeTexture(width, height);
+    followTitle();
     presentDue = true;
     return true;
 }
@@ -267,5 +328,7 @@ void closeWindowSurface() {
     shownPixels.clear();
     presentDue = false;
     resizeDue = false;
+    viewDue = false;
+    shownTitle.clear();
     SDL_Quit(); // all of SDL: a later window starts afresh
 }

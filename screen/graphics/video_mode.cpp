@@ -4,6 +4,7 @@
 #include "surface.h"
 #include "surfaces.h"
 #include "terminal.h"
+#include "world_window.h"
 
 namespace {
 
@@ -57,6 +58,7 @@ bool openOffscreenPicture(int width, int height) {
         return false;
     }
     closeSurface();
+    resetView();
     resetFrameBuffer(width, height);
     for (const SurfaceEntry& entry : surfaces) {
         if (entry.kind == SurfaceKind::offscreen) {
@@ -82,6 +84,7 @@ void setVideoMode(int16_t mode) {
         break;
     case bestGraphicsMode:
         closeSurface();
+        resetView();
         openBestSurface();
         break;
     default:

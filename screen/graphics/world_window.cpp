@@ -8,6 +8,21 @@ WorldWindow worldWindow;
 
 namespace {
 
+// The window as the program asked for it, edges ordered.
+struct AskedWindow {
+    bool invertY = false;
+    double lowX = 0.0, highX = 1.0, lowY = 0.0, highY = 1.0;
+};
+AskedWindow asked;
+
+// The view: the part of the whole picture shown, as fractions of it from its top left, the same
+// scale on both axes. {0, 0, 1} is the whole picture.
+struct View {
+    double left, top, size;
+};
+constexpr View wholeView = {0.0, 0.0, 1.0};
+View view = wholeView;
+
 // A window is usable when its edges are finite and distinct and its scale stays finite.
 bool usableSpan(double low, double high) {
     double span = high - low;
@@ -21,6 +36,56 @@ double unmapAxis(double pixel, double origin, double span, int size) {
     return size > 1 ? origin + pixel * span / static_cast<double>(size - 1) : origin;
 }
 
+bool isWhole(const View& v) {
+    return v.left == wholeView.left && v.top == wholeView.top && v.size == wholeView.size;
+}
+
+// The map of worldWindow for the window's edges: the low edge at pixel 0, the high edge at the
+// last pixel, the larger y at the top when inverted.
+void mapEdges(double lowX, double highX, double lowY, double highY) {
+    WorldWindow& window = worldWindow;
+    window.originX = lowX;
+    window.spanX = highX - lowX;
+    if (asked.invertY) {
+        window.signY = -1.0;
+        window.originY = -highY;
+        window.spanY = -lowY - -highY;
+    } else {
+        window.signY = 1.0;
+        window.originY = lowY;
+        window.spanY = highY - lowY;
+    }
+}
+
+// The asked window mapped through the view; exactly the asked window for the whole view.
+void applyView() {
+    if (isWhole(view)) {
+        mapEdges(asked.lowX, asked.highX, asked.lowY, asked.highY);
+        return;
+    }
+    double spanX = asked.highX - asked.lowX;
+    double spanY = asked.highY - asked.lowY;
+    double lowX = asked.lowX + view.left * spanX;
+    double highX = lowX + view.size * spanX;
+    double lowY = asked.lowY + view.top * spanY;
+    double highY = lowY + view.size * spanY;
+    if (asked.invertY) {
+        highY = asked.highY - view.top * spanY;
+        lowY = highY - view.size * spanY;
+    }
+    mapEdges(lowX, highX, lowY, highY);
+}
+
+// Where a pixel lies across the buffer, from 0 at the first pixel's centre to 1 at the last's.
+double pixelFraction(double pixel, int size) {
+    return size > 1 ? pixel / static_cast<double>(size - 1) : 0.0;
+}
+
+// Keeps the centre of the view over the picture, so some of the map always shows.
+double keptOver(double edge, double size) {
+    return std::fmin(std::fmax(edge, -size / 2), 1.0 - size / 2);
+}
+
 } // namespace
 
 void setWorldWindow(int16_t invertY, double x1, double y1, double x2, double y2) {
@@ -31,19 +96,9 @@ void setWorldWindow(int16_t invertY, double x1, double y1, double x2, double y2)
     if (!usableSpan(lowX, highX) || !usableSpan(lowY, highY)) {
         return;
     }
-    WorldWindow& window = worldWindow;
-    window.set = true;
-    window.originX = lowX;
-    window.spanX = highX - lowX;
-    if (invertY != 0) {
-        window.signY = -1.0;
-        window.originY = -highY;
-        window.spanY = -lowY - -highY;
-    } else {
-        window.signY = 1.0;
-        window.originY = lowY;
-        window.spanY = highY - lowY;
-    }
+    worldWindow.set = true;
+    asked = {invertY != 0, lowX, highX, lowY, highY};
+    applyView();
 }
 
 PixelPoint pixelToWorld(double x, double y) {
@@ -58,4 +113,50 @@ PixelPoint pixelToWorld(double x, double y) {
 
 void resetWorldWindow() {
     worldWindow.set = false;
+}
+
+bool viewIsWhole() {
+    return isWhole(view);
+}
+
+void resetView() {
+    view = wholeView;
+    applyView();
+}
+
+bool zoomView(double pixelX, double pixelY, double factor) {
+    if (!worldWindow.set || !(factor > 0.0)) {
+        return false;
+    }
+    const FrameBuffer& buffer = frameBuffer();
+    double fx = pixelFraction(pixelX, buffer.width);
+    double fy = pixelFraction(pixelY, buffer.height);
+    double smallest = std::fmin(1.0, smallestViewSpan / (asked.highX - asked.lowX));
+    double size = std::fmax(view.size / factor, smallest);
+    View zoomed = wholeView;
+    if (size < 1.0) {
+        // The picture's point under the pixel stays under it.
+        zoomed.left = keptOver(view.left + fx * (view.size - size), size);
+        zoomed.top = keptOver(view.top + fy * (view.size - size), size);
+        zoomed.size = size;
+    }
+    bool changed =
+        !(zoomed.left == view.left && zoomed.top == view.top && zoomed.size == view.size);
+    view = zoomed;
+    applyView();
+    return changed;
+}
+
+bool moveView(double pixelDx, double pixelDy) {
+    if (!worldWindow.set) {
+        return false;
+    }
+    const FrameBuffer& buffer = frameBuffer();
+    View moved = view;
+    moved.left = keptOver(view.left - pixelFraction(pixelDx, buffer.width) * view.size, view.size);
+    moved.top = keptOver(view.top - pixelFraction(pixelDy, buffer.height) * view.size, view.size);
+    bool changed = moved.left != view.left || moved.top != view.top;
+    view = moved;
+    applyView();
+    return changed;
 }

@@ -44,3 +44,17 @@ PixelPoint pixelToWorld(double x, double y);
 
 // Forgets the window set last: world coordinates are pixel coordinates again.
 void resetWorldWindow();
+
+// Zoom and pan: a view that shows part of the asked window across the whole buffer, the same
+// scale on both axes; the program's window stays as it asked. Changes take effect at once and
+// last until resetView, which the mode switch calls.
+inline constexpr double smallestViewSpan = 64; // world units across, the deepest zoom
+bool viewIsWhole();
+void resetView();
+// Scales the view by factor (above 1 zooms in) about the buffer position (x, y), which keeps
+// its world point; never past the whole window nor below smallestViewSpan across; zooming out
+// to the whole window is the whole view again. True when the view changed.
+bool zoomView(double pixelX, double pixelY, double factor);
+// Moves the picture by (dx, dy) pixels under a fixed window, as far as the window's centre stays
+// over the asked window. True when the view changed.
+bool moveView(double pixelDx, double pixelDy);

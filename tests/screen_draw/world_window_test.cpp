@@ -172,4 +172,39 @@ TEST_F(DrawTest, ColoursKeepLowFourBits) {
     }
 }
 
+// The zoom view: the world point under the zoom's pixel stays there, the picture shrinks to
+// no less than smallestViewSpan across, a move never takes the buffer's centre off the window,
+// and zooming out past the whole window is exactly the unzoomed mapping again.
+TEST_F(DrawTest, ViewZoomsAboutAPixelWithinItsLimits) {
+    freshBuffer(width, height);
+    resetView();
+    setWorldWindow(1, 0, 0, 1000, 750);
+    auto across = [] { return pixelToWorld(width - 1, 0).x - pixelToWorld(0, 0).x; };
+    PixelPoint under = pixelToWorld(10, 20);
+    EXPECT_TRUE(zoomView(10, 20, 1.25));
+    EXPECT_NEAR(pixelToWorld(10, 20).x, under.x, 1e-9);
+    EXPECT_NEAR(pixelToWorld(10, 20).y, under.y, 1e-9);
+    EXPECT_NEAR(across(), 1000 / 1.25, 1e-9);
+    setWorldWindow(1, 0, 0, 1000, 750);
+    EXPECT_NEAR(across(), 1000 / 1.25, 1e-9) << "the view outlasts the program's window";
+
+    EXPECT_TRUE(zoomView(10, 20, 1e9));
+    EXPECT_NEAR(across(), smallestViewSpan, 1e-9);
+    EXPECT_FALSE(zoomView(10, 20, 1.25)) << "no deeper";
+
+    EXPECT_TRUE(moveView(1e9, -1e9));
+    PixelPoint centre = pixelToWorld((width - 1) / 2.0, (height - 1) / 2.0);
+    EXPECT_GE(centre.x, 0);
+    EXPECT_LE(centre.x, 1000);
+    EXPECT_GE(centre.y, 0);
+    EXPECT_LE(centre.y, 750);
+
+    EXPECT_TRUE(zoomView(0, 0, 1e-9));
+    EXPECT_TRUE(viewIsWhole());
+    EXPECT_EQ(worldToPixel(1000, 0).x, width - 1);
+    EXPECT_EQ(worldToPixel(1000, 0).y, height - 1);
+    EXPECT_EQ(worldToPixel(0, 750).x, 0);
+    EXPECT_EQ(worldToPixel(0, 750).y, 0);
+}
+
 } // namespace

@@ -12,6 +12,8 @@
 //   surface    prints "surface=KIND WxH"
 //   picture    fills the frame buffer with a test picture (see fillPicture)
 //   redraw     makes the test picture the screen's redraw step
+//   lines      draws the line picture (see drawLines) and makes it the redraw step
+//   title:NAME setPictureTitle(NAME)
 //   sleep:MS   waitfile:PATH (waits until PATH exists)
 //   note:PATH  writes the probe's process id to PATH, so a test knows how far it came
 
@@ -65,6 +67,24 @@ void fillPicture() {
     }
     for (int y = h / 2 + 1; y < h - 1; ++y) {
         setFramePixel(w / 2 + (y - h / 2), y, 15);
+    }
+}
+
+// World lines one unit to the pixel on a 1024 by 768 buffer, y upwards: vertical lines at
+// x = 300 (green), 302 (cyan) and 700 (red), a horizontal blue line at y = 367 (row 400).
+void drawLines() {
+    setWorldWindow(worldYUp, 0, 767, 1023, 0);
+    struct Line {
+        int16_t colour;
+        double x0, y0, x1, y1;
+    } lines[] = {{green, 300, 0, 300, 767},
+                 {cyan, 302, 0, 302, 767},
+                 {red, 700, 0, 700, 767},
+                 {blue, 0, 367, 1023, 367}};
+    for (const Line& line : lines) {
+        setColour(line.colour);
+        moveToWorld(line.x0, line.y0);
+        lineToWorld(line.x1, line.y1);
     }
 }
 
@@ -157,6 +177,11 @@ bool run(const std::string& op) {
         fillPicture();
     } else if (name == "redraw") {
         setRedrawStep(fillPicture);
+    } else if (name == "lines") {
+        drawLines();
+        setRedrawStep(drawLines);
+    } else if (name == "title") {
+        setPictureTitle(arg.c_str());
     } else if (name == "sleep") {
         std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(arg.c_str())));
     } else if (name == "waitfile") {

@@ -153,13 +153,20 @@ std::string runX(const std::string& display, const std::string& tool,
     return result.status == 0 ? result.out : std::string();
 }
 
-std::map<uint32_t, long> screenColourCounts(const std::string& display) {
+std::vector<uint32_t> screenPixels(const std::string& display) {
     std::string rgb = runX(display, "import", {"-window", "root", "-depth", "8", "rgb:-"});
-    std::map<uint32_t, long> counts;
+    std::vector<uint32_t> pixels;
     for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
-        uint32_t colour = static_cast<uint32_t>(static_cast<unsigned char>(rgb[i])) << 16 |
-                          static_cast<uint32_t>(static_cast<unsigned char>(rgb[i + 1])) << 8 |
-                          static_cast<unsigned char>(rgb[i + 2]);
+        pixels.push_back(static_cast<uint32_t>(static_cast<unsigned char>(rgb[i])) << 16 |
+                         static_cast<uint32_t>(static_cast<unsigned char>(rgb[i + 1])) << 8 |
+                         static_cast<unsigned char>(rgb[i + 2]));
+    }
+    return pixels;
+}
+
+std::map<uint32_t, long> screenColourCounts(const std::string& display) {
+    std::map<uint32_t, long> counts;
+    for (uint32_t colour : screenPixels(display)) {
         ++counts[colour];
     }
     return counts;
@@ -168,6 +175,35 @@ std::map<uint32_t, long> screenColourCounts(const std::string& display) {
 unsigned long findWindow(const std::string& display, const std::string& title) {
     std::string found = runX(display, "xdotool", {"search", "--name", "^" + title + "$"});
     return found.empty() ? 0 : std::strtoul(found.c_str(), nullptr, 10);
+}
+
+unsigned long findWindowOfClass(const std::string& display, const std::string& className) {
+    std::string found = runX(display, "xdotool", {"search", "--class", "^" + className + "$"});
+    return found.empty() ? 0 : std::strtoul(found.c_str(), nullptr, 10);
+}
+
+std::string windowTitle(const std::string& display, unsigned long window) {
+    Display* connection = XOpenDisplay(display.c_str());
+    if (connection == nullptr) {
+        return "";
+    }
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* value = nullptr;
+    std::string title;
+    if (XGetWindowProperty(connection, window, XInternAtom(connection, "_NET_WM_NAME", False), 0,
+                           1024, False, XInternAtom(connection, "UTF8_STRING", False), &type,
+                           &format, &count, &after, &value) == Success &&
+        value != nullptr) {
+        title.assign(reinterpret_cast<const char*>(value), count);
+    }
+    if (value != nullptr) {
+        XFree(value);
+    }
+    XCloseDisplay(connection);
+    return title;
 }
 
 bool requestWindowClose(const std::string& display, unsigned long window) {

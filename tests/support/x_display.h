@@ -50,9 +50,15 @@ std::string runX(const std::string& display, const std::string& tool,
 
 // How many pixels of the root window have each colour (0xRRGGBB).
 std::map<uint32_t, long> screenColourCounts(const std::string& display);
+// The root window's pixels (0xRRGGBB), row by row; empty when it cannot be read.
+std::vector<uint32_t> screenPixels(const std::string& display);
 
 // The id of the window with this title, or 0 when there is none.
 unsigned long findWindow(const std::string& display, const std::string& title);
+// The id of the window of this class (a program's windows are of its name's class), or 0.
+unsigned long findWindowOfClass(const std::string& display, const std::string& className);
+// The window's title as the window manager reads it (_NET_WM_NAME, UTF-8).
+std::string windowTitle(const std::string& display, unsigned long window);
 // Sends the window the close request a window manager sends when its close button is pressed.
 bool requestWindowClose(const std::string& display, unsigned long window);
 
