@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <initializer_list>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,13 +22,19 @@
 namespace {
 
 enum class PictureKind { png, svg };
+constexpr int pictureKindCount = 2;
+constexpr mode_t newFolderMode = 0777; // less the umask, as for any folder a program creates
+
+int slot(PictureKind kind) {
+    return static_cast<int>(kind);
+}
 
 struct PictureFolder {
     const char* path = nullptr; // as given; nullptr when this kind is not written
     int descriptor = -1;
 };
 
-PictureFolder folders[2];
+PictureFolder folders[pictureKindCount];
 ExportOptions options;
 
 const char* extension(PictureKind kind) {
@@ -36,7 +43,7 @@ const char* extension(PictureKind kind) {
 
 // Opens the folder, creating it (one level) when it does not exist yet.
 bool openFolder(PictureFolder& folder) {
-    if (mkdir(folder.path, 0777) != 0 && errno != EEXIST) {
+    if (mkdir(folder.path, newFolderMode) != 0 && errno != EEXIST) {
         return false;
     }
     folder.descriptor = open(folder.path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -53,8 +60,8 @@ void closeFolders() {
 }
 
 bool openFolders() {
-    folders[0].path = options.pngFolder;
-    folders[1].path = options.svgFolder;
+    folders[slot(PictureKind::png)].path = options.pngFolder;
+    folders[slot(PictureKind::svg)].path = options.svgFolder;
     for (PictureFolder& folder : folders) {
         if (folder.path != nullptr && !openFolder(folder)) {
             std::fprintf(stderr, "Can't write to %s: %s\n", folder.path, std::strerror(errno));
@@ -90,7 +97,7 @@ void reportWritten(const std::string& fileName) {
 }
 
 bool reportWriteFailure(PictureKind kind, const std::string& fileName, int error) {
-    std::fprintf(stderr, "Can't write %s/%s: %s\n", folders[static_cast<int>(kind)].path,
+    std::fprintf(stderr, "Can't write %s/%s: %s\n", folders[slot(kind)].path,
                  fileName.c_str(), std::strerror(error));
     return false;
 }
@@ -112,27 +119,30 @@ bool finishPicture(PictureKind kind, ReplacementFile& file, const std::string& n
 // One map in every kind asked for: the SVG written while the picture is drawn, the PNG from the
 // pixels that drawing left. False after a file could not be written; nothing of it is left.
 bool exportMap(const MapName& map) {
-    ReplacementFile files[2];
-    std::string names[2];
-    for (int k = 0; k < 2; ++k) {
-        names[k] = std::string(map.text) + extension(static_cast<PictureKind>(k));
+    ReplacementFile files[pictureKindCount];
+    std::string names[pictureKindCount];
+    for (PictureKind kind : {PictureKind::png, PictureKind::svg}) {
+        int k = slot(kind);
+        names[k] = std::string(map.text) + extension(kind);
         if (folders[k].path != nullptr &&
             !startReplacement(files[k], folders[k].descriptor, names[k].c_str())) {
-            discardReplacement(files[0]);
-            return reportWriteFailure(static_cast<PictureKind>(k), names[k], files[k].error);
+            discardReplacement(files[slot(PictureKind::png)]);
+            return reportWriteFailure(kind, names[k], files[k].error);
         }
     }
-    ReplacementFile& png = files[static_cast<int>(PictureKind::png)];
-    ReplacementFile& svg = files[static_cast<int>(PictureKind::svg)];
+    ReplacementFile& png = files[slot(PictureKind::png)];
+    ReplacementFile& svg = files[slot(PictureKind::svg)];
     drawPicture(svg.stream);
     errno = 0;
-    bool ok = png.stream == nullptr ||
-              finishPicture(PictureKind::png, png, names[0], writePngPicture(png.stream));
+    bool ok = png.stream == nullptr || finishPicture(PictureKind::png, png,
+                                                     names[slot(PictureKind::png)],
+                                                     writePngPicture(png.stream));
     if (!ok) {
         discardReplacement(svg);
         return false;
     }
-    return svg.stream == nullptr || finishPicture(PictureKind::svg, svg, names[1], true);
+    return svg.stream == nullptr ||
+           finishPicture(PictureKind::svg, svg, names[slot(PictureKind::svg)], true);
 }
 
 // Every map the file holds, in directory order; stops at the first file it cannot write.
@@ -161,7 +171,7 @@ int exportWad() {
         std::fprintf(stderr, "%s is not a WAD file\n", options.wadPath);
         return 1;
     }
-    static MapName maps[mapNameLimit];
+    MapName maps[mapNameLimit];
     int count = listMapMarkers(wadFile, maps);
     if (count == 0) {
         std::fprintf(stderr, "%s holds no map\n", options.wadPath);

@@ -8,8 +8,9 @@
 
 bool writePngPicture(FILE* out) {
     const FrameBuffer& buffer = frameBuffer();
-    png_color colourMap[16];
-    for (int i = 0; i < 16; ++i) {
+    constexpr int paletteEntries = sizeof pcPalette / sizeof pcPalette[0];
+    png_color colourMap[paletteEntries];
+    for (int i = 0; i < paletteEntries; ++i) {
         colourMap[i] = {pcPalette[i].r, pcPalette[i].g, pcPalette[i].b};
     }
     png_image image;
@@ -18,8 +19,8 @@ bool writePngPicture(FILE* out) {
     image.width = static_cast<png_uint_32>(buffer.width);
     image.height = static_cast<png_uint_32>(buffer.height);
     image.format = PNG_FORMAT_RGB_COLORMAP;
-    image.colormap_entries = 16;
-    // Every pixel is a palette index below 16: the drawing keeps the low four bits of a colour.
+    image.colormap_entries = paletteEntries;
+    // Every pixel is a palette index: the drawing keeps the low four bits of a colour.
     int ok = png_image_write_to_stdio(&image, out, 0, buffer.pixels.data(), buffer.width,
                                       colourMap);
     png_image_free(&image);

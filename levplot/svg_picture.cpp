@@ -12,7 +12,7 @@ void writeNumber(FILE* out, double value) {
 }
 
 void writeColour(FILE* out, uint8_t colour) {
-    const PaletteColour& c = pcPalette[colour & 15];
+    const PaletteColour& c = pcPalette[colour & pcColourMask];
     std::fprintf(out, "#%02x%02x%02x", c.r, c.g, c.b);
 }
 
