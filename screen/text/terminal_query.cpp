@@ -58,12 +58,14 @@ size_t commandEnd(const std::string& text, size_t at) {
     return end != std::string::npos ? end + 1 : std::string::npos;
 }
 
-// The Linux console would print the kitty query as text and GNU screen would take it for its
-// status line; neither draws kitty images.
+// The Linux console would print the kitty query as text, GNU screen and tmux would take it for a
+// title; none of them passes kitty images on.
 bool kittyQueryFits() {
     const char* term = std::getenv("TERM");
     std::string name = term != nullptr ? term : "";
-    return name != "linux" && name.rfind("screen", 0) != 0;
+    bool multiplexed = std::getenv("TMUX") != nullptr || std::getenv("STY") != nullptr;
+    return !multiplexed && name != "linux" && name.rfind("screen", 0) != 0 &&
+           name.rfind("tmux", 0) != 0;
 }
 
 // Standard input and output are one and the same terminal.

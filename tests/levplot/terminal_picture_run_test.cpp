@@ -201,6 +201,8 @@ TEST_P(TerminalPictureRun, EachLineInItsColourOneDotThickAlsoAfterAResize) {
     pane.sendKeys("Enter");
     ASSERT_TRUE(waitUntil([&] { return pictureShown(24); })) << pane.capture();
     expectLines(80, 24);
+    EXPECT_EQ(pane.format("#{pane_title}").find("Gi="), std::string::npos)
+        << "a query tmux does not pass on becomes its title";
     pane.resize(60, 20);
     ASSERT_TRUE(waitUntil([&] { return pictureShown(20); })) << pane.capture();
     expectLines(60, 20);

@@ -73,7 +73,7 @@ class PtyProbe {
         pid_ = forkpty(&master_, nullptr, nullptr, &size);
         if (pid_ == 0) {
             setenv("TERM", term, 1);
-            for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "COLORTERM", "TMUX"}) {
+            for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "COLORTERM", "TMUX", "STY"}) {
                 unsetenv(name);
             }
             std::vector<char*> argv = {const_cast<char*>(SCREEN_PROBE)};
@@ -155,6 +155,8 @@ TEST(TerminalQuery, EachAnswerGivesItsPictureAndTypedKeysAreKept) {
          "\xE2\xA0", true},
         {"GNU screen is not asked for kitty", "screen", true, "\x1b[?1;2c",
          "surface=terminal 160x96", "\xE2\xA0", false},
+        {"nor is tmux", "tmux-256color", true, "\x1b[?1;2c", "surface=terminal 160x96",
+         "\xE2\xA0", false},
     };
     for (const Case& c : cases) {
         PtyProbe probe;
