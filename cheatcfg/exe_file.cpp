@@ -1,17 +1,14 @@
 #include "exe_file.h"
 
+#include "byte_file.h"
 #include "cheat_settings.h"
 #include "exe_version.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-std::string exePath = "DOOM.EXE";
-CheatSettings cheatSettings{};
+ExeIdentity exeAsRead{};
 
 namespace {
 
@@ -20,130 +17,141 @@ constexpr const char* updateMessages[settingCount] = {
 
 constexpr const char* changedReason = "the file has changed since it was read";
 
-// O_NONBLOCK keeps a FIFO in the file's place from stopping the program at the open.
-int openExe(int access) {
-    return open(exePath.c_str(), access | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+FileResult success() {
+    return {FileOutcome::done, nullptr};
 }
 
-// -1 for anything that is not a regular file, so that no version matches it.
-off_t regularFileLength(int fd) {
-    struct stat info {};
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        return -1;
-    }
-    return info.st_size;
+FileResult failure(FileOutcome outcome, const char* reason) {
+    return {outcome, reason};
 }
 
-FileResult failure(const char* reason) {
-    return {false, reason};
+// The span as the file holds it now, and what fstat says of the file; changedSinceRead unless
+// the file still has the version's length.
+FileResult readCurrentSpan(ByteFile& file, int16_t version, uint8_t* bytes, ByteFileInfo& info) {
+    if (!statByteFile(file, info)) {
+        return failure(FileOutcome::failed, byteFileReason(file));
+    }
+    if (!info.regular || info.length != exeVersions[version].fileLength) {
+        return failure(FileOutcome::changedSinceRead, changedReason);
+    }
+    SettingSpan span = settingSpan(version);
+    if (!readSpan(file, span.start, bytes, static_cast<size_t>(span.length))) {
+        return file.error == 0 ? failure(FileOutcome::changedSinceRead, changedReason)
+                               : failure(FileOutcome::failed, byteFileReason(file));
+    }
+    return success();
 }
 
-FileResult readByteAt(int fd, int32_t position, uint8_t& value) {
-    if (lseek(fd, position, SEEK_SET) != position) {
-        return failure(strerror(errno));
-    }
-    ssize_t n;
-    do {
-        n = read(fd, &value, 1);
-    } while (n < 0 && errno == EINTR);
-    if (n < 0) {
-        return failure(strerror(errno));
-    }
-    return n == 1 ? FileResult{true, nullptr} : failure(changedReason);
-}
-
-FileResult writeByteAt(int fd, int32_t position, uint8_t value) {
-    if (lseek(fd, position, SEEK_SET) != position) {
-        return failure(strerror(errno));
-    }
-    ssize_t n;
-    do {
-        n = write(fd, &value, 1);
-    } while (n < 0 && errno == EINTR);
-    if (n < 0) {
-        return failure(strerror(errno));
-    }
-    return n == 1 ? FileResult{true, nullptr} : failure("nothing was written");
-}
-
-// Opens the file again and makes sure it is still the one detected.
-FileResult openDetected(int access, int16_t version, int& fd) {
-    fd = openExe(access);
-    if (fd < 0) {
-        return failure(strerror(errno));
-    }
-    if (regularFileLength(fd) != exeVersions[version].fileLength) {
-        close(fd);
-        fd = -1;
-        return failure(changedReason);
-    }
-    return {true, nullptr};
+uint8_t& spanByte(uint8_t* bytes, int16_t version, int16_t setting) {
+    return bytes[settingPosition(version, setting) - settingSpan(version).start];
 }
 
 bool anySettingChanged() {
     for (int16_t setting = 0; setting < settingCount; ++setting) {
-        if (cheatSettings.*currentValue[setting] != cheatSettings.*readValue[setting]) {
+        if (cheatSettings.current[setting] != cheatSettings.asRead[setting]) {
             return true;
         }
     }
     return false;
 }
 
+// The announcements are out before the write begins.
+void announceChanges() {
+    for (int16_t setting = 0; setting < settingCount; ++setting) {
+        if (cheatSettings.current[setting] != cheatSettings.asRead[setting]) {
+            std::fputs(updateMessages[setting], stdout);
+        }
+    }
+    std::fflush(stdout);
+}
+
+// With the file as read, the changed bytes go into its span and the span back in one write.
+FileResult writeChangedSpan(ByteFile& file, int16_t version) {
+    uint8_t bytes[settingSpanLimit];
+    ByteFileInfo info{};
+    FileResult result = readCurrentSpan(file, version, bytes, info);
+    if (result.outcome == FileOutcome::done &&
+        (info.device != exeAsRead.device || info.inode != exeAsRead.inode)) {
+        result = failure(FileOutcome::changedSinceRead, changedReason);
+    }
+    for (int16_t setting = 0; result.outcome == FileOutcome::done && setting < settingCount;
+         ++setting) {
+        if (spanByte(bytes, version, setting) != cheatSettings.asRead[setting]) {
+            result = failure(FileOutcome::changedSinceRead, changedReason);
+        }
+        spanByte(bytes, version, setting) = cheatSettings.current[setting];
+    }
+    if (result.outcome != FileOutcome::done) {
+        return result;
+    }
+    SettingSpan span = settingSpan(version);
+    if (!writeSpan(file, span.start, bytes, static_cast<size_t>(span.length))) {
+        return failure(FileOutcome::failed, byteFileReason(file));
+    }
+    return success();
+}
+
 } // namespace
 
 int16_t detectExeVersion() {
-    int fd = openExe(O_RDONLY);
-    if (fd < 0) {
+    ByteFile file;
+    if (!openByteFile(file, exePath.c_str(), ByteFileAccess::readOnly)) {
         return exeNotOpened;
     }
-    off_t length = regularFileLength(fd);
-    close(fd);
-    int16_t result = -1;
-    for (int16_t index = 0; index < exeVersionCount; ++index) {
-        if (length == exeVersions[index].fileLength) {
-            result = index;
+    ByteFileInfo info{};
+    bool regular = statByteFile(file, info) && info.regular;
+    closeByteFile(file);
+    for (int16_t index = 0; regular && index < exeVersionCount; ++index) {
+        if (info.length == exeVersions[index].fileLength) {
+            return index;
         }
     }
-    return result;
+    return -1;
 }
 
 FileResult readSettings(int16_t version) {
-    int fd = -1;
-    FileResult result = openDetected(O_RDONLY, version, fd);
-    for (int16_t setting = 0; result.ok && setting < settingCount; ++setting) {
-        uint8_t value = 0;
-        result = readByteAt(fd, settingPosition(version, setting), value);
-        cheatSettings.*currentValue[setting] = value;
-        cheatSettings.*readValue[setting] = value;
+    ByteFile file;
+    if (!openByteFile(file, exePath.c_str(), ByteFileAccess::readOnly)) {
+        return failure(FileOutcome::failed, byteFileReason(file));
     }
-    if (fd >= 0) {
-        close(fd);
+    uint8_t bytes[settingSpanLimit];
+    ByteFileInfo info{};
+    FileResult result = readCurrentSpan(file, version, bytes, info);
+    closeByteFile(file);
+    if (result.outcome != FileOutcome::done) {
+        return failure(FileOutcome::failed, result.reason);
     }
-    return result;
+    exeAsRead = {info.device, info.inode};
+    for (int16_t setting = 0; setting < settingCount; ++setting) {
+        cheatSettings.current[setting] = spanByte(bytes, version, setting);
+        cheatSettings.asRead[setting] = spanByte(bytes, version, setting);
+    }
+    return success();
 }
 
 FileResult writeSettings(int16_t version) {
     if (!anySettingChanged()) {
-        return {true, nullptr};
+        return success();
     }
-    int fd = -1;
-    FileResult result = openDetected(O_WRONLY, version, fd);
-    if (!result.ok) {
+    ByteFile file;
+    if (!openByteFile(file, exePath.c_str(), ByteFileAccess::readWrite)) {
+        return failure(FileOutcome::notOpened, byteFileReason(file));
+    }
+    // Root's open ignores the mode; a file marked read-only is still one not to write.
+    ByteFileInfo info{};
+    if (!statByteFile(file, info) || !info.writableMode) {
+        closeByteFile(file);
+        return failure(FileOutcome::notOpened,
+                       info.writableMode ? byteFileReason(file) : std::strerror(EACCES));
+    }
+    announceChanges();
+    FileResult result = writeChangedSpan(file, version);
+    if (result.outcome != FileOutcome::done) {
+        closeByteFile(file);
         return result;
     }
-    for (int16_t setting = 0; result.ok && setting < settingCount; ++setting) {
-        uint8_t value = cheatSettings.*currentValue[setting];
-        if (value != cheatSettings.*readValue[setting]) {
-            fputs(updateMessages[setting], stdout);
-            result = writeByteAt(fd, settingPosition(version, setting), value);
-        }
+    if (!syncAndCloseByteFile(file)) {
+        return failure(FileOutcome::failed, byteFileReason(file));
     }
-    // A write the system only carries out later can still fail at the flush.
-    if (result.ok && fsync(fd) != 0) {
-        result = failure(strerror(errno));
-    }
-    if (close(fd) != 0 && result.ok) {
-        result = failure(strerror(errno));
-    }
-    return result;
+    return success();
 }

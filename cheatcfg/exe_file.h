@@ -7,17 +7,32 @@
 // detectExeVersion's result when exePath cannot be opened for reading.
 inline constexpr int16_t exeNotOpened = -2;
 
+enum class FileOutcome {
+    done,
+    notOpened,        // cannot be opened for writing, or its mode has no write bit
+    changedSinceRead, // another file, another length or other setting bytes than those read
+    failed,           // a read or write failed; see the reason
+};
+
 struct FileResult {
-    bool ok;
+    FileOutcome outcome;
     const char* reason; // for a failure: what went wrong, in plain words
 };
+
+// The file readSettings read; only that same file is ever written.
+struct ExeIdentity {
+    uint64_t device;
+    uint64_t inode;
+};
+extern ExeIdentity exeAsRead;
 
 // Index of the version whose length the file has exactly; -1 for none (also for anything
 // but a regular file), exeNotOpened when it cannot be opened. Reads no content.
 int16_t detectExeVersion();
-// Fills both halves of cheatSettings from the file.
+// Fills both halves of cheatSettings from the file and records which file it is.
 FileResult readSettings(int16_t version);
-// Writes each setting whose current value differs from the one read, announcing it first.
-// With nothing changed the file is not opened. A file whose length is no longer the
-// version's is refused, so no write can extend it.
+// Announces each setting whose current value differs from the one read, then writes them all
+// with one positioned write of their span. With nothing changed the file is not opened.
+// Right before the write the file must still be the one read, with its length and the three
+// bytes as read; otherwise nothing is written.
 FileResult writeSettings(int16_t version);

@@ -4,7 +4,10 @@
 
 #include <cstdint>
 
-// The settings in the order of every table: weaponCount, keyCount, nightmareCheat.
+// The settings, as indices of every table.
+inline constexpr int16_t weaponCountSetting = 0;    // weapons the all-weapons-and-keys cheat gives
+inline constexpr int16_t keyCountSetting = 1;       // keys the same cheat gives
+inline constexpr int16_t nightmareCheatSetting = 2; // 4: no cheats in Nightmare mode; 54: allowed
 inline constexpr int16_t settingCount = 3;
 
 struct ExeVersion {
@@ -26,3 +29,25 @@ inline constexpr int32_t settingAddend[settingCount] = {1, 1, 12};
 constexpr int32_t settingPosition(int16_t version, int16_t setting) {
     return exeVersions[version].settingBase[setting] + settingAddend[setting];
 }
+
+// The stretch of the file from the first setting byte to the last one, read and written whole.
+struct SettingSpan {
+    int32_t start;
+    int32_t length;
+};
+
+constexpr SettingSpan settingSpan(int16_t version) {
+    int32_t first = settingPosition(version, 0);
+    int32_t last = first;
+    for (int16_t setting = 1; setting < settingCount; ++setting) {
+        int32_t position = settingPosition(version, setting);
+        first = position < first ? position : first;
+        last = position > last ? position : last;
+    }
+    return {first, last - first + 1};
+}
+
+inline constexpr int32_t settingSpanLimit = 256;
+static_assert(settingSpan(0).length <= settingSpanLimit &&
+              settingSpan(1).length <= settingSpanLimit &&
+              settingSpan(2).length <= settingSpanLimit);

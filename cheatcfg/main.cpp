@@ -5,6 +5,7 @@
 #include "exe_file.h"
 #include "menu.h"
 #include "standard_options.h"
+#include "standard_streams.h"
 
 #include <cstdio>
 
@@ -21,6 +22,9 @@ constexpr const char* helpText =
 } // namespace
 
 int main(int argc, char** argv) {
+    if (!keepStandardStreamsOpen()) {
+        return 1;
+    }
     int status = 0;
     if (answerStandardOption(argc, argv, "cheatcfg", helpText, status)) {
         return status;
@@ -38,7 +42,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     FileResult read = readSettings(version);
-    if (!read.ok) {
+    if (read.outcome != FileOutcome::done) {
         fprintf(stderr, "Can't read %s: %s\n", exePath.c_str(), read.reason);
         return 1;
     }
@@ -46,10 +50,19 @@ int main(int argc, char** argv) {
         return 0;
     }
     FileResult written = writeSettings(version);
-    if (!written.ok) {
-        fflush(stdout);
+    fflush(stdout);
+    switch (written.outcome) {
+    case FileOutcome::done:
+        return 0;
+    case FileOutcome::notOpened:
+        fprintf(stderr, "Can't open %s\n", exePath.c_str());
+        break;
+    case FileOutcome::changedSinceRead:
+        fprintf(stderr, "%s has changed since it was read; nothing written\n", exePath.c_str());
+        break;
+    case FileOutcome::failed:
         fprintf(stderr, "Can't write %s: %s\n", exePath.c_str(), written.reason);
-        return 1;
+        break;
     }
-    return 0;
+    return 1;
 }

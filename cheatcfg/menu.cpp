@@ -11,12 +11,12 @@ namespace {
 
 // Prints the prompt and stores what the line gives; at the end of input the setting keeps
 // its value.
-void askSetting(const char* prompt, uint8_t CheatSettings::*value, uint8_t (*fromNumber)(int16_t)) {
+void askSetting(const char* prompt, int16_t setting, uint8_t (*fromNumber)(int16_t)) {
     fputs(prompt, stdout);
     fflush(stdout);
     char field[promptLineLength + 1];
     if (readPromptLine(stdin, field)) {
-        cheatSettings.*value = fromNumber(parsePromptNumber(field));
+        cheatSettings.current[setting] = fromNumber(parsePromptNumber(field));
     }
 }
 
@@ -52,35 +52,37 @@ int menuPass(int16_t version) {
 } // namespace
 
 void showSettings() {
-    printf("1) Max number of weapons to get:                %d\n", cheatSettings.weaponCount);
-    if (cheatSettings.weaponCount > 8) {
+    printf("1) Max number of weapons to get:                %d\n",
+           cheatSettings.current[weaponCountSetting]);
+    if (cheatSettings.current[weaponCountSetting] > 8) {
         fputs("\tIn DOOM there is maximun of 8 weapons!\n\tI recommend to change this to 8!\n",
               stdout);
     }
-    printf("2) Max number of keys to get when typing QBZRT: %d\n", cheatSettings.keyCount);
+    printf("2) Max number of keys to get when typing QBZRT: %d\n",
+           cheatSettings.current[keyCountSetting]);
     fputs("\tChange this to 0 if you don't want any keys when you use QBZRT.\n"
           "\tYou still gets all weapons and full ammo.\n",
           stdout);
     printf("3) Possible to cheat in Nightmare mode:         %s\n",
-           cheatSettings.nightmareCheat == 4 ? "False" : "True");
+           cheatSettings.current[nightmareCheatSetting] == 4 ? "False" : "True");
     fputs("Q) To Exit to DOS, and don't save changes.\n", stdout);
     fputs("E) To Exit to DOS, and save changes.\n", stdout);
 }
 
 void askWeaponCount() {
-    askSetting("Enter numbers of weapons to get when typing QBZRT: ", &CheatSettings::weaponCount,
+    askSetting("Enter numbers of weapons to get when typing QBZRT: ", weaponCountSetting,
                weaponCountFromNumber);
 }
 
 void askKeyCount() {
-    askSetting("Enter numbers of keys to get when typing QBZRT: ", &CheatSettings::keyCount,
+    askSetting("Enter numbers of keys to get when typing QBZRT: ", keyCountSetting,
                keyCountFromNumber);
 }
 
 void askNightmareCheat() {
     askSetting(
         "Enter 0 if you don't wan't to cheat in Nightmare mode\nor 1 if you wan't to cheat: ",
-        &CheatSettings::nightmareCheat, nightmareCheatFromNumber);
+        nightmareCheatSetting, nightmareCheatFromNumber);
 }
 
 bool runMenu(int16_t version) {

@@ -1,7 +1,6 @@
 #include "prompt_number.h"
 
-#include <cstdlib>
-#include <cstring>
+#include "line_reader.h"
 
 int16_t parsePromptNumber(const char* text) {
     while (*text == ' ' || *text == '\t') {
@@ -36,21 +35,5 @@ uint8_t nightmareCheatFromNumber(int16_t number) {
 }
 
 bool readPromptLine(FILE* in, char (&field)[promptLineLength + 1]) {
-    char* line = nullptr;
-    size_t capacity = 0;
-    ssize_t length = getline(&line, &capacity, in);
-    if (length < 0) {
-        free(line);
-        // On a terminal, Ctrl-D ends only this line: later prompts read again.
-        clearerr(in);
-        return false;
-    }
-    size_t end = strcspn(line, "\n");
-    if (end > promptLineLength) {
-        end = promptLineLength;
-    }
-    memcpy(field, line, end);
-    field[end] = '\0';
-    free(line);
-    return true;
+    return readBoundedLine(in, field, sizeof field);
 }

@@ -2,6 +2,7 @@
 
 #include "patch_file.h"
 #include "standard_options.h"
+#include "standard_streams.h"
 
 #include <cstdio>
 #include <cstring>
@@ -42,6 +43,9 @@ int runPatcher(const PatchVariant& variant) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (!keepStandardStreamsOpen()) {
+        return 1;
+    }
     int status = 0;
     if (answerStandardOption(argc, argv, PATCH_VARIANT.program, PATCH_VARIANT.helpText, status)) {
         return status;

@@ -1,96 +1,57 @@
 #include "patch_file.h"
 
+#include "byte_file.h"
+#include "line_reader.h"
+
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 bool readYesAnswer(FILE* in) {
-    char* line = nullptr;
-    size_t capacity = 0;
-    ssize_t length = getline(&line, &capacity, in);
-    bool yes = length > 0 && (line[0] == 'Y' || line[0] == 'y');
-    free(line);
-    return yes;
+    char first[2];
+    return readBoundedLine(in, first, sizeof first) && (first[0] == 'Y' || first[0] == 'y');
 }
 
 namespace {
 
-// Reads up to count bytes at the current position; fewer only at the end of the file or on
-// an error.
-size_t readFully(int fd, uint8_t* into, size_t count) {
-    size_t done = 0;
-    while (done < count) {
-        ssize_t n = read(fd, into + done, count - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            break;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return done;
-}
-
-// Writes all count bytes at the current position; returns 0, or the errno of the failure
-// (EIO for a write that stopped short without one).
-int writeFully(int fd, const uint8_t* from, size_t count) {
-    size_t done = 0;
-    while (done < count) {
-        ssize_t n = write(fd, from + done, count - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            return errno;
-        }
-        if (n == 0) {
-            return EIO;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return 0;
-}
-
-bool stretchIsExpected(int fd, int32_t offset) {
-    if (lseek(fd, offset, SEEK_SET) != offset) {
+// Root's open ignores the mode, so a file with no write bit is refused here as well.
+bool openForPatch(ByteFile& file, const char* path) {
+    if (!openByteFile(file, path, ByteFileAccess::readWrite)) {
         return false;
     }
+    ByteFileInfo info{};
+    if (!statByteFile(file, info) || !info.writableMode) {
+        closeByteFile(file);
+        file.error = EACCES;
+        return false;
+    }
+    return true;
+}
+
+bool stretchIsExpected(ByteFile& file, int32_t offset) {
     uint8_t stretch[patchLength];
-    if (readFully(fd, stretch, sizeof stretch) != sizeof stretch) {
-        return false;
-    }
-    return memcmp(stretch, expectedBytes, sizeof stretch) == 0;
+    return offset >= 0 && readSpan(file, offset, stretch, sizeof stretch) &&
+           std::memcmp(stretch, expectedBytes, sizeof stretch) == 0;
 }
 
 } // namespace
 
 PatchResult patchFile(const char* path, int32_t offset) {
-    int fd = open(path, O_RDWR | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        return {PatchOutcome::notOpened, errno};
+    ByteFile file;
+    if (!openForPatch(file, path)) {
+        return {PatchOutcome::notOpened, file.error};
     }
-    if (!stretchIsExpected(fd, offset)) {
-        close(fd);
+    // The check and the rewrite on one descriptor: the bytes verified are the ones replaced.
+    if (!stretchIsExpected(file, offset)) {
+        closeByteFile(file);
         return {PatchOutcome::notThisVersion, 0};
     }
-    int error = 0;
-    if (lseek(fd, offset, SEEK_SET) != offset) {
-        error = errno;
-    } else {
-        error = writeFully(fd, replacementBytes, sizeof replacementBytes);
-    }
-    // A write the system only carries out later can still fail at the flush.
-    if (error == 0 && fsync(fd) != 0) {
-        error = errno;
-    }
-    if (close(fd) != 0 && error == 0) {
-        error = errno;
-    }
-    if (error != 0) {
+    if (!writeSpan(file, offset, replacementBytes, sizeof replacementBytes)) {
+        int error = file.error;
+        closeByteFile(file);
         return {PatchOutcome::writeFailed, error};
+    }
+    if (!syncAndCloseByteFile(file)) {
+        return {PatchOutcome::writeFailed, file.error};
     }
     return {PatchOutcome::patched, 0};
 }

@@ -6,13 +6,13 @@
 #include <cstdint>
 #include <cstdio>
 
-// Reads one whole line of any length; yes when its first character is 'Y' or 'y'.
+// Reads one line (at most lineReadLimit bytes of it); yes when its first character is 'Y' or 'y'.
 bool readYesAnswer(FILE* in);
 
 enum class PatchOutcome {
     patched,
-    notOpened,      // no such file, read-only, or another open failure
-    notThisVersion, // the seek failed, or the stretch does not hold expectedBytes
+    notOpened,      // no such file, no write bit in its mode, or another open failure
+    notThisVersion, // the stretch cannot be read whole, or does not hold expectedBytes
     writeFailed,    // the rewrite, or the close after it, failed
 };
 

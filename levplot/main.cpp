@@ -1,4 +1,5 @@
 #include "standard_options.h"
+#include "standard_streams.h"
 #include "viewer_startup.h"
 
 namespace {
@@ -17,6 +18,9 @@ constexpr const char* helpText =
 } // namespace
 
 int main(int argc, char** argv) {
+    if (!keepStandardStreamsOpen()) {
+        return 1;
+    }
     int status = 0;
     if (answerStandardOption(argc, argv, "levplot", helpText, status)) {
         return status;

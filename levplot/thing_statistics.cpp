@@ -44,15 +44,18 @@ inline void countThing(ThingCounts& table, const ThingRecord& thing) {
     }
 }
 
-void countThings(ThingCounts& table, LumpLocation lump) {
+// Returns the number of records read.
+int32_t countThings(ThingCounts& table, LumpLocation lump) {
     int32_t records = lumpRecordCount(wadFile, lump, thingRecordSize);
     if (records == 0 || !seekLump(wadFile, lump)) {
-        return;
+        return 0;
     }
     ThingRecord thing{};
-    for (int32_t i = 0; i < records && readThingRecord(wadFile, thing); ++i) {
+    int32_t read = 0;
+    for (; read < records && readThingRecord(wadFile, thing); ++read) {
         countThing(table, thing);
     }
+    return read;
 }
 
 void printTable(const ThingCounts& table) {
@@ -75,9 +78,9 @@ void printTable(const ThingCounts& table) {
 void showThingStatistics(int16_t episode, int16_t mission) {
     LumpLocation lump = mapIndex.things[episode - 1][mission - 1];
     ThingCounts table{};
-    countThings(table, lump);
-    // The count the directory claims, even where the file holds fewer whole records.
-    int32_t thingCount = lump.size > 0 ? lump.size / thingRecordSize : 0;
+    // The things counted, which a lump running past the file's end or past the most records a
+    // lump can hold makes fewer than its directory entry claims.
+    int32_t thingCount = countThings(table, lump);
 
     setTextRows(allTextRows);
     setBackgroundColour(blue);

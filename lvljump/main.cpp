@@ -3,6 +3,7 @@
 #include "first_map.h"
 #include "launch_command.h"
 #include "standard_options.h"
+#include "standard_streams.h"
 #include "wad_file.h"
 
 #include <cstdint>
@@ -21,6 +22,9 @@ constexpr const char* helpText =
 } // namespace
 
 int main(int argc, char** argv) {
+    if (!keepStandardStreamsOpen()) {
+        return 1;
+    }
     int status = 0;
     if (answerStandardOption(argc, argv, "lvljump", helpText, status)) {
         return status;

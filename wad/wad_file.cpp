@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -18,13 +20,19 @@ int64_t streamLength(FILE* stream) {
 } // namespace
 
 bool openWadFile(WadFile& wad, const char* path) {
-    // A folder opens for reading on Linux but holds no bytes: it is a file that cannot be opened.
-    struct stat info {};
-    if (stat(path, &info) == 0 && S_ISDIR(info.st_mode)) {
+    // Non-blocking only for the open, so that a FIFO with no writer cannot hold it there.
+    int fd = open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
         return false;
     }
-    FILE* stream = std::fopen(path, "rb");
+    // Devices, FIFOs, sockets and folders hold no WAD that can be seeked in and measured.
+    struct stat info {};
+    FILE* stream = nullptr;
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && fcntl(fd, F_SETFL, O_RDONLY) == 0) {
+        stream = fdopen(fd, "rb");
+    }
     if (stream == nullptr) {
+        close(fd);
         return false;
     }
     attachWadStream(wad, stream);
@@ -87,7 +95,8 @@ int64_t lumpBytesInFile(const WadFile& wad, LumpLocation lump) {
 }
 
 int32_t lumpRecordCount(const WadFile& wad, LumpLocation lump, int recordSize) {
-    return static_cast<int32_t>(lumpBytesInFile(wad, lump) / recordSize);
+    return static_cast<int32_t>(
+        std::min<int64_t>(lumpBytesInFile(wad, lump) / recordSize, maxLumpRecords));
 }
 
 bool seekLump(WadFile& wad, LumpLocation lump) {

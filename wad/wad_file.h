@@ -14,7 +14,8 @@ struct WadFile {
     int64_t fileLength = -1;     // bytes in the file, taken at open; -1 when it cannot be told
 };
 
-// Opens path for binary reading ("rb"); never creates anything. A folder is refused.
+// Opens path for binary reading ("rb"); never creates anything and never waits at the open.
+// Anything but a regular file (after symbolic links) is refused.
 bool openWadFile(WadFile& wad, const char* path);
 // Takes over an already open stream (a memory stream in the fuzz targets).
 void attachWadStream(WadFile& wad, FILE* stream);
@@ -36,7 +37,10 @@ bool lumpNameStartsWith(const DirEntry& entry, const char* name);
 // Bytes of the lump that lie inside the file: 0 for a negative position or size, and a lump
 // running past the end is cut there. Every lump reader bounds its reads with this.
 int64_t lumpBytesInFile(const WadFile& wad, LumpLocation lump);
-// Whole records of recordSize bytes within lumpBytesInFile.
+// The most records a lump read takes: the record count is a signed 16-bit number.
+inline constexpr int32_t maxLumpRecords = 32767;
+
+// Whole records of recordSize bytes within lumpBytesInFile, at most maxLumpRecords.
 int32_t lumpRecordCount(const WadFile& wad, LumpLocation lump, int recordSize);
 // Positions the stream at the lump's data; false for a position that cannot be reached.
 bool seekLump(WadFile& wad, LumpLocation lump);

@@ -296,7 +296,7 @@ TEST(CheatcfgWrite, AReadOnlyFileIsRefusedAndLeftAsItWas) {
         int status;
         std::string err;
     } cases[] = {
-        {"18\nE", 1, "Can't write DOOM.EXE: Permission denied\n"},
+        {"18\nE", 1, "Can't open DOOM.EXE\n"},
         {"15\n19\nE", 0, ""}, // nothing to write: the file is not even opened
     };
     for (const Case& c : cases) {
@@ -321,10 +321,10 @@ TEST(CheatcfgWrite, AFailedWriteFollowsItsAnnouncementWithTheError) {
     ProgramResult result =
         runWithSmallFileLimit(builtProgram("cheatcfg"), {}, folder.options("18\n20\nE"));
     EXPECT_EQ(result.status, 1);
-    const std::string tail = "Updating Number of Weapons\n";
+    const std::string tail = "Updating Number of Weapons\nUpdating Number of Keys\n";
     ASSERT_GE(result.out.size(), tail.size());
     EXPECT_EQ(result.out.substr(result.out.size() - tail.size()), tail)
-        << "the first failure stops the write-back";
+        << "both announced before the one write";
     EXPECT_EQ(result.err, "Can't write DOOM.EXE: File too large\n");
     EXPECT_EQ(readFileBytes(folder.exe), original);
 }

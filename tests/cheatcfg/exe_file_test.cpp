@@ -6,30 +6,63 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
-// The file is opened anew for each step; one that changed length between the steps is
-// refused before any byte is written, so no write can extend it.
-TEST(ExeFile, AFileThatChangedSinceDetectionIsNotWritten) {
+namespace {
+
+struct ReadExe {
     TempDir dir;
-    exePath = dir.file("DOOM.EXE");
-    writeFileBytes(exePath, makeExeImage(exe16beta, 9, 6, 4));
-    int16_t version = detectExeVersion();
-    ASSERT_EQ(version, 2);
-    ASSERT_TRUE(readSettings(version).ok);
-    EXPECT_EQ(cheatSettings.weaponCount, 9);
-    cheatSettings.weaponCount = 8;
+    ExeBytes original = makeExeImage(exe16beta, 9, 6, 4);
+    int16_t version = -1;
 
-    std::filesystem::resize_file(exePath, 1000);
-    FileResult written = writeSettings(version);
-    EXPECT_FALSE(written.ok);
-    EXPECT_STREQ(written.reason, "the file has changed since it was read");
-    EXPECT_EQ(std::filesystem::file_size(exePath), 1000u);
-    EXPECT_FALSE(readSettings(version).ok);
+    ReadExe() {
+        exePath = dir.file("DOOM.EXE");
+        writeFileBytes(exePath, original);
+        version = detectExeVersion();
+    }
+    ~ReadExe() { exePath = "DOOM.EXE"; }
+};
 
-    std::filesystem::remove(exePath);
-    written = writeSettings(version);
-    EXPECT_FALSE(written.ok);
-    EXPECT_STREQ(written.reason, "No such file or directory");
-    EXPECT_FALSE(std::filesystem::exists(exePath)) << "never created";
-    exePath = "DOOM.EXE";
+} // namespace
+
+// Whatever happened to the file between the read and the write-back, nothing is written to it
+// and the other writer's bytes stay.
+TEST(ExeFile, AFileChangedSinceItWasReadIsNotWritten) {
+    struct Case {
+        const char* what;
+        std::function<void(ReadExe&)> change;
+        FileOutcome outcome;
+    } cases[] = {
+        {"cut short", [](ReadExe&) { std::filesystem::resize_file(exePath, 1000); },
+         FileOutcome::changedSinceRead},
+        {"one of the three bytes rewritten",
+         [](ReadExe& e) {
+             ExeBytes other = e.original;
+             other[exe16beta.keyPosition] = 2;
+             writeFileBytes(exePath, other);
+         },
+         FileOutcome::changedSinceRead},
+        {"another file of the same length moved over it",
+         [](ReadExe& e) {
+             std::string other = e.dir.file("OTHER.EXE");
+             writeFileBytes(other, e.original);
+             std::filesystem::rename(other, exePath);
+         },
+         FileOutcome::changedSinceRead},
+        {"removed", [](ReadExe&) { std::filesystem::remove(exePath); }, FileOutcome::notOpened},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReadExe exe;
+        ASSERT_EQ(exe.version, 2);
+        ASSERT_EQ(readSettings(exe.version).outcome, FileOutcome::done);
+        EXPECT_EQ(cheatSettings.asRead[weaponCountSetting], 9);
+        cheatSettings.current[weaponCountSetting] = 8;
+        c.change(exe);
+        ExeBytes changed = readFileBytes(exePath);
+        EXPECT_EQ(writeSettings(exe.version).outcome, c.outcome);
+        EXPECT_EQ(readFileBytes(exePath), changed);
+        EXPECT_EQ(std::filesystem::exists(exePath), c.outcome != FileOutcome::notOpened)
+            << "never created";
+    }
 }

@@ -122,7 +122,7 @@ TEST(HostileFiles, LumpsThatLie) {
              .bytes(),
          0,
          {"Found VERTEXES,\tStart -100,\tLength 16\n", "Can't read vertexes\n",
-          "Number of Things: 1\n"},
+          "Number of Things: 0\n"},
          found},
         {"negative sizes",
          WadWriter()
@@ -142,7 +142,7 @@ TEST(HostileFiles, LumpsThatLie) {
              .entry("VERTEXES", 1 << 30, 400)
              .bytes(),
          0,
-         {"Can't read vertexes\n", "Number of Things: 1\n"},
+         {"Can't read vertexes\n", "Number of Things: 0\n"},
          found},
         {"THINGS ending mid-record at the end of the file",
          WadWriter().map("E1M1", {}, lines, vertexes).lump("LAST", player()).bytes(),
@@ -162,15 +162,15 @@ TEST(HostileFiles, LumpsThatLie) {
         {"a THINGS lump of 40000 records",
          WadWriter().map("E1M1", manyThings(40000), lines, vertexes).bytes(),
          0,
-         {"Number of Things: 40000\n", "Trooper             \t40000\t40000\t40000\n"},
+         {"Number of Things: 32767\n", "Trooper             \t32767\t32767\t32767\n"},
          found},
     };
     for (const Case& c : cases) {
         runCase(c);
     }
-    // A THINGS entry of 25 bytes with only 15 of them in the file: its last record is cut.
+    // A THINGS entry of 25 bytes with only 15 of them in the file: one whole record is read.
     Bytes cut = WadWriter().lump("E1M1").entry("THINGS", 0, 25).bytes();
-    runCase({"THINGS ending mid-record", cut, 0, {"Number of Things: 2\n"}, found});
+    runCase({"THINGS ending mid-record", cut, 0, {"Number of Things: 1\n"}, found});
 }
 
 TEST(HostileFiles, GeometryAtTheLimits) {

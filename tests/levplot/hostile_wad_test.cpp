@@ -56,9 +56,9 @@ TEST(HostileWad, PositionsAndSizesBeyondTheFileReadOnlyWhatIsThere) {
         std::string printed; // a line the run must print
     } cases[] = {
         {"huge THINGS", mapWithEntries({12, INT_MAX}, goodLines, goodVertexes),
-         "Number of Things: 214748364\n"},
+         "Number of Things: 16\n"},
         {"THINGS at a negative position", mapWithEntries({-10, 10}, goodLines, goodVertexes),
-         "Number of Things: 1\n"},
+         "Number of Things: 0\n"},
         {"THINGS of negative size", mapWithEntries({12, INT_MIN}, goodLines, goodVertexes),
          "Number of Things: 0\n"},
         {"LINEDEFS past the end", mapWithEntries(goodThings, {INT_MAX, 14}, goodVertexes),

@@ -86,29 +86,31 @@ TEST(ThingStatistics, SkillBitsAloneDecideTheColumns) {
                                                                     {"Cyber Demon", {1, 1, 1}}}));
 }
 
-TEST(ThingStatistics, CountFollowsTheDirectoryReadingStopsAtTheFile) {
+// The count printed is of the records read: the file's end and the 16-bit record count stop
+// the reading wherever the directory claims more.
+TEST(ThingStatistics, CountIsOfTheRecordsReadWithinTheFileAndTheRecordLimit) {
     Bytes two = encodeThings({{0, 0, 0, 3004, 0x07}, {0, 0, 0, 3004, 0x01}});
     Bytes twoAndAHalf = two;
     twoAndAHalf.resize(25, 0xFF);
     EXPECT_EQ(statisticsOf(withThings(twoAndAHalf)),
               expectedStatistics(1, 1, 2, {{"Trooper", {2, 1, 1}}}));
 
-    // More records than a 16-bit count holds.
+    // More records than a 16-bit count holds: the first 32767 are read.
     Bytes many = encodeThings(std::vector<ThingRecord>(40000, ThingRecord{0, 0, 0, 2001, 0x02}));
     EXPECT_EQ(statisticsOf(withThings(many)),
-              expectedStatistics(1, 1, 40000, {{"Shotgun", {0, 40000, 0}}}));
+              expectedStatistics(1, 1, 32767, {{"Shotgun", {0, 32767, 0}}}));
 
     // The entry claims 100 things; the file ends after the two stored as the last lump.
     Bytes shortWad =
         WadWriter().directoryFirst().lump("E1M1").entry("THINGS", 12 + 2 * 16, 1000).bytes();
     shortWad.insert(shortWad.end(), two.begin(), two.end());
-    EXPECT_EQ(statisticsOf(shortWad), expectedStatistics(1, 1, 100, {{"Trooper", {2, 1, 1}}}));
+    EXPECT_EQ(statisticsOf(shortWad), expectedStatistics(1, 1, 2, {{"Trooper", {2, 1, 1}}}));
 
-    // A negative size or position reads nothing; a negative size counts as none.
+    // A negative size or position reads nothing.
     Bytes negativeSize = WadWriter().lump("E1M1").entry("THINGS", 12, -30).lump("X", two).bytes();
     EXPECT_EQ(statisticsOf(negativeSize), expectedStatistics(1, 1, 0, {}));
     Bytes negativePos = WadWriter().lump("E1M1").entry("THINGS", -8, 20).lump("X", two).bytes();
-    EXPECT_EQ(statisticsOf(negativePos), expectedStatistics(1, 1, 2, {}));
+    EXPECT_EQ(statisticsOf(negativePos), expectedStatistics(1, 1, 0, {}));
 }
 
 TEST(ThingStatistics, EntryAfterTheMarkerIsCountedWhateverItsName) {

@@ -1,0 +1,4 @@
+#include "cheat_settings.h"
+
+std::string exePath = "DOOM.EXE";
+CheatSettings cheatSettings{};
