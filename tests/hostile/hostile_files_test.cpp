@@ -168,9 +168,9 @@ TEST(HostileFiles, LumpsThatLie) {
     for (const Case& c : cases) {
         runCase(c);
     }
-    // A THINGS entry of 25 bytes with only 15 of them in the file: one whole record is read.
+    // A THINGS entry of 25 bytes with only 15 of them in the file: its last record is cut.
     Bytes cut = WadWriter().lump("E1M1").entry("THINGS", 0, 25).bytes();
-    runCase({"THINGS ending mid-record", cut, 0, {"Number of Things: 1\n"}, found});
+    runCase({"THINGS ending mid-record", cut, 0, {"Number of Things: 2\n"}, found});
 }
 
 TEST(HostileFiles, GeometryAtTheLimits) {
