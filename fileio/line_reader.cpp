@@ -10,6 +10,10 @@ bool readBoundedLine(FILE* in, char* field, size_t fieldSize) {
             field[kept++] = static_cast<char>(c);
         }
     }
+    // A line of exactly the limit still ends with its own line end.
+    if (taken == lineReadLimit && (c = std::getc(in)) != '\n' && c != EOF) {
+        std::ungetc(c, in);
+    }
     if (fieldSize > 0) {
         field[kept] = '\0';
     }

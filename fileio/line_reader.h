@@ -7,8 +7,8 @@
 // The most bytes one read takes; the rest of a longer line waits for the next read.
 inline constexpr size_t lineReadLimit = 4096;
 
-// Reads up to the line end or lineReadLimit bytes, whichever comes first, and keeps the first
-// fieldSize - 1 of them in field, terminated, without the line end. False at the end of input
-// before any byte; the stream's end mark is then cleared, since a terminal gives more after
+// Reads up to the line end or lineReadLimit bytes before it, whichever comes first, and keeps
+// the first fieldSize - 1 of them in field, terminated, without the line end. False at the end of
+// input before any byte; the stream's end mark is then cleared, since a terminal gives more after
 // Ctrl-D.
 bool readBoundedLine(FILE* in, char* field, size_t fieldSize);
