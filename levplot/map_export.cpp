@@ -89,16 +89,15 @@ void drawPicture(FILE* svg) {
 }
 
 void reportWritten(const std::string& fileName) {
-    std::printf("%s %dx%d %ld lines %ld things\n", fileName.c_str(), options.width,
-                options.height,
+    std::printf("%s %dx%d %ld lines %ld things\n", fileName.c_str(), options.width, options.height,
                 static_cast<long>(lumpRecordCount(wadFile, levelLumps.linedefs, linedefRecordSize)),
                 static_cast<long>(lumpRecordCount(wadFile, levelLumps.things, thingRecordSize)));
     std::fflush(stdout);
 }
 
 bool reportWriteFailure(PictureKind kind, const std::string& fileName, int error) {
-    std::fprintf(stderr, "Can't write %s/%s: %s\n", folders[slot(kind)].path,
-                 fileName.c_str(), std::strerror(error));
+    std::fprintf(stderr, "Can't write %s/%s: %s\n", folders[slot(kind)].path, fileName.c_str(),
+                 std::strerror(error));
     return false;
 }
 
@@ -134,9 +133,9 @@ bool exportMap(const MapName& map) {
     ReplacementFile& svg = files[slot(PictureKind::svg)];
     drawPicture(svg.stream);
     errno = 0;
-    bool ok = png.stream == nullptr || finishPicture(PictureKind::png, png,
-                                                     names[slot(PictureKind::png)],
-                                                     writePngPicture(png.stream));
+    bool ok =
+        png.stream == nullptr || finishPicture(PictureKind::png, png, names[slot(PictureKind::png)],
+                                               writePngPicture(png.stream));
     if (!ok) {
         discardReplacement(svg);
         return false;

@@ -21,8 +21,8 @@ bool writePngPicture(FILE* out) {
     image.format = PNG_FORMAT_RGB_COLORMAP;
     image.colormap_entries = paletteEntries;
     // Every pixel is a palette index: the drawing keeps the low four bits of a colour.
-    int ok = png_image_write_to_stdio(&image, out, 0, buffer.pixels.data(), buffer.width,
-                                      colourMap);
+    int ok =
+        png_image_write_to_stdio(&image, out, 0, buffer.pixels.data(), buffer.width, colourMap);
     png_image_free(&image);
     return ok != 0;
 }

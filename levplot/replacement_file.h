@@ -5,11 +5,11 @@
 #include <cstdio>
 
 struct ReplacementFile {
-    int folder = -1;         // the folder's descriptor, owned by the caller
+    int folder = -1; // the folder's descriptor, owned by the caller
     const char* name = nullptr;
-    FILE* stream = nullptr;  // open from start to finish or discard
+    FILE* stream = nullptr;    // open from start to finish or discard
     char scratchName[32] = {}; // the hidden name used where the file system has no unnamed files
-    int error = 0;           // errno of the failure
+    int error = 0;             // errno of the failure
 };
 
 // Opens an unnamed file in the folder (a hidden scratch file where the file system offers none).

@@ -14,8 +14,8 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
-#include <filesystem>
 #include <fcntl.h>
+#include <filesystem>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -51,9 +51,9 @@ struct FlagLine {
     int16_t special;
 };
 const FlagLine flagLines[] = {
-    {0x0000, 5, 0},  {0x0001, 7, 0},  {0x0002, 6, 11}, {0x0004, 8, 0},  {0x0008, 6, 0},
-    {0x0010, 4, 51}, {0x0020, 2, 0},  {0x0040, 3, 0},  {0x0080, 1, 77}, {0x0081, 1, 0},
-    {0x0100, 5, 0},
+    {0x0000, 5, 0},  {0x0001, 7, 0},  {0x0002, 6, 11}, {0x0004, 8, 0},
+    {0x0008, 6, 0},  {0x0010, 4, 51}, {0x0020, 2, 0},  {0x0040, 3, 0},
+    {0x0080, 1, 77}, {0x0081, 1, 0},  {0x0100, 5, 0},
 };
 constexpr int flagLineCount = sizeof flagLines / sizeof flagLines[0];
 
@@ -290,16 +290,17 @@ TEST(MapExport, AFailedWriteKeepsTheOldFile) {
     writeFileBytes(folder.dir.file("t.wad"), syntheticMap());
     std::filesystem::create_directory(folder.dir.file("out"));
     writeFileBytes(folder.dir.file("out/E1M1.png"), {'o', 'l', 'd'});
-    ProgramResult limited = runProgram(
-        "/bin/bash",
-        {"-c", "ulimit -f 1; trap '' XFSZ; exec \"$0\" --png out --svg out t.wad",
-         builtProgram("levplot")},
-        viewerOptions(folder.dir.path(), ""));
+    ProgramResult limited =
+        runProgram("/bin/bash",
+                   {"-c", "ulimit -f 1; trap '' XFSZ; exec \"$0\" --png out --svg out t.wad",
+                    builtProgram("levplot")},
+                   viewerOptions(folder.dir.path(), ""));
     EXPECT_EQ(limited.err, "Can't write out/E1M1.png: File too large\n");
     EXPECT_EQ(limited.out, "");
     EXPECT_EQ(limited.status, 1);
     EXPECT_EQ(listFolder(folder.dir.file("out")), std::vector<std::string>{"E1M1.png"});
-    EXPECT_EQ(readFileBytes(folder.dir.file("out/E1M1.png")), (std::vector<uint8_t>{'o', 'l', 'd'}));
+    EXPECT_EQ(readFileBytes(folder.dir.file("out/E1M1.png")),
+              (std::vector<uint8_t>{'o', 'l', 'd'}));
 
     ProgramResult whole = folder.run({"--png", "out", "t.wad"});
     EXPECT_EQ(whole.status, 0) << whole.err;

@@ -9,8 +9,7 @@ namespace {
 
 std::map<std::string, std::string> attributesOf(xmlNode* node) {
     std::map<std::string, std::string> attributes;
-    for (xmlAttr* attribute = node->properties; attribute != nullptr;
-         attribute = attribute->next) {
+    for (xmlAttr* attribute = node->properties; attribute != nullptr; attribute = attribute->next) {
         xmlChar* value = xmlNodeListGetString(node->doc, attribute->children, 1);
         attributes[reinterpret_cast<const char*>(attribute->name)] =
             value != nullptr ? reinterpret_cast<const char*>(value) : "";
@@ -31,8 +30,8 @@ void collect(xmlNode* first, std::vector<SvgElement>& into) {
 } // namespace
 
 bool readSvgDocument(const std::string& path, SvgDocument& document) {
-    xmlDoc* doc = xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR |
-                                                         XML_PARSE_NOWARNING);
+    xmlDoc* doc = xmlReadFile(path.c_str(), nullptr,
+                              XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
     if (doc == nullptr) {
         return false;
     }

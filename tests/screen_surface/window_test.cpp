@@ -88,23 +88,8 @@ class WindowTest : public ::testing::Test {
         runX(server.display(), "xdotool", args);
     }
 
-    // The screen once it differs from the one given and then holds still for a moment (or as
-    // it is after a few seconds).
     std::vector<uint32_t> screenAfter(const std::vector<uint32_t>& before) {
-        std::vector<uint32_t> now = screenPixels(server.display());
-        for (int attempt = 0; attempt < 50 && now == before; ++attempt) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            now = screenPixels(server.display());
-        }
-        for (int attempt = 0; attempt < 50; ++attempt) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            std::vector<uint32_t> later = screenPixels(server.display());
-            if (later == now) {
-                break;
-            }
-            now = later;
-        }
-        return now;
+        return ::screenAfter(server.display(), before);
     }
 
     TempDir dir;
@@ -271,7 +256,8 @@ TEST_F(WindowTest, ZoomStopsAtSixtyFourUnitsAcross) {
 // is the program's.
 TEST_F(WindowTest, TitleNamesThePictureAndTheMouse) {
     startProbe(displayWidth, displayHeight, {"waitkey"}, {"title:E1M1", "lines"});
-    std::string expected = "screen_probe E1M1 \xE2\x80\x94 any key goes on; wheel zooms, drag moves";
+    std::string expected =
+        "screen_probe E1M1 \xE2\x80\x94 any key goes on; wheel zooms, drag moves";
     std::string shown;
     for (int attempt = 0; attempt < 100 && shown != expected; ++attempt) {
         shown = windowTitle(server.display(), window);

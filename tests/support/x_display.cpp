@@ -164,6 +164,23 @@ std::vector<uint32_t> screenPixels(const std::string& display) {
     return pixels;
 }
 
+std::vector<uint32_t> screenAfter(const std::string& display, const std::vector<uint32_t>& before) {
+    std::vector<uint32_t> now = screenPixels(display);
+    for (int attempt = 0; attempt < 50 && now == before; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        now = screenPixels(display);
+    }
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::vector<uint32_t> later = screenPixels(display);
+        if (later == now) {
+            break;
+        }
+        now = later;
+    }
+    return now;
+}
+
 std::map<uint32_t, long> screenColourCounts(const std::string& display) {
     std::map<uint32_t, long> counts;
     for (uint32_t colour : screenPixels(display)) {

@@ -52,6 +52,9 @@ std::string runX(const std::string& display, const std::string& tool,
 std::map<uint32_t, long> screenColourCounts(const std::string& display);
 // The root window's pixels (0xRRGGBB), row by row; empty when it cannot be read.
 std::vector<uint32_t> screenPixels(const std::string& display);
+// The root window's pixels once they differ from before and then hold still for a moment (or
+// as they are after a few seconds): the screen after a redraw that something set off.
+std::vector<uint32_t> screenAfter(const std::string& display, const std::vector<uint32_t>& before);
 
 // The id of the window with this title, or 0 when there is none.
 unsigned long findWindow(const std::string& display, const std::string& title);
