@@ -1,5 +1,7 @@
 #include "braille_picture.h"
 
+#include "surface.h"
+
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -118,4 +120,8 @@ std::string encodeBraille(const FrameBuffer& buffer, int columns, int rows, Colo
         }
     }
     return out;
+}
+
+std::string brailleTerminalPicture(int columns, int rows) {
+    return encodeBraille(frameBuffer(), columns, rows, ColourDepth::indexed256);
 }

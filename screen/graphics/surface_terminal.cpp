@@ -214,10 +214,6 @@ bool openTerminalPicture() {
     return true;
 }
 
-std::string brailleTerminalPicture(int columns, int rows) {
-    return encodeBraille(frameBuffer(), columns, rows, ColourDepth::indexed256);
-}
-
 void closeTerminalPicture() {
     writeTerminalAction(TerminalAction::resetAttributes);
     writeTerminalAction(TerminalAction::leaveAlternate);

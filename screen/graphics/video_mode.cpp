@@ -2,6 +2,7 @@
 #include "key_source.h"
 #include "screen.h"
 #include "surface.h"
+#include "surface_module.h"
 #include "surfaces.h"
 #include "terminal.h"
 #include "world_window.h"
@@ -19,8 +20,8 @@ struct SurfaceEntry {
 
 // Tried in this order; the last always opens.
 constexpr SurfaceEntry surfaces[] = {
-    {SurfaceKind::window, openWindowSurface, pollWindowSurface, closeWindowSurface},
-    {SurfaceKind::terminalPicture, openTerminalPicture, pollTerminalPicture, closeTerminalPicture},
+    {SurfaceKind::window, openWindowModule, pollWindowModule, closeWindowModule},
+    {SurfaceKind::terminalPicture, openTerminalModule, pollTerminalModule, closeTerminalModule},
     {SurfaceKind::offscreen, openOffscreenSurface, nullptr, nullptr},
 };
 
