@@ -30,6 +30,13 @@ for folder in empty broken-font; do
     fail "levplot in $folder drew no map: $out"
 done
 
+# The terminal picture is a module of the installed package: in a terminal of its own (script's,
+# sized by stty) the installed viewer draws E1M1 in braille, loaded from the module's folder.
+out=$( (sleep 1; printf '1 1\n'; sleep 1; printf '\n\n0\n') | TERM=xterm \
+  script -qec "stty cols 100 rows 30; /usr/bin/levplot $wad" /dev/null) ||
+  fail "levplot in a terminal ended with $?"
+[[ $out == *$'\xe2\xa0'* ]] || fail "levplot in a terminal drew no braille picture: $out"
+
 # fix16b on a stand-in DOOM.EXE 1.6beta: its exact length, 9 weapons in the stretch it patches.
 mkdir exe
 cd exe

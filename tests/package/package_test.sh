@@ -42,6 +42,11 @@ for file in usr/share/doomsuite/Modern.fon usr/share/doc/doomsuite/copyright \
   usr/share/doc/doomsuite/changelog.gz usr/share/icons/hicolor/scalable/apps/doomsuite.svg; do
   [[ -f $root/$file ]] || fail "missing after install: $file"
 done
+# The surfaces' modules, in the architecture's private folder of the package.
+for module in window_surface terminal_surface; do
+  compgen -G "$root/usr/lib/*-linux-gnu*/doomsuite/$module.so" > /dev/null ||
+    fail "missing after install: usr/lib/<multiarch>/doomsuite/$module.so"
+done
 for entry in levplot lvljump; do
   desktop=$root/usr/share/applications/$entry.desktop
   desktop-file-validate "$desktop" || fail "$entry.desktop does not validate"
