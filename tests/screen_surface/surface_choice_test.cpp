@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 struct Case {
@@ -41,6 +43,35 @@ TEST(SurfaceChoice, WithoutADisplayOrTerminalTheBufferIsOffscreen) {
                               "surface=none 640x480\n")
             << c.what;
         EXPECT_EQ(result.err, "") << c.what;
+        EXPECT_EQ(result.status, 0) << c.what;
+    }
+}
+
+// The libraries behind a picture are loaded only by a run that may show it: SDL2 once a display
+// is named, libchafa and GLib only with the terminal on standard output (never in a test's
+// pipes). The dynamic loader's own trace of the files it loads tells.
+TEST(SurfaceChoice, PictureLibrariesAreLoadedOnlyWhereThePictureMayShow) {
+    struct LibraryCase {
+        const char* what;
+        const char* display;
+        bool sdlLoaded;
+    } cases[] = {
+        {"no display named", nullptr, false},
+        {"a display named, unreachable", ":59999", true},
+    };
+    for (const LibraryCase& c : cases) {
+        RunOptions options;
+        options.closedInput = true;
+        options.env["TERM"] = "xterm-256color";
+        options.env["DISPLAY"] = c.display ? std::optional<std::string>(c.display) : std::nullopt;
+        options.env["WAYLAND_DISPLAY"] = std::nullopt;
+        options.env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=/nonexistent/bus";
+        options.env["LD_DEBUG"] = "files";
+        ProgramResult result = runProgram(SCREEN_PROBE, {"mode:-2", "surface", "mode:-1"}, options);
+        EXPECT_EQ(result.out, "surface=offscreen 640x480\n") << c.what;
+        EXPECT_EQ(result.err.find("file=libSDL2") != std::string::npos, c.sdlLoaded) << c.what;
+        EXPECT_EQ(result.err.find("file=libchafa"), std::string::npos) << c.what;
+        EXPECT_EQ(result.err.find("file=libglib"), std::string::npos) << c.what;
         EXPECT_EQ(result.status, 0) << c.what;
     }
 }
