@@ -4,6 +4,7 @@
 #include "levplot_runner.h"
 #include "png_file.h"
 #include "svg_document.h"
+#include "tmux_session.h"
 #include "viewer_fixtures.h"
 
 #include "frame_buffer.h"
@@ -236,6 +237,43 @@ TEST(MapExport, EveryMapNumberingOnceInDirectoryOrder) {
                           "MAP99.png 64x48 4 lines 6 things\n");
     EXPECT_EQ(listFolder(folder.dir.file("maps")),
               (std::vector<std::string>{"E1M1.png", "E4M1.png", "MAP01.png", "MAP99.png"}));
+}
+
+// A map whose vertexes cannot be read is left out with a message and the status says so; the
+// maps around it are written.
+TEST(MapExport, AMapWithoutVertexesIsLeftOut) {
+    ExportFolder folder;
+    Bytes tooMany(65536); // a byte more than the 65535 of one vertex buffer
+    writeFileBytes(folder.dir.file("t.wad"),
+                   WadWriter()
+                       .map("E1M1", onePlayer(), squareLinedefs(), squareVertexes())
+                       .map("E1M2", onePlayer(), squareLinedefs(), tooMany)
+                       .map("E1M3", onePlayer(), squareLinedefs(), squareVertexes())
+                       .bytes());
+    ProgramResult result = folder.run({"--png", "out", "--size", "64x48", "t.wad"});
+    EXPECT_EQ(result.err, "Can't read the vertexes of E1M2\n");
+    EXPECT_EQ(result.out, "E1M1.png 64x48 4 lines 1 things\nE1M3.png 64x48 4 lines 1 things\n");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(listFolder(folder.dir.file("out")),
+              (std::vector<std::string>{"E1M1.png", "E1M3.png"}));
+}
+
+// With a terminal for its output the export still writes its lines and nothing else: no
+// control sequence, no picture, no change of screen.
+TEST(MapExport, OnATerminalOnlyItsLines) {
+    if (findTool("script").empty()) {
+        GTEST_SKIP() << "script is not installed (package util-linux)";
+    }
+    ExportFolder folder;
+    writeFileBytes(folder.dir.file("t.wad"), squareMaps({"E1M1", "E1M2"}));
+    RunOptions options = viewerOptions(folder.dir.path(), "");
+    options.env["TERM"] = "xterm";
+    std::string command = shellQuoted(builtProgram("levplot")) + " --png out t.wad";
+    ProgramResult result =
+        runProgram(findTool("script"), {"-qec", command, "/dev/null"}, options);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "E1M1.png 1024x768 4 lines 1 things\r\n"
+                          "E1M2.png 1024x768 4 lines 1 things\r\n");
 }
 
 // Each failure is one line on standard error and status 1, prints nothing else and creates
