@@ -269,8 +269,7 @@ TEST(MapExport, OnATerminalOnlyItsLines) {
     RunOptions options = viewerOptions(folder.dir.path(), "");
     options.env["TERM"] = "xterm";
     std::string command = shellQuoted(builtProgram("levplot")) + " --png out t.wad";
-    ProgramResult result =
-        runProgram(findTool("script"), {"-qec", command, "/dev/null"}, options);
+    ProgramResult result = runProgram(findTool("script"), {"-qec", command, "/dev/null"}, options);
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, "E1M1.png 1024x768 4 lines 1 things\r\n"
                           "E1M2.png 1024x768 4 lines 1 things\r\n");
