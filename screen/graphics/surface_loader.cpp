@@ -1,11 +1,8 @@
+#include "program_module.h"
 #include "surface_module.h"
 #include "terminal.h"
 
 #include <cstdlib>
-#include <dlfcn.h>
-#include <limits.h>
-#include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -19,30 +16,13 @@ struct LoadedModule {
 LoadedModule windowModule = {"window_surface.so", windowEntryName};
 LoadedModule terminalModule = {"terminal_surface.so", terminalEntryName};
 
-// The modules' folder as installed beside the executable's: SUITE_MODULE_DIR is the path from
-// the programs' folder to it, the same in the build tree and in an installation.
-std::string moduleFolder() {
-    char self[PATH_MAX];
-    ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (length <= 0) {
-        return {};
-    }
-    std::string path(self, static_cast<size_t>(length));
-    return path.substr(0, path.rfind('/') + 1) + SUITE_MODULE_DIR + "/";
-}
-
-// Loaded once, never unloaded: the libraries behind a surface keep their own exit handlers.
 const SurfaceFunctions* loadModule(LoadedModule& module) {
     if (module.tried) {
         return module.functions;
     }
     module.tried = true;
-    std::string folder = moduleFolder();
-    void* handle = folder.empty() ? nullptr
-                                  : dlopen((folder + module.file).c_str(), RTLD_NOW | RTLD_LOCAL);
-    auto entry = handle == nullptr
-                     ? nullptr
-                     : reinterpret_cast<SurfaceEntryPoint>(dlsym(handle, module.entryName));
+    auto entry =
+        reinterpret_cast<SurfaceEntryPoint>(programModuleEntry(module.file, module.entryName));
     module.functions = entry == nullptr ? nullptr : entry();
     return module.functions;
 }

@@ -1,0 +1,7 @@
+#include "png_picture.h"
+
+using PngWriter = bool (*)(FILE*);
+
+extern "C" PngWriter doomsuitePngWriter() {
+    return writePngPicture;
+}
