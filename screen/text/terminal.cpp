@@ -1,5 +1,7 @@
 #include "terminal.h"
 
+#include "terminfo_library.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -11,7 +13,6 @@
 #include <unistd.h>
 
 // Last: it defines macros named after terminal capabilities.
-#include <term.h>
 
 namespace {
 
@@ -53,14 +54,14 @@ std::string expand(const char* capability) {
     std::string out;
     if (capability != nullptr) {
         expandInto = &out;
-        tputs(capability, 1, appendExpanded);
+        terminfoLibrary()->tputs(capability, 1, appendExpanded);
         expandInto = nullptr;
     }
     return out;
 }
 
 const char* stringCapability(const char* name) {
-    const char* value = tigetstr(name);
+    const char* value = terminfoLibrary()->tigetstr(name);
     if (value == nullptr || value == reinterpret_cast<const char*>(-1)) {
         return nullptr;
     }
@@ -80,7 +81,8 @@ void loadFixedSequences() {
 
 void loadSequences(const char* term) {
     int status = 0;
-    if (setupterm(term, STDOUT_FILENO, &status) != 0) {
+    const TerminfoLibrary* terminfo = terminfoLibrary();
+    if (terminfo == nullptr || terminfo->setupterm(term, STDOUT_FILENO, &status) != 0) {
         loadFixedSequences();
         return;
     }
@@ -89,7 +91,7 @@ void loadSequences(const char* term) {
     sequences.home = expand(stringCapability("home"));
     if (sequences.home.empty()) {
         const char* move = stringCapability("cup");
-        sequences.home = move != nullptr ? expand(tiparm(move, 0, 0)) : std::string();
+        sequences.home = move != nullptr ? expand(terminfo->tiparm(move, 0, 0)) : std::string();
     }
     const char* enter = stringCapability("smcup");
     const char* leave = stringCapability("rmcup");
@@ -100,7 +102,7 @@ void loadSequences(const char* term) {
     sequences.leaveAlternate += expand(stringCapability("cnorm"));
     sequences.setBackground = stringCapability("setab");
     sequences.setForeground = stringCapability("setaf");
-    int colours = tigetnum("colors");
+    int colours = terminfo->tigetnum("colors");
     sequences.colourCount = colours > 0 ? colours : 8;
 }
 
@@ -230,10 +232,11 @@ int terminalColour(int pcColour) {
 }
 
 std::string colourSequence(const char* form, int pcColour) {
-    if (form == nullptr) {
+    const TerminfoLibrary* terminfo = terminfoLibrary();
+    if (form == nullptr || terminfo == nullptr) {
         return std::string();
     }
-    return expand(tiparm(form, terminalColour(pcColour)));
+    return expand(terminfo->tiparm(form, terminalColour(pcColour)));
 }
 
 } // namespace

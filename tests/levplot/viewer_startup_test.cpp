@@ -100,3 +100,31 @@ TEST(ViewerStartup, LongArgumentIsShownAsTyped) {
     EXPECT_EQ(result.out, expectedMenu(path, {"E2M5"}));
     EXPECT_EQ(result.status, 0);
 }
+
+// A scripted run, its output no terminal and no display named, loads none of the libraries
+// behind the pictures, the PNG writer or terminfo; a PNG export loads libpng and no other. The
+// dynamic loader's own trace of the files it loads tells.
+TEST(ViewerStartup, ARunLoadsOnlyTheLibrariesItUses) {
+    TempDir dir;
+    copyFont(dir);
+    writeFileBytes(dir.file("t.wad"), squareMaps({"E1M1"}));
+    std::filesystem::create_directory(dir.file("pictures"));
+    struct Case {
+        std::vector<std::string> args;
+        bool pngLoaded;
+    } cases[] = {
+        {{"t.wad"}, false},
+        {{"--png", "pictures", "t.wad"}, true},
+    };
+    for (const Case& c : cases) {
+        RunOptions options = viewerOptions(dir.path(), "1 1\n\n0\n");
+        options.env["LD_DEBUG"] = "files";
+        ProgramResult result = runProgram(builtProgram("levplot"), c.args, options);
+        EXPECT_EQ(result.status, 0) << c.args[0];
+        EXPECT_EQ(result.err.find("file=libpng") != std::string::npos, c.pngLoaded) << c.args[0];
+        for (const char* library :
+             {"file=libSDL2", "file=libchafa", "file=libglib", "file=libtinfo"}) {
+            EXPECT_EQ(result.err.find(library), std::string::npos) << c.args[0] << ": " << library;
+        }
+    }
+}

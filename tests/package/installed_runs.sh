@@ -37,6 +37,12 @@ out=$( (sleep 1; printf '1 1\n'; sleep 1; printf '\n\n0\n') | TERM=xterm \
   fail "levplot in a terminal ended with $?"
 [[ $out == *$'\xe2\xa0'* ]] || fail "levplot in a terminal drew no braille picture: $out"
 
+# The PNG writer is a module too: the installed viewer writes freedoom1's maps as PNG files.
+mkdir "$work/pictures"
+/usr/bin/levplot --png "$work/pictures" "$wad" > /dev/null || fail "levplot --png ended with $?"
+[[ $(head -c 4 "$work/pictures/E1M1.png" | od -An -c | tr -d ' ') == '211PNG' ]] ||
+  fail "levplot --png wrote no PNG file E1M1.png"
+
 # fix16b on a stand-in DOOM.EXE 1.6beta: its exact length, 9 weapons in the stretch it patches.
 mkdir exe
 cd exe
