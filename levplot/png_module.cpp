@@ -1,7 +1,16 @@
-#include "png_picture.h"
+#include "frame_buffer.h"
+#include "png_writer.h"
+
+namespace {
 
 using PngWriter = bool (*)(FILE*);
 
+bool writeFrame(FILE* out) {
+    return writePalettePng(out, frameBuffer());
+}
+
+} // namespace
+
 extern "C" PngWriter doomsuitePngWriter() {
-    return writePngPicture;
+    return writeFrame;
 }

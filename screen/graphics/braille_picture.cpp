@@ -1,6 +1,7 @@
 #include "braille_picture.h"
 
 #include "surface.h"
+#include "terminal.h"
 
 #include <array>
 #include <cstdint>
@@ -19,9 +20,6 @@ constexpr int noColour = -1;
 constexpr uint8_t dotBits[cellHeight][cellWidth] = {
     {0x01, 0x08}, {0x02, 0x10}, {0x04, 0x20}, {0x40, 0x80}};
 
-// The ANSI colour number of each PC colour: the PC orders red and blue the other way.
-constexpr int ansiIndex[paletteSize] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
-constexpr int ansiBright = 8;
 constexpr int sgrForeground = 30;
 constexpr int sgrBrightForeground = 90;
 constexpr char sgrBold[] = "1;";
@@ -80,9 +78,9 @@ void appendRowStart(std::string& out, int row) {
 
 std::string foregroundCodes(int pcColour, ColourDepth depth) {
     const PaletteColour& rgb = pcPalette[pcColour & (paletteSize - 1)];
-    int ansi = ansiIndex[pcColour & (paletteSize - 1)];
-    bool bright = ansi >= ansiBright;
-    int base = ansi % ansiBright;
+    int ansi = ansiColourNumber(pcColour);
+    bool bright = ansi >= ansiBrightColours;
+    int base = ansi % ansiBrightColours;
     switch (depth) {
     case ColourDepth::eight:
         return (bright ? sgrBold : sgrNormalIntensity) + std::to_string(sgrForeground + base);

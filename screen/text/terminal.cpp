@@ -223,12 +223,10 @@ bool termIsUsable(const char* term) {
     return term != nullptr && term[0] != '\0' && std::strcmp(term, "dumb") != 0;
 }
 
-// PC palette index to the terminal's colour number: the PC orders red and blue the other way.
+// A terminal of fewer than 16 colours gets the bright ones as their base colour.
 int terminalColour(int pcColour) {
-    static constexpr int ansiOrder[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-    int base = ansiOrder[pcColour & 7];
-    bool bright = (pcColour & 8) != 0;
-    return bright && sequences.colourCount >= 16 ? base + 8 : base;
+    int ansi = ansiColourNumber(pcColour);
+    return sequences.colourCount >= 2 * ansiBrightColours ? ansi : ansi % ansiBrightColours;
 }
 
 std::string colourSequence(const char* form, int pcColour) {
@@ -240,6 +238,13 @@ std::string colourSequence(const char* form, int pcColour) {
 }
 
 } // namespace
+
+// The PC orders red and blue the other way.
+int ansiColourNumber(int pcColour) {
+    static constexpr int ansiOrder[2 * ansiBrightColours] = {0, 4, 2,  6,  1, 5,  3,  7,
+                                                             8, 12, 10, 14, 9, 13, 11, 15};
+    return ansiOrder[pcColour & (2 * ansiBrightColours - 1)];
+}
 
 void prepareTerminal() {
     if (prepared) {

@@ -1,42 +1,26 @@
 #include "png_file.h"
 
 #include "frame_buffer.h"
+#include "png_writer.h"
 
 #include <png.h>
 
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
 bool writeFramePng(const std::string& path, const FrameBuffer& buffer) {
-    if (buffer.width <= 0 || buffer.height <= 0 ||
-        buffer.pixels.size() !=
-            static_cast<size_t>(buffer.width) * static_cast<size_t>(buffer.height)) {
+    FILE* out = std::fopen(path.c_str(), "wb");
+    if (out == nullptr) {
         return false;
     }
-    std::vector<uint8_t> indices(16);
-    for (size_t i = 0; i < indices.size(); ++i) {
-        indices[i] = static_cast<uint8_t>(i);
+    bool written = writePalettePng(out, buffer);
+    written = std::fclose(out) == 0 && written;
+    if (!written) {
+        std::remove(path.c_str());
     }
-    std::vector<uint8_t> colourMap;
-    paletteToRgba(indices, colourMap);
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(buffer.width);
-    image.height = static_cast<png_uint_32>(buffer.height);
-    image.format = PNG_FORMAT_RGBA_COLORMAP;
-    image.colormap_entries = 16;
-    // Indices above 15 would point past the palette.
-    for (uint8_t index : buffer.pixels) {
-        if (index > 15) {
-            return false;
-        }
-    }
-    int ok = png_image_write_to_file(&image, path.c_str(), 0, buffer.pixels.data(), buffer.width,
-                                     colourMap.data());
-    png_image_free(&image);
-    return ok != 0;
+    return written;
 }
 
 bool readFramePng(const std::string& path, FrameBuffer& buffer) {

@@ -29,6 +29,9 @@ void writeTerminalBytes(const char* bytes, unsigned long length);
 bool terminalInAlternate();
 // How many colours the terminal has by its description (8 when it does not say).
 int terminalColourCount();
+// The ANSI colour number, 0 to 15, of a PC palette index; 8 and up are the bright ones.
+int ansiColourNumber(int pcColour);
+inline constexpr int ansiBrightColours = 8;
 
 // Non-canonical, no-echo mode on standard input for the length of one key wait; nothing when
 // standard input is not a terminal. Signals stay on, so Ctrl-C still ends the program.

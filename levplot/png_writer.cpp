@@ -1,14 +1,36 @@
-#include "png_picture.h"
+#include "png_writer.h"
 
 #include "frame_buffer.h"
 
 #include <png.h>
 
+#include <cstddef>
 #include <cstring>
 
-bool writePngPicture(FILE* out) {
-    const FrameBuffer& buffer = frameBuffer();
-    constexpr int paletteEntries = sizeof pcPalette / sizeof pcPalette[0];
+namespace {
+
+constexpr int paletteEntries = sizeof pcPalette / sizeof pcPalette[0];
+
+bool writable(const FrameBuffer& buffer) {
+    if (buffer.width <= 0 || buffer.height <= 0 ||
+        buffer.pixels.size() !=
+            static_cast<size_t>(buffer.width) * static_cast<size_t>(buffer.height)) {
+        return false;
+    }
+    for (uint8_t index : buffer.pixels) {
+        if (index >= paletteEntries) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool writePalettePng(FILE* out, const FrameBuffer& buffer) {
+    if (!writable(buffer)) {
+        return false;
+    }
     png_color colourMap[paletteEntries];
     for (int i = 0; i < paletteEntries; ++i) {
         colourMap[i] = {pcPalette[i].r, pcPalette[i].g, pcPalette[i].b};
@@ -20,7 +42,6 @@ bool writePngPicture(FILE* out) {
     image.height = static_cast<png_uint_32>(buffer.height);
     image.format = PNG_FORMAT_RGB_COLORMAP;
     image.colormap_entries = paletteEntries;
-    // Every pixel is a palette index: the drawing keeps the low four bits of a colour.
     int ok =
         png_image_write_to_stdio(&image, out, 0, buffer.pixels.data(), buffer.width, colourMap);
     png_image_free(&image);

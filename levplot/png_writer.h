@@ -1,0 +1,10 @@
+#pragma once
+// A frame buffer as a PNG file of its 16 palette colours: the export's writer and the tests'.
+
+#include <cstdio>
+
+struct FrameBuffer;
+
+// Writes the buffer to out; false, before a byte is written, for an empty or inconsistent buffer
+// or a pixel outside the palette, and false when a write failed.
+bool writePalettePng(FILE* out, const FrameBuffer& buffer);
