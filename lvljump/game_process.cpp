@@ -234,9 +234,7 @@ int16_t runGame(const char* const arguments[], const char* input,
                 const std::vector<std::string>& folders) {
     std::string program = findProgram(arguments[0], folders);
     if (program.empty()) {
-        std::fprintf(stderr,
-                     "Can't find %s in the current directory, along PATH or in /usr/games\n",
-                     arguments[0]);
+        std::fprintf(stderr, "Can't find %s along PATH or in /usr/games\n", arguments[0]);
         return -1;
     }
     int inputRead = filledInputPipe(input);

@@ -87,7 +87,7 @@ TEST(GameSearch, NothingFoundIsReportedAndStartsNothing) {
     testing::internal::CaptureStderr();
     int16_t result = runGame(arguments, "KRVX\n", {empty.path()});
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "Can't find doom in the current directory, along PATH or in /usr/games\n");
+              "Can't find doom along PATH or in /usr/games\n");
     EXPECT_EQ(result, -1);
 }
 

@@ -427,7 +427,7 @@ TEST_F(Launcher, NoGameToBeFound) {
         GTEST_SKIP() << namespaceRefused;
     }
     EXPECT_EQ(run->out, foundE2M5);
-    EXPECT_EQ(run->err, "Can't find doom in the current directory, along PATH or in /usr/games\n");
+    EXPECT_EQ(run->err, "Can't find doom along PATH or in /usr/games\n");
     EXPECT_EQ(run->status, 255);
 }
 
