@@ -5,7 +5,7 @@
 
 struct FrameBuffer;
 
-// Writes the buffer as a 16-colour palette PNG; false when the file cannot be written.
+// Writes the buffer with the export's own PNG writer; false, leaving no file, when it cannot.
 bool writeFramePng(const std::string& path, const FrameBuffer& buffer);
 // Reads a PNG back into palette indices; false when it is no whole PNG file or holds a colour
 // outside the palette.
