@@ -6,7 +6,7 @@
 set -eu
 cd "${1:-$(dirname "$0")/..}"
 if ! git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-    echo "skipped: $(pwd) is not a git checkout, so its tracked sources are unknown"
+    echo "skipped: git reads no checkout at $(pwd) (none there, or not trusted), so the tracked sources are unknown"
     exit 77
 fi
 
