@@ -80,7 +80,8 @@ std::string allMapsInput(const std::string& wad) {
     }
     closeWadFile(file);
     input += "0\n";
-    std::string path = wad + ".input";
+    // In the scratch folder: the WAD may lie in a system folder.
+    std::string path = scratch + "/" + std::filesystem::path(wad).filename().string() + ".input";
     FILE* out = std::fopen(path.c_str(), "w");
     if (out != nullptr) {
         std::fputs(input.c_str(), out);
