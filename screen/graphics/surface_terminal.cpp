@@ -215,6 +215,7 @@ bool openTerminalPicture() {
 }
 
 void closeTerminalPicture() {
+    awaitLateTerminalAnswer();
     writeTerminalAction(TerminalAction::resetAttributes);
     writeTerminalAction(TerminalAction::leaveAlternate);
     if (termInfo != nullptr) {

@@ -1,6 +1,7 @@
 #include "key_source.h"
 #include "screen.h"
 #include "terminal.h"
+#include "terminal_query.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -18,6 +19,8 @@ constexpr int surfaceTurnMs = 10;
 constexpr int pressedWaitMs = 5;
 // Bytes of one key sent together (escape sequences, UTF-8) arrive within this time.
 constexpr int sequenceGapMs = 30;
+// The longest escape sequence read as one: a key's, or a terminal's answer with its list.
+constexpr int sequenceLimit = 256;
 
 SurfaceKeyPoll surfacePoll = nullptr;
 int surfaceKey = nothingWaiting; // a key the surface reported while keyPressed looked
@@ -85,21 +88,53 @@ int readTerminalByte(int timeoutMs) {
     }
 }
 
+// The rest of a control sequence after ESC [: parameters up to the final byte.
+void readControlSequence(std::string& sequence) {
+    for (int count = 0; count < sequenceLimit; ++count) {
+        int byte = readTerminalByte(sequenceGapMs);
+        if (byte == nothingWaiting || byte == keyEndOfInput) {
+            return;
+        }
+        sequence.push_back(static_cast<char>(byte));
+        if (byte >= 0x40 && byte <= 0x7E) {
+            return;
+        }
+    }
+}
+
+// The rest of an application program command after ESC _: up to ESC backslash.
+void readCommandString(std::string& sequence) {
+    for (int count = 0; count < sequenceLimit; ++count) {
+        int byte = readTerminalByte(sequenceGapMs);
+        if (byte == nothingWaiting || byte == keyEndOfInput) {
+            return;
+        }
+        sequence.push_back(static_cast<char>(byte));
+        if (byte == '\\' && sequence[sequence.size() - 2] == '\x1b') {
+            return;
+        }
+    }
+}
+
 // The rest of an escape sequence: CSI (ESC [ ... final) or SS3 (ESC O x). A lone ESC is the
-// Escape key; anything else after ESC is an Alt combination. Keys without a character give 0.
+// Escape key; anything else after ESC is an Alt combination. Keys without a character give 0;
+// the terminal's answers to the graphics query, arriving late, are no key at all.
 int finishEscape() {
     int next = readTerminalByte(sequenceGapMs);
     if (next == nothingWaiting || next == keyEndOfInput) {
         return 27;
     }
+    std::string sequence = {'\x1b', static_cast<char>(next)};
     if (next == '[') {
-        for (int count = 0; count < 32; ++count) {
-            int byte = readTerminalByte(sequenceGapMs);
-            if (byte == nothingWaiting || byte == keyEndOfInput || (byte >= 0x40 && byte <= 0x7E)) {
-                break;
-            }
-        }
-    } else if (next == 'O') {
+        readControlSequence(sequence);
+        bool attributes = sequence.size() > 3 && sequence[2] == '?' && sequence.back() == 'c';
+        return attributes && takeLateAnswer(sequence) ? nothingWaiting : 0;
+    }
+    if (next == '_' && terminalAnswerPending()) {
+        readCommandString(sequence);
+        return takeLateAnswer(sequence) ? nothingWaiting : 0;
+    }
+    if (next == 'O') {
         readTerminalByte(sequenceGapMs);
     }
     return 0;
@@ -133,11 +168,11 @@ int readTerminalKey() {
             break;
         }
         key = readTerminalByte(surfacePoll != nullptr ? surfaceTurnMs : -1);
-    }
-    if (key == 27) {
-        key = finishEscape();
-    } else if (key >= 0xC0) {
-        key = finishUtf8(key);
+        if (key == 27) {
+            key = finishEscape();
+        } else if (key >= 0xC0) {
+            key = finishUtf8(key);
+        }
     }
     endKeyMode();
     return key;

@@ -36,6 +36,7 @@ Sequences sequences;
 volatile sig_atomic_t attributesChanged = 0;
 volatile sig_atomic_t inAlternate = 0;
 volatile sig_atomic_t inKeyMode = 0;
+bool keyModeHeld = false;
 volatile sig_atomic_t resumed = 0;
 struct termios savedModes;
 // The colours last set, written again when the program continues after a stop.
@@ -336,10 +337,14 @@ void beginKeyMode() {
 }
 
 void endKeyMode() {
-    if (inKeyMode) {
+    if (inKeyMode && !keyModeHeld) {
         tcsetattr(STDIN_FILENO, TCSANOW, &savedModes);
         inKeyMode = 0;
     }
+}
+
+void holdKeyMode(bool hold) {
+    keyModeHeld = hold;
 }
 
 bool takeTerminalResumed() {

@@ -23,8 +23,13 @@ constexpr char kittyOk[] = ";OK";
 // More than any answer and a burst of typing; what comes beyond waits in the terminal.
 constexpr size_t receiveLimit = 4096;
 
+using Clock = std::chrono::steady_clock;
+
 bool asked = false;
 TerminalGraphics told = {false, false, false};
+// Asked, and the device attributes have not come back yet: over a slow link they may still.
+bool answerPending = false;
+Clock::time_point askedAt;
 
 bool hasParameter(const std::string& parameters, const std::string& wanted) {
     size_t start = 0;
@@ -59,12 +64,17 @@ size_t commandEnd(const std::string& text, size_t at) {
 }
 
 // The Linux console would print the kitty query as text, GNU screen and tmux would take it for a
-// title; none of them passes kitty images on.
+// title; none of them passes kitty images on. An xterm name is also what PuTTY and older
+// terminals give, which may show an unknown application command as text: only the names of
+// the kitty protocol's own terminals are asked.
 bool kittyQueryFits() {
     const char* term = std::getenv("TERM");
     std::string name = term != nullptr ? term : "";
     bool multiplexed = std::getenv("TMUX") != nullptr || std::getenv("STY") != nullptr;
-    return !multiplexed && name != "linux" && name.rfind("screen", 0) != 0 &&
+    bool kittyName = name.find("kitty") != std::string::npos ||
+                     name.find("ghostty") != std::string::npos;
+    bool xtermName = name.rfind("xterm", 0) == 0 && !kittyName;
+    return !multiplexed && !xtermName && name != "linux" && name.rfind("screen", 0) != 0 &&
            name.rfind("tmux", 0) != 0;
 }
 
@@ -77,13 +87,11 @@ bool sameTerminal() {
            in.st_rdev == out.st_rdev;
 }
 
-// What arrives on standard input until the exchange is complete or the time is up.
-TerminalGraphics receiveAnswers(std::string& typed) {
-    using Clock = std::chrono::steady_clock;
-    auto deadline = Clock::now() + std::chrono::milliseconds(terminalAnswerLimitMs);
+// What arrives on standard input until the exchange is complete or the deadline.
+TerminalGraphics receiveAnswers(Clock::time_point deadline, std::string& typed, bool& complete) {
     std::string received;
     TerminalGraphics answer = {false, false, false};
-    bool complete = false;
+    complete = false;
     while (!complete && received.size() < receiveLimit) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         struct pollfd request = {STDIN_FILENO, POLLIN, 0};
@@ -108,6 +116,17 @@ TerminalGraphics receiveAnswers(std::string& typed) {
         answer = readGraphicsAnswers(received, typed, complete);
     }
     return answer;
+}
+
+// A late answer adds to what the first one said; the attributes close the exchange.
+void takeAnswer(const TerminalGraphics& answer, bool complete) {
+    told.answered = told.answered || answer.answered;
+    told.sixels = told.sixels || answer.sixels;
+    told.kitty = told.kitty || answer.kitty;
+    if (complete) {
+        answerPending = false;
+        holdKeyMode(false);
+    }
 }
 
 } // namespace
@@ -148,9 +167,43 @@ TerminalGraphics askTerminalGraphics() {
     query += deviceAttributesQuery;
     writeTerminalBytes(query.data(), query.size());
     fflush(stdout);
+    askedAt = Clock::now();
     std::string typed;
-    told = receiveAnswers(typed);
+    bool complete = false;
+    told = receiveAnswers(askedAt + std::chrono::milliseconds(terminalAnswerLimitMs), typed,
+                          complete);
+    // Until the answer is in, the terminal must not echo it: key mode stays on.
+    answerPending = !complete;
+    holdKeyMode(answerPending);
     endKeyMode();
     keepTypedBytes(typed);
     return told;
+}
+
+bool terminalAnswerPending() {
+    return answerPending;
+}
+
+bool takeLateAnswer(const std::string& sequence) {
+    std::string typed;
+    bool complete = false;
+    TerminalGraphics answer = readGraphicsAnswers(sequence, typed, complete);
+    if (!typed.empty()) {
+        return false;
+    }
+    takeAnswer(answer, complete);
+    return true;
+}
+
+void awaitLateTerminalAnswer() {
+    if (!answerPending) {
+        return;
+    }
+    std::string typed;
+    bool complete = false;
+    TerminalGraphics answer = receiveAnswers(
+        askedAt + std::chrono::milliseconds(terminalLateAnswerLimitMs), typed, complete);
+    takeAnswer(answer, true); // a terminal silent this long is not waited for again
+    endKeyMode();
+    keepTypedBytes(typed);
 }

@@ -145,14 +145,22 @@ TEST(TerminalQuery, EachAnswerGivesItsPictureAndTypedKeysAreKept) {
         bool kittyAsked;
     };
     const Case cases[] = {
-        {"silent terminal", "xterm", true, nullptr, "surface=terminal 160x96", "\xE2\xA0", true},
+        {"silent terminal", "alacritty", true, nullptr, "surface=terminal 160x96", "\xE2\xA0",
+         true},
         {"sixels", "xterm", true, "\x1b[?63;1;2;4;6;9;15;22c", "surface=terminal 800x456",
-         "\x1bP", true},
-        {"kitty", "xterm-256color", true, "\x1b_Gi=31;OK\x1b\\\x1b[?62;c",
-         "surface=terminal 800x460", "\x1b_G", true},
-        {"neither", "xterm", true, "\x1b[?1;2c", "surface=terminal 160x96", "\xE2\xA0", true},
+         "\x1bP", false},
+        {"kitty", "alacritty", true, "\x1b_Gi=31;OK\x1b\\\x1b[?62;c", "surface=terminal 800x460",
+         "\x1b_G", true},
+        {"neither", "alacritty", true, "\x1b[?1;2c", "surface=terminal 160x96", "\xE2\xA0",
+         true},
         {"sixels but no pixel size", "xterm", false, "\x1b[?62;4c", "surface=terminal 160x96",
-         "\xE2\xA0", true},
+         "\xE2\xA0", false},
+        {"PuTTY's xterm is not asked for kitty", "xterm", true, "\x1b[?6c",
+         "surface=terminal 160x96", "\xE2\xA0", false},
+        {"nor is a 256-colour xterm", "xterm-256color", true, "\x1b[?1;2c",
+         "surface=terminal 160x96", "\xE2\xA0", false},
+        {"the kitty terminal's own name is", "xterm-kitty", true, "\x1b_Gi=31;OK\x1b\\\x1b[?62;c",
+         "surface=terminal 800x460", "\x1b_G", true},
         {"GNU screen is not asked for kitty", "screen", true, "\x1b[?1;2c",
          "surface=terminal 160x96", "\xE2\xA0", false},
         {"nor is tmux", "tmux-256color", true, "\x1b[?1;2c", "surface=terminal 160x96",
@@ -198,6 +206,44 @@ TEST(TerminalQuery, KeysTheKeyWaitLeavesGoToTheLineInput) {
         ASSERT_NE(key, std::string::npos) << probe.out.substr(0, 300);
         EXPECT_NE(probe.out.find("line=[ab]", key), std::string::npos)
             << (answer != nullptr ? "answered" : "silent");
+    }
+}
+
+
+// A terminal that answers after the wait is over, as one over a slow ssh link does: the late
+// answer is neither a key (the picture stays until one is typed) nor text for the line input,
+// whether it comes while the picture waits or after its key, and it still tells the next
+// picture that the terminal has sixels.
+TEST(TerminalQuery, LateAnswerIsNoKeyAndNoTypedText) {
+    struct Case {
+        const char* what;
+        const char* before; // typed before the answer
+        const char* after;  // typed after it
+    };
+    const Case cases[] = {
+        {"answer while the picture waits", "", "kab\n"},
+        {"answer after the picture's key", "kab", "\n"},
+    };
+    for (const Case& c : cases) {
+        PtyProbe probe;
+        ASSERT_TRUE(probe.start("xterm", true,
+                                {"mode:-2", "surface", "picture", "key", "mode:-1", "mode:3",
+                                 "line", "mode:-2", "surface", "mode:-1"}));
+        ASSERT_TRUE(probe.readUntil("\x1b[c")) << c.what;
+        ASSERT_TRUE(probe.readUntil("surface=terminal 160x96")) << c.what;
+        probe.type(c.before);
+        usleep(300 * 1000);
+        probe.type("\x1b[?63;1;2;4;6;9;15;22c");
+        usleep(100 * 1000);
+        probe.type(c.after);
+        EXPECT_EQ(probe.wait(), 0) << c.what;
+        const std::string& out = probe.out;
+        size_t key = out.find("key=");
+        ASSERT_NE(key, std::string::npos) << c.what << "\n" << out.substr(0, 400);
+        EXPECT_EQ(out.compare(key, 7, "key=107"), 0) << c.what << ": " << out.substr(key, 20);
+        EXPECT_NE(out.find("line=[ab]", key), std::string::npos) << c.what << "\n" << out;
+        EXPECT_EQ(out.find("?63;"), std::string::npos) << c.what << ": answer shown\n" << out;
+        EXPECT_NE(out.find("surface=terminal 800x456", key), std::string::npos) << c.what;
     }
 }
 

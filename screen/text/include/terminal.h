@@ -37,6 +37,8 @@ inline constexpr int ansiBrightColours = 8;
 // standard input is not a terminal. Signals stay on, so Ctrl-C still ends the program.
 void beginKeyMode();
 void endKeyMode();
+// While held, endKeyMode leaves key mode on: an answer the terminal still owes is not echoed.
+void holdKeyMode(bool hold);
 
 // True once after the program was continued from a stop (Ctrl-Z): a picture must be drawn again.
 bool takeTerminalResumed();
@@ -57,8 +59,14 @@ struct TerminalGraphics {
     bool sixels;   // a 4 among them
     bool kitty;    // an OK to the kitty graphics query
 };
-// The longest the terminal is waited for.
+// The longest the terminal is waited for before the first picture.
 inline constexpr int terminalAnswerLimitMs = 100;
+// How long after the question a late answer is still looked for, in the key waits and when
+// the picture closes; text mode echoes what comes after.
+inline constexpr int terminalLateAnswerLimitMs = 1000;
 // Asks the terminal on the first call, when standard input and output are that terminal, and
 // gives that answer from then on. Keys typed meanwhile are kept for the key waits.
 TerminalGraphics askTerminalGraphics();
+// Before text mode: waits out an answer still owed (up to the late limit from the question),
+// keeping what is typed meanwhile for the key waits and the line input.
+void awaitLateTerminalAnswer();

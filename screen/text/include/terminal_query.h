@@ -14,3 +14,9 @@ inline constexpr char deviceAttributesQuery[] = "\x1b[c";
 // complete is set once the device attributes' answer is there.
 TerminalGraphics readGraphicsAnswers(const std::string& received, std::string& typed,
                                      bool& complete);
+
+// True while the terminal was asked and its device attributes have not come back.
+bool terminalAnswerPending();
+// A whole escape sequence a key wait read: true when it is (part of) the terminal's answer,
+// which then counts for the next picture and is no key.
+bool takeLateAnswer(const std::string& sequence);
