@@ -1,6 +1,7 @@
 #include "braille_picture.h"
 #include "frame_buffer.h"
 #include "picture_redraw.h"
+#include "screen.h"
 #include "sixel_picture.h"
 #include "surface.h"
 #include "surfaces.h"
@@ -159,6 +160,13 @@ void draw(const TerminalSize& size) {
     fflush(stdout);
 }
 
+// The whole screen in the terminal's black, not its default background (white in a stock
+// xterm), so the rows a pixel picture leaves free match it.
+void clearToBlack() {
+    writeTerminalColours(black, lightGrey);
+    writeTerminalAction(TerminalAction::clearScreen);
+}
+
 bool sameSize(const TerminalSize& a, const TerminalSize& b) {
     return a.cellColumns == b.cellColumns && a.cellRows == b.cellRows &&
            a.pixelWidth == b.pixelWidth && a.pixelHeight == b.pixelHeight;
@@ -180,7 +188,7 @@ int pollTerminalPicture() {
         redrawPicture();
     }
     if (takeTerminalResumed() || resized) {
-        writeTerminalAction(TerminalAction::clearScreen);
+        clearToBlack();
         draw(size);
     } else if (frameBuffer().pixels != shownPixels) {
         draw(size);
@@ -194,8 +202,8 @@ bool openTerminalPicture() {
         return false;
     }
     writeTerminalAction(TerminalAction::enterAlternate);
-    writeTerminalAction(TerminalAction::resetAttributes); // a black screen, not the text's blue
-    writeTerminalAction(TerminalAction::clearScreen);
+    clearToBlack(); // not the text's blue
+
     // Asked on the cleared screen: whatever a terminal shows of a query it does not know is
     // drawn over.
     TerminalGraphics said = askTerminalGraphics();

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -27,6 +28,8 @@ constexpr int cellHeight = 13;
 constexpr int sixelWidth = columns * cellWidth;
 constexpr int sixelHeight = cellHeight * (rows - 1) / 6 * 6;
 const std::string title = "levplot-xterm-test";
+constexpr int screenWidth = 1024;
+constexpr int screenHeight = 768;
 
 // A PC colour as a sixel register shows it (percent of full scale, rounded).
 uint32_t sixelShade(int pcColour) {
@@ -48,7 +51,7 @@ class XtermPicture : public ::testing::Test {
         if (findTool("xterm").empty() || findTool("xdotool").empty()) {
             GTEST_SKIP() << "xterm or xdotool is not installed (packages xterm, xdotool)";
         }
-        if (!server.start(1024, 768)) {
+        if (!server.start(screenWidth, screenHeight)) {
             GTEST_SKIP() << "Xvfb is not available";
         }
     }
@@ -99,6 +102,20 @@ TEST_F(XtermPicture, SixelsShowEveryLineOnePixelWideInItsColour) {
         long length = std::max(line.x1 - line.x0, line.y1 - line.y0) + 1;
         EXPECT_EQ(counts[sixelShade(line.colour)], length) << "colour " << line.colour;
     }
+    // The rows below the picture are black too, not xterm's default white: the picture's top
+    // left is the first pixel of its top line.
+    std::vector<uint32_t> pixels = screenPixels(server.display());
+    auto top = std::find(pixels.begin(), pixels.end(), sixelShade(mapLines[0].colour));
+    ASSERT_NE(top, pixels.end());
+    long left = (top - pixels.begin()) % screenWidth;
+    long first = (top - pixels.begin()) / screenWidth;
+    long lit = 0;
+    for (long y = first + sixelHeight; y < first + rows * cellHeight; ++y) {
+        for (long x = left; x < left + sixelWidth; ++x) {
+            lit += pixels[static_cast<size_t>(y * screenWidth + x)] != 0x000000 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(lit, 0) << "pixels not black in the free rows below the picture";
 }
 
 TEST_F(XtermPicture, BrailleWithoutSixelsInTheTerminalsColours) {
@@ -109,7 +126,7 @@ TEST_F(XtermPicture, BrailleWithoutSixelsInTheTerminalsColours) {
         EXPECT_GT(counts[shade], 0) << "colour " << pcColour;
         lineDots += counts[shade];
     }
-    long screen = 1024L * 768;
+    long screen = long{screenWidth} * screenHeight;
     long black = counts[0x000000];
     long white = counts[0xFFFFFF]; // xterm's own border, and the screen beside the window
     EXPECT_EQ(lineDots + black + white, screen) << "no colour but the lines', black and white";
