@@ -242,7 +242,7 @@ std::string colourSequence(const char* form, int pcColour) {
 
 // The PC orders red and blue the other way.
 int ansiColourNumber(int pcColour) {
-    static constexpr int ansiOrder[2 * ansiBrightColours] = {0, 4, 2,  6,  1, 5,  3,  7,
+    static constexpr int ansiOrder[2 * ansiBrightColours] = {0, 4,  2,  6,  1, 5,  3,  7,
                                                              8, 12, 10, 14, 9, 13, 11, 15};
     return ansiOrder[pcColour & (2 * ansiBrightColours - 1)];
 }

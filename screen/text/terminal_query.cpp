@@ -71,8 +71,8 @@ bool kittyQueryFits() {
     const char* term = std::getenv("TERM");
     std::string name = term != nullptr ? term : "";
     bool multiplexed = std::getenv("TMUX") != nullptr || std::getenv("STY") != nullptr;
-    bool kittyName = name.find("kitty") != std::string::npos ||
-                     name.find("ghostty") != std::string::npos;
+    bool kittyName =
+        name.find("kitty") != std::string::npos || name.find("ghostty") != std::string::npos;
     bool xtermName = name.rfind("xterm", 0) == 0 && !kittyName;
     return !multiplexed && !xtermName && name != "linux" && name.rfind("screen", 0) != 0 &&
            name.rfind("tmux", 0) != 0;
@@ -142,8 +142,8 @@ TerminalGraphics readGraphicsAnswers(const std::string& received, std::string& t
             answer.answered = true;
             answer.sixels = hasParameter(received.substr(at + 3, end - at - 3), sixelAttribute);
         } else if ((end = commandEnd(received, at)) != std::string::npos) {
-            answer.kitty = answer.kitty ||
-                           received.substr(at, end - at).find(kittyOk) != std::string::npos;
+            answer.kitty =
+                answer.kitty || received.substr(at, end - at).find(kittyOk) != std::string::npos;
         } else {
             typed.push_back(received[at]);
             continue;
@@ -170,8 +170,8 @@ TerminalGraphics askTerminalGraphics() {
     askedAt = Clock::now();
     std::string typed;
     bool complete = false;
-    told = receiveAnswers(askedAt + std::chrono::milliseconds(terminalAnswerLimitMs), typed,
-                          complete);
+    told =
+        receiveAnswers(askedAt + std::chrono::milliseconds(terminalAnswerLimitMs), typed, complete);
     // Until the answer is in, the terminal must not echo it: key mode stays on.
     answerPending = !complete;
     holdKeyMode(answerPending);

@@ -33,10 +33,9 @@ constexpr int screenHeight = 768;
 
 // A PC colour as a sixel register shows it (percent of full scale, rounded).
 uint32_t sixelShade(int pcColour) {
-    static constexpr uint32_t shades[16] = {0x000000, 0x0000AB, 0x00AB00, 0x00ABAB, 0xAB0000,
-                                            0xAB00AB, 0xAB5400, 0xABABAB, 0x545454, 0x5454FF,
-                                            0x54FF54, 0x54FFFF, 0xFF5454, 0xFF54FF, 0xFFFF54,
-                                            0xFFFFFF};
+    static constexpr uint32_t shades[16] = {
+        0x000000, 0x0000AB, 0x00AB00, 0x00ABAB, 0xAB0000, 0xAB00AB, 0xAB5400, 0xABABAB,
+        0x545454, 0x5454FF, 0x54FF54, 0x54FFFF, 0xFF5454, 0xFF54FF, 0xFFFF54, 0xFFFFFF};
     return shades[pcColour];
 }
 

@@ -32,10 +32,12 @@ TEST(GraphicsAnswers, AnswersArePickedOutAndTypedBytesKeptInOrder) {
         {"sixel terminal", "\x1b[?63;1;2;4;6;9;15;22c", {true, true, false}, true, ""},
         {"no sixels: 64 is not 4", "\x1b[?64;1;2;6;22c", {true, false, false}, true, ""},
         {"kitty, then attributes", "\x1b_Gi=31;OK\x1b\\\x1b[?62;c", {true, false, true}, true, ""},
-        {"kitty refuses", "\x1b_Gi=31;ENOTSUPPORTED\x1b\\\x1b[?62;c", {true, false, false}, true,
+        {"kitty refuses",
+         "\x1b_Gi=31;ENOTSUPPORTED\x1b\\\x1b[?62;c",
+         {true, false, false},
+         true,
          ""},
-        {"keys around the answer", "ab\x1b[A\x1b[?1;2cz", {true, false, false}, true,
-         "ab\x1b[Az"},
+        {"keys around the answer", "ab\x1b[A\x1b[?1;2cz", {true, false, false}, true, "ab\x1b[Az"},
         {"no answer, only keys", "q\x1b", {false, false, false}, false, "q\x1b"},
         {"answer still coming", "x\x1b[?62;4", {false, false, false}, false, "x\x1b[?62;4"},
         {"nothing", "", {false, false, false}, false, ""},
@@ -147,12 +149,11 @@ TEST(TerminalQuery, EachAnswerGivesItsPictureAndTypedKeysAreKept) {
     const Case cases[] = {
         {"silent terminal", "alacritty", true, nullptr, "surface=terminal 160x96", "\xE2\xA0",
          true},
-        {"sixels", "xterm", true, "\x1b[?63;1;2;4;6;9;15;22c", "surface=terminal 800x456",
-         "\x1bP", false},
+        {"sixels", "xterm", true, "\x1b[?63;1;2;4;6;9;15;22c", "surface=terminal 800x456", "\x1bP",
+         false},
         {"kitty", "alacritty", true, "\x1b_Gi=31;OK\x1b\\\x1b[?62;c", "surface=terminal 800x460",
          "\x1b_G", true},
-        {"neither", "alacritty", true, "\x1b[?1;2c", "surface=terminal 160x96", "\xE2\xA0",
-         true},
+        {"neither", "alacritty", true, "\x1b[?1;2c", "surface=terminal 160x96", "\xE2\xA0", true},
         {"sixels but no pixel size", "xterm", false, "\x1b[?62;4c", "surface=terminal 160x96",
          "\xE2\xA0", false},
         {"PuTTY's xterm is not asked for kitty", "xterm", true, "\x1b[?6c",
@@ -163,8 +164,8 @@ TEST(TerminalQuery, EachAnswerGivesItsPictureAndTypedKeysAreKept) {
          "surface=terminal 800x460", "\x1b_G", true},
         {"GNU screen is not asked for kitty", "screen", true, "\x1b[?1;2c",
          "surface=terminal 160x96", "\xE2\xA0", false},
-        {"nor is tmux", "tmux-256color", true, "\x1b[?1;2c", "surface=terminal 160x96",
-         "\xE2\xA0", false},
+        {"nor is tmux", "tmux-256color", true, "\x1b[?1;2c", "surface=terminal 160x96", "\xE2\xA0",
+         false},
     };
     for (const Case& c : cases) {
         PtyProbe probe;
@@ -208,7 +209,6 @@ TEST(TerminalQuery, KeysTheKeyWaitLeavesGoToTheLineInput) {
             << (answer != nullptr ? "answered" : "silent");
     }
 }
-
 
 // A terminal that answers after the wait is over, as one over a slow ssh link does: the late
 // answer is neither a key (the picture stays until one is typed) nor text for the line input,
