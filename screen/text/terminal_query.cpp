@@ -2,6 +2,7 @@
 
 #include "key_source.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -95,7 +96,9 @@ TerminalGraphics receiveAnswers(Clock::time_point deadline, std::string& typed, 
     while (!complete && received.size() < receiveLimit) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         struct pollfd request = {STDIN_FILENO, POLLIN, 0};
-        int ready = left.count() > 0 ? poll(&request, 1, static_cast<int>(left.count())) : 0;
+        // Past the deadline one last look still takes what has already arrived.
+        auto wait = static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+        int ready = poll(&request, 1, wait);
         if (ready < 0 && errno == EINTR) {
             continue;
         }
