@@ -164,6 +164,8 @@ TEST(TerminalQuery, EachAnswerGivesItsPictureAndTypedKeysAreKept) {
          "surface=terminal 800x460", "\x1b_G", true},
         {"GNU screen is not asked for kitty", "screen", true, "\x1b[?1;2c",
          "surface=terminal 160x96", "\xE2\xA0", false},
+        {"nor the Linux console", "linux", true, "\x1b[?6c", "surface=terminal 160x96", "\xE2\xA0",
+         false},
         {"nor is tmux", "tmux-256color", true, "\x1b[?1;2c", "surface=terminal 160x96", "\xE2\xA0",
          false},
     };
