@@ -1,6 +1,11 @@
 #include "guarded_run.h"
 
+#include "temp_dir.h"
+
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -26,17 +31,29 @@ ProgramResult runUnprivileged(const std::string& program, const std::vector<std:
     }
     RunOptions probe = options;
     probe.closedInput = true;
-    ProgramResult check =
-        runProgram(asNobody[0],
-                   join({asNobody.begin() + 1, asNobody.end()},
-                        {"/bin/sh", "-c", "test -x \"$0\" && test -r .", program}),
-                   probe);
+    auto reachable = [&](const std::string& path) {
+        return runProgram(asNobody[0],
+                          join({asNobody.begin() + 1, asNobody.end()},
+                               {"/bin/sh", "-c", "test -x \"$0\" && test -r .", path}),
+                          probe);
+    };
+    ProgramResult check = reachable(program);
+    // A build under a folder closed to others (a clone in /root) runs from a copy nobody reaches.
+    TempDir open;
+    std::string runnable = program;
+    if (check.status != 0) {
+        runnable = open.file(std::filesystem::path(program).filename().string());
+        std::error_code copyError;
+        std::filesystem::copy_file(program, runnable, copyError);
+        chmod(open.path().c_str(), 0755);
+        check = reachable(runnable);
+    }
     if (check.status != 0) {
         skipReason = "the user nobody cannot run " + program + " in the test folder: " + check.err;
         return {};
     }
     return runProgram(asNobody[0],
-                      join({asNobody.begin() + 1, asNobody.end()}, join({program}, args)), options);
+                      join({asNobody.begin() + 1, asNobody.end()}, join({runnable}, args)), options);
 }
 
 ProgramResult runWithSmallFileLimit(const std::string& program,
