@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 
 namespace {
 
@@ -132,6 +134,32 @@ inline bool wellInside(double p, int size) {
     return p >= -0.25 && p <= static_cast<double>(size) - 0.75;
 }
 
+// Fixed-point minor coordinates: the integer part is the pixel, the low 32 bits its fraction.
+constexpr int fractionBits = 32;
+constexpr double fixedOne = 4294967296.0; // 2^fractionBits
+// Buffers up to this size keep every coordinate below 2^15, which the error bound below needs.
+constexpr int largestSteppedSize = 1 << 15;
+
+// The minor coordinate nearestOnBuffer(b0 + (a - a0) * slope) gives each interior pixel, for a
+// from first + step to last - step, set by put. Stepped in fixed point from the first one: after
+// k steps it is off the double expression by less than k + 2 units (truncation of the start and
+// of the step, and the double's own rounding, under 2^-35 for coordinates below 2^15). Where that
+// bound cannot tell which pixel the double gives, the double expression itself decides.
+template <typename Put>
+void stepInterior(double a0, double b0, double slope, int first, int last, int step, Put put) {
+    auto exact = [&](int a) { return nearestOnBuffer(b0 + (a - a0) * slope); };
+    int interior = std::abs(last - first) - 1;
+    int a = first + step;
+    int64_t fixed = static_cast<int64_t>((b0 + (a - a0) * slope + 0.5) * fixedOne);
+    const int64_t delta = static_cast<int64_t>(slope * step * fixedOne);
+    const uint32_t margin = static_cast<uint32_t>(interior) + 2;
+    const uint32_t decidedSpan = ~uint32_t{0} - 2 * margin + 1; // fractions margin to 2^32 - margin
+    for (; a != last; a += step, fixed += delta) {
+        bool decided = static_cast<uint32_t>(fixed) - margin <= decidedSpan;
+        put(a, decided ? static_cast<int>(fixed >> fractionBits) : exact(a));
+    }
+}
+
 // rasterise for a line whose ends are both wellInside: the same pixels, stored without checks.
 void rasteriseInside(FrameBuffer& buffer, double x0, double y0, double x1, double y1,
                      uint8_t colour) {
@@ -154,6 +182,10 @@ void rasteriseInside(FrameBuffer& buffer, double x0, double y0, double x1, doubl
         return;
     }
     int step = first < last ? 1 : -1;
+    if (buffer.width <= largestSteppedSize && buffer.height <= largestSteppedSize) {
+        stepInterior(a0, b0, slope, first, last, step, put);
+        return;
+    }
     for (int a = first + step; a != last; a += step) {
         put(a, nearestOnBuffer(b0 + (a - a0) * slope));
     }
