@@ -152,10 +152,10 @@ void stepInterior(double a0, double b0, double slope, int first, int last, int s
     int a = first + step;
     int64_t fixed = static_cast<int64_t>((b0 + (a - a0) * slope + 0.5) * fixedOne);
     const int64_t delta = static_cast<int64_t>(slope * step * fixedOne);
+    // Undecided: a fraction within margin of a whole pixel, either side.
     const uint32_t margin = static_cast<uint32_t>(interior) + 2;
-    const uint32_t decidedSpan = ~uint32_t{0} - 2 * margin + 1; // fractions margin to 2^32 - margin
     for (; a != last; a += step, fixed += delta) {
-        bool decided = static_cast<uint32_t>(fixed) - margin <= decidedSpan;
+        bool decided = static_cast<uint32_t>(fixed) + margin >= 2 * margin;
         put(a, decided ? static_cast<int>(fixed >> fractionBits) : exact(a));
     }
 }
