@@ -7,10 +7,11 @@
 #include <cstdlib>
 #include <cstring>
 
+CurrentFont currentFontState;
+
 namespace {
 
 std::vector<RegisteredFont> registry;
-CurrentFont current;
 
 // The last successful selection: the viewer selects the same font before every label, so the
 // same options against the same registry give the same choice without a new search.
@@ -47,13 +48,9 @@ const std::vector<RegisteredFont>& registeredFonts() {
     return registry;
 }
 
-const CurrentFont& currentFont() {
-    return current;
-}
-
 void forgetFonts() {
     registry.clear();
-    current = CurrentFont{};
+    currentFontState = CurrentFont{};
     last = LastSelection{};
 }
 
@@ -89,9 +86,9 @@ int selectFont(const char* options) {
     if (last.result > 0 && last.textScale == textScale &&
         std::strcmp(last.options.c_str(), options) == 0) {
         // Assigned only when it differs: a copy of the font's shared pointer is two atomic steps.
-        if (current.font != last.font.font || current.scaleX != last.font.scaleX ||
-            current.scaleY != last.font.scaleY) {
-            current = last.font;
+        if (currentFontState.font != last.font.font || currentFontState.scaleX != last.font.scaleX ||
+            currentFontState.scaleY != last.font.scaleY) {
+            currentFontState = last.font;
         }
         return last.result;
     }
@@ -108,8 +105,8 @@ int selectFont(const char* options) {
     if (!chooseFont(fonts, scaled, choice) && !chooseFont(fonts, request, choice)) {
         return -1;
     }
-    current = {registry[choice.index].font, choice.scaleX, choice.scaleY};
-    last = {options, textScale, current, static_cast<int>(choice.index) + 1};
+    currentFontState = {registry[choice.index].font, choice.scaleX, choice.scaleY};
+    last = {options, textScale, currentFontState, static_cast<int>(choice.index) + 1};
     return last.result;
 }
 

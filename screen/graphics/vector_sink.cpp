@@ -1,13 +1,7 @@
 #include "vector_sink.h"
 
-namespace {
-const VectorSink* sink = nullptr;
-}
+const VectorSink* activeVectorSink = nullptr;
 
 void setVectorSink(const VectorSink* newSink) {
-    sink = newSink;
-}
-
-const VectorSink* vectorSink() {
-    return sink;
+    activeVectorSink = newSink;
 }

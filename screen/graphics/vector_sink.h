@@ -3,5 +3,9 @@
 
 #include "screen.h"
 
-// The sink in force, or nullptr.
-const VectorSink* vectorSink();
+// The sink in force, or nullptr; read inline, as every line, point and text asks.
+extern const VectorSink* activeVectorSink;
+
+inline const VectorSink* vectorSink() {
+    return activeVectorSink;
+}

@@ -4,55 +4,40 @@
 #include "vector_sink.h"
 #include "world_window.h"
 
-namespace {
-
 // Bright white until a colour is chosen, so a drawing without setColour still shows.
-uint8_t colour = brightWhite;
-double currentX = 0.0;
-double currentY = 0.0;
-
-} // namespace
-
-uint8_t drawingColour() {
-    return colour;
-}
-
-PixelPoint currentPixelPosition() {
-    return worldToPixel(currentX, currentY);
-}
+DrawingState drawingState = {brightWhite, 0.0, 0.0};
 
 void resetDrawingState() {
-    colour = brightWhite;
-    currentX = 0.0;
-    currentY = 0.0;
+    drawingState = {brightWhite, 0.0, 0.0};
     resetWorldWindow();
 }
 
 // Only the low four bits count, so 16 wraps to 0, -1 to 15.
 void setColour(int16_t newColour) {
-    colour = static_cast<uint8_t>(newColour & pcColourMask);
+    drawingState.colour = static_cast<uint8_t>(newColour & pcColourMask);
 }
 
 void moveToWorld(double x, double y) {
-    currentX = x;
-    currentY = y;
+    drawingState.x = x;
+    drawingState.y = y;
 }
 
 void lineToWorld(double x, double y) {
-    PixelPoint from = worldToPixel(currentX, currentY);
+    DrawingState& state = drawingState;
+    PixelPoint from = worldToPixel(state.x, state.y);
     PixelPoint to = worldToPixel(x, y);
-    drawPixelLine(from.x, from.y, to.x, to.y, colour);
+    drawPixelLine(from.x, from.y, to.x, to.y, state.colour);
     if (const VectorSink* sink = vectorSink()) {
-        sink->line(sink->context, colour, currentX, currentY, x, y);
+        sink->line(sink->context, state.colour, state.x, state.y, x, y);
     }
-    currentX = x;
-    currentY = y;
+    state.x = x;
+    state.y = y;
 }
 
 void plotWorldPoint(double x, double y) {
     PixelPoint at = worldToPixel(x, y);
-    plotPixelAt(at.x, at.y, colour);
+    plotPixelAt(at.x, at.y, drawingState.colour);
     if (const VectorSink* sink = vectorSink()) {
-        sink->point(sink->context, colour, x, y);
+        sink->point(sink->context, drawingState.colour, x, y);
     }
 }

@@ -19,7 +19,12 @@ struct CurrentFont {
 };
 
 const std::vector<RegisteredFont>& registeredFonts();
-const CurrentFont& currentFont();
+// The current font, read inline: every label asks for it.
+extern CurrentFont currentFontState;
+
+inline const CurrentFont& currentFont() {
+    return currentFontState;
+}
 // Sizes asked of selectFont are multiplied by this scale (1 at first); the graphics screen sets
 // it for its size.
 void setTextScale(double scale);
