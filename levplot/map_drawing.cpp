@@ -38,10 +38,12 @@ struct LineLabel {
 
 constexpr LineLabel lineLabels[] = {{11, "E"}, {51, "ES"}, {77, "C"}};
 
+// Flags and special apart, so they are not read as one word: the C library copies a record as two
+// overlapping words, the second from byte 6, and a load across that edge waits for both.
 struct MapLine {
     VertexRecord start;
-    VertexRecord end;
     uint16_t flags;
+    VertexRecord end;
     int16_t special;
 };
 
@@ -61,8 +63,9 @@ inline bool readMapLine(const VertexTable& vertices, MapLine& line, bool& usable
     usable = record.startVertex < vertices.count && record.endVertex < vertices.count;
     if (usable) {
         line = {decodeVertexRecord(vertices.bytes + size_t{record.startVertex} * vertexRecordSize),
+                record.flags,
                 decodeVertexRecord(vertices.bytes + size_t{record.endVertex} * vertexRecordSize),
-                record.flags, record.special};
+                record.special};
     }
     return true;
 }
