@@ -86,7 +86,8 @@ int selectFont(const char* options) {
     if (last.result > 0 && last.textScale == textScale &&
         std::strcmp(last.options.c_str(), options) == 0) {
         // Assigned only when it differs: a copy of the font's shared pointer is two atomic steps.
-        if (currentFontState.font != last.font.font || currentFontState.scaleX != last.font.scaleX ||
+        if (currentFontState.font != last.font.font ||
+            currentFontState.scaleX != last.font.scaleX ||
             currentFontState.scaleY != last.font.scaleY) {
             currentFontState = last.font;
         }

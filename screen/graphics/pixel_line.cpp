@@ -173,7 +173,8 @@ void rasteriseInside(FrameBuffer& buffer, double x0, double y0, double x1, doubl
     size_t majorStride = steep ? width : 1, minorStride = steep ? 1 : width;
     uint8_t* pixels = buffer.pixels.data();
     auto put = [&](int a, int b) {
-        pixels[static_cast<size_t>(a) * majorStride + static_cast<size_t>(b) * minorStride] = colour;
+        pixels[static_cast<size_t>(a) * majorStride + static_cast<size_t>(b) * minorStride] =
+            colour;
     };
     int first = nearestOnBuffer(a0), last = nearestOnBuffer(a1);
     put(first, nearestOnBuffer(b0));

@@ -127,7 +127,8 @@ TEST(SteppedLines, RandomLinesSetTheReferencePixels) {
     struct Size {
         int width, height, lines;
     };
-    const Size sizes[] = {{640, 480, 100000}, {41, 23, 100000}, {1920, 1080, 20000}, {7, 300, 50000}};
+    const Size sizes[] = {
+        {640, 480, 100000}, {41, 23, 100000}, {1920, 1080, 20000}, {7, 300, 50000}};
     std::mt19937_64 random(0x5eed);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     std::uniform_int_distribution<int> coordinate(-32768, 32767), grid(0, 4);
@@ -158,7 +159,8 @@ TEST(SteppedLines, RandomLinesSetTheReferencePixels) {
                         std::clamp(onGrid(spanY), low, spanY + low)};
             default:
                 return {mapped(edgeX, size.width, worldSpan), mapped(edgeY, size.height, worldSpan),
-                        mapped(edgeX, size.width, worldSpan), mapped(edgeY, size.height, worldSpan)};
+                        mapped(edgeX, size.width, worldSpan),
+                        mapped(edgeY, size.height, worldSpan)};
             }
         };
         // Checked for stray pixels a batch at a time; a batch with strays is drawn again line by
