@@ -5,13 +5,26 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <unistd.h>
 
 TmuxSession::~TmuxSession() {
     if (started_) {
         run({"kill-server"});
     }
+    if (!socketPath_.empty()) {
+        unlink(socketPath_.c_str());
+    }
 }
+
+// Where tmux puts the socket of a named server; kill-server leaves the file behind.
+namespace {
+std::string socketFile(const std::string& name) {
+    const char* folder = getenv("TMUX_TMPDIR");
+    std::string base = folder != nullptr && *folder != '\0' ? folder : "/tmp";
+    return base + "/tmux-" + std::to_string(getuid()) + "/" + name;
+}
+} // namespace
 
 std::string TmuxSession::run(const std::vector<std::string>& args) {
     std::vector<std::string> all = {"-L", socket_, "-f", "/dev/null"};
@@ -31,8 +44,10 @@ bool TmuxSession::start(const std::string& command, int columns, int rows,
     }
     // The server ends itself after a while, so a test that dies half-way leaves nothing behind.
     std::string tmux = "tmux -L " + socket_;
+    socketPath_ = socketFile(socket_);
     std::string selfEnd = "for i in $(seq 60); do sleep 5; " + tmux +
-                          " has-session 2>/dev/null || exit 0; done; " + tmux + " kill-server";
+                          " has-session 2>/dev/null || break; done; " + tmux +
+                          " kill-server 2>/dev/null; rm -f '" + socketPath_ + "'";
     std::vector<std::string> args = {"start-server",
                                      ";",
                                      "set-option",

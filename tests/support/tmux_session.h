@@ -42,6 +42,7 @@ class TmuxSession {
   private:
     std::string run(const std::vector<std::string>& args);
     std::string socket_;
+    std::string socketPath_; // the server's socket file, which kill-server leaves behind
     bool started_ = false;
 };
 
