@@ -1,5 +1,7 @@
 #include "draw_floor.h"
 
+#include "floor_line.h"
+
 #include "font_render.h"
 #include "lump_locator.h"
 #include "screen.h"
@@ -26,26 +28,6 @@ bool lineEnds(const LinedefRecord& line, VertexRecord& a, VertexRecord& b) {
     a = bufferedVertex(line.startVertex);
     b = bufferedVertex(line.endVertex);
     return true;
-}
-
-void plainLine(std::vector<uint8_t>& pixels, int x0, int y0, int x1, int y1, uint8_t colour) {
-    int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
-    int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1, error = dx + dy;
-    for (;;) {
-        pixels[static_cast<size_t>(y0 * width + x0)] = colour;
-        if (x0 == x1 && y0 == y1) {
-            return;
-        }
-        int twice = 2 * error;
-        if (twice >= dy) {
-            error += dy;
-            x0 += sx;
-        }
-        if (twice <= dx) {
-            error += dx;
-            y0 += sy;
-        }
-    }
 }
 
 struct Stroke {
@@ -92,7 +74,7 @@ void plainStrokes(std::vector<uint8_t>& pixels, const std::vector<Stroke>& strok
         int x0 = s.x0 + x, y0 = s.y0 + y, x1 = s.x1 + x, y1 = s.y1 + y;
         if (std::min({x0, x1, y0, y1}) >= 0 && std::max(x0, x1) < width &&
             std::max(y0, y1) < height) {
-            plainLine(pixels, x0, y0, x1, y1, 15);
+            floorLine(pixels.data(), width, x0, y0, x1, y1, 15);
         }
     }
 }
@@ -121,7 +103,7 @@ uint32_t drawFloor() {
     seekLump(wadFile, lump);
     for (int32_t i = 0; i < records && readLinedefRecord(wadFile, line); ++i) {
         if (lineEnds(line, a, b)) {
-            plainLine(pixels, px(a.x), py(a.y), px(b.x), py(b.y),
+            floorLine(pixels.data(), width, px(a.x), py(a.y), px(b.x), py(b.y),
                       static_cast<uint8_t>(line.flags & 15));
             if (const std::vector<Stroke>* label = labelFor(labels, line.special)) {
                 plainStrokes(pixels, *label, px((a.x + b.x) / 2), py((a.y + b.y) / 2));

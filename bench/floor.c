@@ -9,6 +9,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "floor_line.h"
+
 enum { width = 640, height = 480 };
 enum { episodes = 3, missions = 9, levelLumpCount = 9, typeCount = 30 };
 enum { entrySize = 16, lineSize = 14, thingSize = 10, vertexSize = 4 };
@@ -160,26 +162,6 @@ struct Box {
     int minX, minY, maxX, maxY;
 };
 
-static void line(int x0, int y0, int x1, int y1, uint8_t colour) {
-    int dx = abs(x1 - x0), dy = -abs(y1 - y0);
-    int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1, error = dx + dy;
-    for (;;) {
-        pixels[y0 * width + x0] = colour;
-        if (x0 == x1 && y0 == y1) {
-            return;
-        }
-        int twice = 2 * error;
-        if (twice >= dy) {
-            error += dy;
-            x0 += sx;
-        }
-        if (twice <= dx) {
-            error += dx;
-            y0 += sy;
-        }
-    }
-}
-
 static void stamp(const struct Dot* dots, size_t n, int x, int y) {
     if (x < 0 || y < 0 || x + 12 > width || y + 7 > height) {
         return;
@@ -215,7 +197,7 @@ static void lines(struct Box* box, int pass) {
         }
         int x0 = (ax - box->minX) * (width - 1) / spanX, y0 = (box->maxY - ay) * (height - 1) / spanY;
         int x1 = (bx - box->minX) * (width - 1) / spanX, y1 = (box->maxY - by) * (height - 1) / spanY;
-        line(x0, y0, x1, y1, (uint8_t)(b[4] & 15));
+        floorLine(pixels, width, x0, y0, x1, y1, (uint8_t)(b[4] & 15));
         int special = s16(b + 6);
         if (special == 11 || special == 51 || special == 77) {
             int mx = (x0 + x1) / 2, my = (y0 + y1) / 2;
