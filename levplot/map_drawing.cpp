@@ -104,9 +104,9 @@ void drawMapLine(const MapLine& line) {
     if (label == nullptr) {
         return;
     }
-    // Halved as reals, so the midpoint of odd sums keeps its half.
-    moveToWorld((int32_t{line.start.x} + line.end.x) / 2.0,
-                (int32_t{line.start.y} + line.end.y) / 2.0);
+    // Counted in halves, so the midpoint of odd sums keeps its half.
+    moveToWorld(HalfUnits{int32_t{line.start.x} + line.end.x},
+                HalfUnits{int32_t{line.start.y} + line.end.y});
     selectFont("t'Modern'h8w6b");
     setColour(brightWhite);
     drawFontText(label);

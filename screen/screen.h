@@ -65,6 +65,17 @@ void moveToWorld(double x, double y);
 void lineToWorld(double x, double y);
 // One pixel; nothing when off the screen.
 void plotWorldPoint(double x, double y);
+// The same for whole world units, as map coordinates are: the same pixels, found without
+// dividing while the window's edges are whole too.
+void moveToWorld(int x, int y);
+void lineToWorld(int x, int y);
+void plotWorldPoint(int x, int y);
+// A world coordinate counted in half units, exactly: the midpoint of whole a and b is
+// HalfUnits{a + b}. Text drawn there is placed without dividing, as above.
+struct HalfUnits {
+    int32_t count;
+};
+void moveToWorld(HalfUnits x, HalfUnits y);
 
 // The drawing a graphics surface runs again to show its picture afresh (a new size, a new
 // view): everything from setWorldWindow on, drawn into the cleared frame buffer. nullptr: none.

@@ -229,19 +229,42 @@ inline int floorWithin(double value) {
     return value < truncated ? truncated - 1 : truncated;
 }
 
+// The pixel holding the current position, the text's top left: from its fractions when it is
+// held in half units on the buffer under a whole window, else from its doubles. False when it
+// lies too far off for any text to reach the buffer.
+bool textOrigin(int& left, int& top) {
+    const DrawingState& state = drawingState;
+    const FrameBuffer& buffer = frameBuffer();
+    if (state.inHalves && wholeWindowOnto(buffer)) {
+        const WholeAxis& axisX = worldWindow.wholeX;
+        const WholeAxis& axisY = worldWindow.wholeY;
+        int64_t x = halfNumerator(axisX, state.halfX), y = halfNumerator(axisY, state.halfY);
+        if (fractionOnBuffer(axisX.fraction, x, buffer.width) &&
+            fractionOnBuffer(axisY.fraction, y, buffer.height)) {
+            left = fractionPixel(axisX.fraction, x);
+            top = fractionPixel(axisY.fraction, y);
+            return true;
+        }
+    }
+    PixelPoint at = currentPixelPosition();
+    if (!(std::fabs(at.x) < farOff && std::fabs(at.y) < farOff)) {
+        return false;
+    }
+    left = floorWithin(at.x + 0.5);
+    top = floorWithin(at.y + 0.5);
+    return true;
+}
+
 } // namespace
 
 // The current position, rounded to its pixel, is the top left of the text.
 void drawFontText(const char* text) {
     refitCurrentFont();
-    PixelPoint at = currentPixelPosition();
-    if (text == nullptr || !currentFont().font ||
-        !(std::fabs(at.x) < farOff && std::fabs(at.y) < farOff)) {
+    int left = 0, top = 0;
+    if (text == nullptr || !currentFont().font || !textOrigin(left, top)) {
         return;
     }
     uint8_t colour = drawingColour();
-    int left = floorWithin(at.x + 0.5);
-    int top = floorWithin(at.y + 0.5);
     if (const VectorSink* sink = vectorSink()) {
         reportText(*sink, text, left, top, colour);
     }

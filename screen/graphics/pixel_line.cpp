@@ -138,29 +138,56 @@ inline bool wellInside(double p, int size) {
 constexpr int fractionBits = 32;
 constexpr double fixedOne = 4294967296.0; // 2^fractionBits
 // Buffers up to this size keep every coordinate below 2^15, which the error bound below needs.
-constexpr int largestSteppedSize = 1 << 15;
+constexpr int largestSteppedSize = largestFractionBufferSize;
 
-// The minor coordinate nearestOnBuffer(b0 + (a - a0) * slope) gives each interior pixel, for a
-// from first + step to last - step, set by put. Stepped in fixed point from the first one: after
-// k steps it is off the double expression by less than k + 2 units (truncation of the start and
-// of the step, and the double's own rounding, under 2^-35 for coordinates below 2^15). Where that
-// bound cannot tell which pixel the double gives, the double expression itself decides.
-template <typename Put>
-void stepInterior(double a0, double b0, double slope, int first, int last, int step, Put put) {
-    auto exact = [&](int a) { return nearestOnBuffer(b0 + (a - a0) * slope); };
-    int interior = std::abs(last - first) - 1;
-    int a = first + step;
-    int64_t fixed = static_cast<int64_t>((b0 + (a - a0) * slope + 0.5) * fixedOne);
-    const int64_t delta = static_cast<int64_t>(slope * step * fixedOne);
+// Where a line's pixels go: (major a, minor b) is pixels[a * majorStride + b * minorStride].
+struct LineTarget {
+    uint8_t* pixels;
+    size_t majorStride, minorStride;
+    uint8_t colour;
+    void put(int a, int b) const {
+        pixels[static_cast<size_t>(a) * majorStride + static_cast<size_t>(b) * minorStride] =
+            colour;
+    }
+};
+
+LineTarget lineTarget(FrameBuffer& buffer, bool steep, uint8_t colour) {
+    size_t width = static_cast<size_t>(buffer.width);
+    return {buffer.pixels.data(), steep ? width : 1, steep ? 1 : width, colour};
+}
+
+// Sets the interior pixels, a from first + step to last - step, at the minor coordinate held in
+// fixed point: starting at fixed, plus delta per step. The caller bounds how far the fixed value
+// may be from the double expression after k steps by k + slack units; where that cannot tell
+// which pixel the double expression gives, exact(a) computes it. Each pixel is reached from the
+// last by adding strides, the minor one a constant 1 for steep lines.
+template <typename Exact>
+void stepInterior(const LineTarget& target, int first, int last, int step, int64_t fixed,
+                  int64_t delta, uint32_t slack, Exact exact) {
     // Undecided: a fraction within margin of a whole pixel, either side.
-    const uint32_t margin = static_cast<uint32_t>(interior) + 2;
-    for (; a != last; a += step, fixed += delta) {
-        bool decided = static_cast<uint32_t>(fixed) + margin >= 2 * margin;
-        put(a, decided ? static_cast<int>(fixed >> fractionBits) : exact(a));
+    const uint32_t margin = static_cast<uint32_t>(std::abs(last - first) - 1) + slack;
+    const ptrdiff_t majorStep = step * static_cast<ptrdiff_t>(target.majorStride);
+    const uint8_t colour = target.colour;
+    auto run = [&](size_t minorStride) {
+        uint8_t* major = target.pixels + (first + step) * static_cast<ptrdiff_t>(target.majorStride);
+        for (int a = first + step; a != last; a += step, fixed += delta, major += majorStep) {
+            bool decided = static_cast<uint32_t>(fixed) + margin >= 2 * margin;
+            size_t minor = static_cast<size_t>(decided ? fixed >> fractionBits : exact(a));
+            major[minor * minorStride] = colour;
+        }
+    };
+    if (target.minorStride == 1) {
+        run(1);
+    } else {
+        run(target.minorStride);
     }
 }
 
 // rasterise for a line whose ends are both wellInside: the same pixels, stored without checks.
+// Between the ends the minor coordinate nearestOnBuffer(b0 + (a - a0) * slope) is stepped in
+// fixed point from the first interior pixel: after k steps it is off the double expression by
+// less than k + 2 units (truncation of the start and of the step, and the double's own rounding,
+// under 2^-35 for coordinates below 2^15).
 void rasteriseInside(FrameBuffer& buffer, double x0, double y0, double x1, double y1,
                      uint8_t colour) {
     double dx = x1 - x0, dy = y1 - y0;
@@ -168,32 +195,81 @@ void rasteriseInside(FrameBuffer& buffer, double x0, double y0, double x1, doubl
     double slope = steep ? dx / dy : (dx == 0.0 ? 0.0 : dy / dx);
     double a0 = steep ? y0 : x0, b0 = steep ? x0 : y0;
     double a1 = steep ? y1 : x1, b1 = steep ? x1 : y1;
-    // Index of (major a, minor b): a * majorStride + b * minorStride.
-    size_t width = static_cast<size_t>(buffer.width);
-    size_t majorStride = steep ? width : 1, minorStride = steep ? 1 : width;
-    uint8_t* pixels = buffer.pixels.data();
-    auto put = [&](int a, int b) {
-        pixels[static_cast<size_t>(a) * majorStride + static_cast<size_t>(b) * minorStride] =
-            colour;
-    };
+    const LineTarget target = lineTarget(buffer, steep, colour);
     int first = nearestOnBuffer(a0), last = nearestOnBuffer(a1);
-    put(first, nearestOnBuffer(b0));
-    put(last, nearestOnBuffer(b1));
+    target.put(first, nearestOnBuffer(b0));
+    target.put(last, nearestOnBuffer(b1));
     if (first == last) {
         return;
     }
     int step = first < last ? 1 : -1;
+    auto along = [&](int a) { return nearestOnBuffer(b0 + (a - a0) * slope); };
     if (buffer.width <= largestSteppedSize && buffer.height <= largestSteppedSize) {
-        stepInterior(a0, b0, slope, first, last, step, put);
+        double start = b0 + (first + step - a0) * slope + 0.5;
+        stepInterior(target, first, last, step, static_cast<int64_t>(start * fixedOne),
+                     static_cast<int64_t>(slope * step * fixedOne), 2, along);
         return;
     }
     for (int a = first + step; a != last; a += step) {
-        put(a, nearestOnBuffer(b0 + (a - a0) * slope));
+        target.put(a, along(a));
     }
 }
 
 bool insideBuffer(double x, double y, int width, int height) {
     return x >= -0.5 && x <= width - 0.5 && y >= -0.5 && y <= height - 0.5;
+}
+
+// The line's doubles, as the double mapping gives them, for the cases the fractions leave to it.
+struct FractionLine {
+    const FractionAxis& axisX;
+    const FractionAxis& axisY;
+    FractionPoint from, to;
+    void drawAsDoubles(FrameBuffer& buffer, uint8_t colour) const {
+        drawPixelLineOn(buffer, fractionPosition(axisX, from.x), fractionPosition(axisY, from.y),
+                        fractionPosition(axisX, to.x), fractionPosition(axisY, to.y), colour);
+    }
+};
+
+// nearestOnBuffer(b0 + (a - a0) * slope) of rasteriseInside, from the line's doubles.
+struct DoubleMinor {
+    const FractionAxis& major;
+    const FractionAxis& minor;
+    int64_t a0, b0, a1, b1;
+    int operator()(int a) const {
+        double fa0 = fractionPosition(major, a0), fb0 = fractionPosition(minor, b0);
+        double slope = (fractionPosition(minor, b1) - fb0) / (fractionPosition(major, a1) - fa0);
+        return nearestOnBuffer(fb0 + (a - fa0) * slope);
+    }
+};
+
+// rasteriseInside for ends held as fractions, all wellInside. The ends' pixels are exact
+// quotients. The interior is stepped from approximate doubles, numerator times inverse (within
+// 2^-51 of each position, relatively) and the slope from them; against rasteriseInside's start
+// and slope, whose ends and differences err by under 2^-36, that adds less than half a unit over
+// the whole line, so the bound of stepDoubleInterior grows by one.
+void rasteriseFractions(FrameBuffer& buffer, const FractionLine& line, bool steep,
+                        uint8_t colour) {
+    const FractionAxis& major = steep ? line.axisY : line.axisX;
+    const FractionAxis& minor = steep ? line.axisX : line.axisY;
+    int64_t a0 = steep ? line.from.y : line.from.x, b0 = steep ? line.from.x : line.from.y;
+    int64_t a1 = steep ? line.to.y : line.to.x, b1 = steep ? line.to.x : line.to.y;
+    const LineTarget target = lineTarget(buffer, steep, colour);
+    int first = fractionPixel(major, a0), last = fractionPixel(major, a1);
+    target.put(first, fractionPixel(minor, b0));
+    target.put(last, fractionPixel(minor, b1));
+    if (first == last) {
+        return;
+    }
+    int step = first < last ? 1 : -1;
+    // Positions plus a half: a0 + 0.5 and b0 + 0.5.
+    double majorStart = static_cast<double>(a0) * major.inverse;
+    double minorStart = static_cast<double>(b0) * minor.inverse;
+    double slope = static_cast<double>(b1 - b0) * minor.inverse /
+                   (static_cast<double>(a1 - a0) * major.inverse);
+    double start = minorStart + (first + step + 0.5 - majorStart) * slope;
+    stepInterior(target, first, last, step, static_cast<int64_t>(start * fixedOne),
+                 static_cast<int64_t>(slope * step * fixedOne), 3,
+                 DoubleMinor{major, minor, a0, b0, a1, b1});
 }
 
 } // namespace
@@ -226,4 +302,24 @@ void drawPixelLineOn(FrameBuffer& buffer, double x0, double y0, double x1, doubl
     bool steep = std::fabs(dy) > std::fabs(dx);
     double slope = steep ? dx / dy : (dx == 0.0 ? 0.0 : dy / dx);
     rasterise(buffer, s, slope, steep, startCut, endCut, colour);
+}
+
+void drawFractionLine(FrameBuffer& buffer, const FractionAxis& axisX, const FractionAxis& axisY,
+                      FractionPoint from, FractionPoint to, uint8_t colour) {
+    FractionLine line = {axisX, axisY, from, to};
+    if (!fractionWellInside(axisX, from.x, buffer.width) ||
+        !fractionWellInside(axisX, to.x, buffer.width) ||
+        !fractionWellInside(axisY, from.y, buffer.height) ||
+        !fractionWellInside(axisY, to.y, buffer.height)) {
+        line.drawAsDoubles(buffer, colour);
+        return;
+    }
+    // Steeper than 45 degrees on the buffer: |dy| / dY > |dx| / dX, in numerators below 2^33.
+    int64_t acrossX = std::abs(to.x - from.x) * axisY.denominator;
+    int64_t acrossY = std::abs(to.y - from.y) * axisX.denominator;
+    if (acrossX == acrossY) {
+        line.drawAsDoubles(buffer, colour); // 45 degrees or one point: as the doubles round it
+        return;
+    }
+    rasteriseFractions(buffer, line, acrossY > acrossX, colour);
 }

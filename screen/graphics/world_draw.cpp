@@ -5,10 +5,10 @@
 #include "world_window.h"
 
 // Bright white until a colour is chosen, so a drawing without setColour still shows.
-DrawingState drawingState = {brightWhite, 0.0, 0.0};
+DrawingState drawingState = {brightWhite, true, 0, 0, 0.0, 0.0};
 
 void resetDrawingState() {
-    drawingState = {brightWhite, 0.0, 0.0};
+    drawingState = {brightWhite, true, 0, 0, 0.0, 0.0};
     resetWorldWindow();
 }
 
@@ -18,25 +18,84 @@ void setColour(int16_t newColour) {
 }
 
 void moveToWorld(double x, double y) {
+    drawingState.inHalves = false;
     drawingState.x = x;
     drawingState.y = y;
 }
 
-void lineToWorld(double x, double y) {
-    DrawingState& state = drawingState;
-    PixelPoint from = worldToPixel(state.x, state.y);
-    PixelPoint to = worldToPixel(x, y);
-    drawPixelLine(from.x, from.y, to.x, to.y, state.colour);
+void moveToWorld(HalfUnits x, HalfUnits y) {
+    drawingState.inHalves = true;
+    drawingState.halfX = x.count;
+    drawingState.halfY = y.count;
+}
+
+void moveToWorld(int x, int y) {
+    drawingState.inHalves = true;
+    drawingState.halfX = 2 * int64_t{x};
+    drawingState.halfY = 2 * int64_t{y};
+}
+
+namespace {
+
+// The line from the current position, by the doubles.
+void lineFromCurrent(WorldPoint from, double x, double y) {
+    PixelPoint a = worldToPixel(from.x, from.y);
+    PixelPoint b = worldToPixel(x, y);
+    drawPixelLine(a.x, a.y, b.x, b.y, drawingState.colour);
+}
+
+void reportLine(WorldPoint from, double x, double y) {
     if (const VectorSink* sink = vectorSink()) {
-        sink->line(sink->context, state.colour, state.x, state.y, x, y);
+        sink->line(sink->context, drawingState.colour, from.x, from.y, x, y);
     }
-    state.x = x;
-    state.y = y;
+}
+
+} // namespace
+
+void lineToWorld(double x, double y) {
+    WorldPoint from = currentWorldPosition();
+    lineFromCurrent(from, x, y);
+    reportLine(from, x, y);
+    moveToWorld(x, y);
+}
+
+// Ends in whole or half units on a whole window: the numerators are exact, and so is every pixel.
+void lineToWorld(int x, int y) {
+    const DrawingState& state = drawingState;
+    FrameBuffer& buffer = frameBuffer();
+    if (state.inHalves && wholeWindowOnto(buffer)) {
+        const WholeAxis& axisX = worldWindow.wholeX;
+        const WholeAxis& axisY = worldWindow.wholeY;
+        drawFractionLine(buffer, axisX.fraction, axisY.fraction,
+                         {halfNumerator(axisX, state.halfX), halfNumerator(axisY, state.halfY)},
+                         {wholeNumerator(axisX, x), wholeNumerator(axisY, y)}, state.colour);
+    } else {
+        lineFromCurrent(currentWorldPosition(), x, y);
+    }
+    if (vectorSink() != nullptr) {
+        reportLine(currentWorldPosition(), x, y);
+    }
+    moveToWorld(x, y);
 }
 
 void plotWorldPoint(double x, double y) {
     PixelPoint at = worldToPixel(x, y);
     plotPixelAt(at.x, at.y, drawingState.colour);
+    if (const VectorSink* sink = vectorSink()) {
+        sink->point(sink->context, drawingState.colour, x, y);
+    }
+}
+
+void plotWorldPoint(int x, int y) {
+    FrameBuffer& buffer = frameBuffer();
+    if (!wholeWindowOnto(buffer)) {
+        plotWorldPoint(double(x), double(y));
+        return;
+    }
+    const WholeAxis& axisX = worldWindow.wholeX;
+    const WholeAxis& axisY = worldWindow.wholeY;
+    plotFractionPoint(buffer, axisX.fraction, axisY.fraction,
+                      {wholeNumerator(axisX, x), wholeNumerator(axisY, y)}, drawingState.colour);
     if (const VectorSink* sink = vectorSink()) {
         sink->point(sink->context, drawingState.colour, x, y);
     }

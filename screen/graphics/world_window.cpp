@@ -40,6 +40,33 @@ bool isWhole(const View& v) {
     return v.left == wholeView.left && v.top == wholeView.top && v.size == wholeView.size;
 }
 
+// Windows of map units have whole edges well inside these bounds.
+constexpr double largestWholeSpan = 1 << 16;
+constexpr double largestWholeOrigin = 1 << 16;
+
+bool wholeWithin(double value, double bound) {
+    return std::fabs(value) <= bound && value == std::trunc(value);
+}
+
+// The whole form of an axis whose origin and span are whole and within the bounds; false if not.
+bool wholeAxis(double sign, double origin, double span, WholeAxis& axis) {
+    if (!wholeWithin(origin, largestWholeOrigin) || !wholeWithin(span, largestWholeSpan)) {
+        return false;
+    }
+    axis.sign = static_cast<int64_t>(sign);
+    axis.twiceOrigin = 2 * static_cast<int64_t>(origin);
+    axis.span = static_cast<int64_t>(span);
+    axis.fraction = fractionAxis(2 * axis.span);
+    axis.size = -1;
+    return true;
+}
+
+void prepareWholeAxis(WholeAxis& axis, int size) {
+    axis.size = size;
+    axis.halfScale = axis.sign * (size - 1);
+    axis.offset = axis.span - axis.twiceOrigin * (size - 1);
+}
+
 // The map of worldWindow for the window's edges: the low edge at pixel 0, the high edge at the
 // last pixel, the larger y at the top when inverted.
 void mapEdges(double lowX, double highX, double lowY, double highY) {
@@ -55,6 +82,8 @@ void mapEdges(double lowX, double highX, double lowY, double highY) {
         window.originY = lowY;
         window.spanY = highY - lowY;
     }
+    window.whole = wholeAxis(1.0, window.originX, window.spanX, window.wholeX) &&
+                   wholeAxis(window.signY, window.originY, window.spanY, window.wholeY);
 }
 
 // The asked window mapped through the view; exactly the asked window for the whole view.
@@ -111,8 +140,20 @@ PixelPoint pixelToWorld(double x, double y) {
             window.signY * unmapAxis(y, window.originY, window.spanY, buffer.height)};
 }
 
+bool prepareWholeWindow(int width, int height) {
+    WorldWindow& window = worldWindow;
+    if (!window.whole || width < 1 || height < 1 || width > largestFractionBufferSize ||
+        height > largestFractionBufferSize) {
+        return false;
+    }
+    prepareWholeAxis(window.wholeX, width);
+    prepareWholeAxis(window.wholeY, height);
+    return true;
+}
+
 void resetWorldWindow() {
     worldWindow.set = false;
+    worldWindow.whole = false;
 }
 
 bool viewIsWhole() {

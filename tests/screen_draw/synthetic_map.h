@@ -48,7 +48,7 @@ inline bool drawSyntheticMap() {
     label("C", -600, -500, -600, 300);
     for (int i = 0; i < 40; ++i) {
         setColour(i % 3 == 0 ? 15 : i % 3 == 1 ? 4 : 10);
-        plotWorldPoint(-900 + i * 97.0, -700 + (i * 631 % 2800));
+        plotWorldPoint(-900 + i * 97.0, -700.0 + (i * 631 % 2800));
     }
     return true;
 }

@@ -53,7 +53,7 @@ TEST_P(FontText, LabelStandsAtCurrentPosition) {
     for (int16_t colour : {int16_t{15}, int16_t{4}}) {
         resetFrameBuffer(width, height);
         setColour(colour);
-        moveToWorld(25000.5, 0);
+        moveToWorld(25000.5, 0.0);
         drawFontText("ES");
         std::vector<PixelAt> drawn = drawnPixels();
         ASSERT_FALSE(drawn.empty());

@@ -166,7 +166,7 @@ TEST_F(DrawTest, ColoursKeepLowFourBits) {
     int x = 0;
     for (const auto& c : colours) {
         setColour(c.given);
-        plotWorldPoint(x, 0.0);
+        plotWorldPoint(static_cast<double>(x), 0.0);
         EXPECT_EQ(pixelAt(x, 0), c.drawn) << c.given;
         ++x;
     }

@@ -5,19 +5,32 @@
 
 #include <cstdint>
 
+struct WorldPoint {
+    double x, y;
+};
+
 // Read inline: every line, point and label asks for them.
 struct DrawingState {
     uint8_t colour;
-    double x, y; // the current position, in world units
+    bool inHalves; // the current position is (halfX, halfY) half units, whole or half; else (x, y)
+    int64_t halfX, halfY;
+    double x, y;
 };
 extern DrawingState drawingState;
 
 inline uint8_t drawingColour() {
     return drawingState.colour;
 }
+// The current position in world units.
+inline WorldPoint currentWorldPosition() {
+    const DrawingState& state = drawingState;
+    return state.inHalves ? WorldPoint{0.5 * double(state.halfX), 0.5 * double(state.halfY)}
+                          : WorldPoint{state.x, state.y};
+}
 // The current position on the frame buffer, unrounded.
 inline PixelPoint currentPixelPosition() {
-    return worldToPixel(drawingState.x, drawingState.y);
+    WorldPoint at = currentWorldPosition();
+    return worldToPixel(at.x, at.y);
 }
 
 // The state before any drawing call: bright white, position (0, 0), no world window.

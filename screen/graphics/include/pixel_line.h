@@ -2,6 +2,7 @@
 // Points and one-pixel lines in real pixel coordinates, clipped to the frame buffer.
 
 #include "frame_buffer.h"
+#include "pixel_fraction.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -31,3 +32,24 @@ void drawPixelLine(double x0, double y0, double x1, double y1, uint8_t colour);
 // The same on a buffer of the caller's.
 void drawPixelLineOn(FrameBuffer& buffer, double x0, double y0, double x1, double y1,
                      uint8_t colour);
+
+// A buffer position held exactly: its numerators on the x and y fraction axes.
+struct FractionPoint {
+    int64_t x, y;
+};
+
+// drawPixelLineOn for ends held as fractions (numerators below 2^48): the same pixels, from
+// integer arithmetic and one division where the ends lie on the buffer.
+void drawFractionLine(FrameBuffer& buffer, const FractionAxis& axisX, const FractionAxis& axisY,
+                      FractionPoint from, FractionPoint to, uint8_t colour);
+
+// plotPixelAt for a position held as a fraction.
+inline void plotFractionPoint(FrameBuffer& buffer, const FractionAxis& axisX,
+                              const FractionAxis& axisY, FractionPoint at, uint8_t colour) {
+    if (fractionOnBuffer(axisX, at.x, buffer.width) &&
+        fractionOnBuffer(axisY, at.y, buffer.height)) {
+        buffer.pixels[static_cast<size_t>(fractionPixel(axisY, at.y)) *
+                          static_cast<size_t>(buffer.width) +
+                      static_cast<size_t>(fractionPixel(axisX, at.x))] = colour;
+    }
+}

@@ -3,6 +3,7 @@
 // by tests.
 
 #include "frame_buffer.h"
+#include "pixel_fraction.h"
 
 struct PixelPoint {
     double x;
@@ -14,6 +15,18 @@ struct PixelPoint {
 // which puts the low edge at pixel 0 and the high edge at pixel size - 1 (the centres of the
 // outer pixels), the buffer's size taken at draw time. With the larger y at the top, sign is -1
 // and the axis is mapped as the negated values from -high to -low.
+// One axis of that map in whole numbers, for a window whose origin and span are whole: a value of
+// h half units has the numerator (sign * h - 2 origin) * (size - 1) + span over 2 span, that is
+// h * halfScale + offset, prepared for one buffer size.
+struct WholeAxis {
+    int64_t sign = 1;
+    int64_t twiceOrigin = 0;
+    int64_t span = 1;
+    FractionAxis fraction = fractionAxis(2);
+    int size = -1; // the size halfScale and offset are for; -1: none yet
+    int64_t halfScale = 0, offset = 0;
+};
+
 struct WorldWindow {
     bool set = false; // until a window is set, world coordinates are pixel coordinates
     double originX = 0.0;
@@ -21,6 +34,8 @@ struct WorldWindow {
     double signY = 1.0;
     double originY = 0.0;
     double spanY = 1.0;
+    bool whole = false; // origins and spans whole, spans up to 2^16, origins within 2^16
+    WholeAxis wholeX, wholeY;
 };
 
 extern WorldWindow worldWindow;
@@ -37,6 +52,26 @@ inline PixelPoint worldToPixel(double x, double y) {
     return {(x - window.originX) * static_cast<double>(buffer.width - 1) / window.spanX,
             (window.signY * y - window.originY) * static_cast<double>(buffer.height - 1) /
                 window.spanY};
+}
+
+// Prepares the whole axes for a buffer of this size; false when the window is not whole or the
+// buffer is empty or larger than largestFractionBufferSize.
+bool prepareWholeWindow(int width, int height);
+
+// The window maps exactly onto this buffer, its axes prepared for it.
+inline bool wholeWindowOnto(const FrameBuffer& buffer) {
+    const WorldWindow& window = worldWindow;
+    return window.whole && ((buffer.width == window.wholeX.size &&
+                             buffer.height == window.wholeY.size) ||
+                            prepareWholeWindow(buffer.width, buffer.height));
+}
+
+// The numerators of whole and of half units on a prepared axis; exact for |value| < 2^31.
+inline int64_t wholeNumerator(const WholeAxis& axis, int64_t units) {
+    return units * 2 * axis.halfScale + axis.offset;
+}
+inline int64_t halfNumerator(const WholeAxis& axis, int64_t halves) {
+    return halves * axis.halfScale + axis.offset;
 }
 
 // The world point that falls on the unrounded pixel position (x, y): worldToPixel undone.
