@@ -29,7 +29,7 @@ struct TextPixels {
     std::shared_ptr<const FontFace> font; // held, so an entry never speaks of a freed font
     double scaleX = 1, scaleY = 1;
     std::string text;
-    std::vector<int> offsets; // x, y pairs
+    std::vector<int> offsets;                     // x, y pairs
     int minX = 0, minY = 0, maxX = -1, maxY = -1; // the box of the offsets; empty when none
     // The offsets as y * rowWidth + x for a buffer rowWidth pixels wide; 0: not made yet.
     int rowWidth = 0;

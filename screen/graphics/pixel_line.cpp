@@ -169,7 +169,8 @@ void stepInterior(const LineTarget& target, int first, int last, int step, int64
     const ptrdiff_t majorStep = step * static_cast<ptrdiff_t>(target.majorStride);
     const uint8_t colour = target.colour;
     auto run = [&](size_t minorStride) {
-        uint8_t* major = target.pixels + (first + step) * static_cast<ptrdiff_t>(target.majorStride);
+        uint8_t* major =
+            target.pixels + (first + step) * static_cast<ptrdiff_t>(target.majorStride);
         for (int a = first + step; a != last; a += step, fixed += delta, major += majorStep) {
             bool decided = static_cast<uint32_t>(fixed) + margin >= 2 * margin;
             size_t minor = static_cast<size_t>(decided ? fixed >> fractionBits : exact(a));
@@ -247,8 +248,7 @@ struct DoubleMinor {
 // 2^-51 of each position, relatively) and the slope from them; against rasteriseInside's start
 // and slope, whose ends and differences err by under 2^-36, that adds less than half a unit over
 // the whole line, so the bound of stepDoubleInterior grows by one.
-void rasteriseFractions(FrameBuffer& buffer, const FractionLine& line, bool steep,
-                        uint8_t colour) {
+void rasteriseFractions(FrameBuffer& buffer, const FractionLine& line, bool steep, uint8_t colour) {
     const FractionAxis& major = steep ? line.axisY : line.axisX;
     const FractionAxis& minor = steep ? line.axisX : line.axisY;
     int64_t a0 = steep ? line.from.y : line.from.x, b0 = steep ? line.from.x : line.from.y;

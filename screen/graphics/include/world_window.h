@@ -61,9 +61,9 @@ bool prepareWholeWindow(int width, int height);
 // The window maps exactly onto this buffer, its axes prepared for it.
 inline bool wholeWindowOnto(const FrameBuffer& buffer) {
     const WorldWindow& window = worldWindow;
-    return window.whole && ((buffer.width == window.wholeX.size &&
-                             buffer.height == window.wholeY.size) ||
-                            prepareWholeWindow(buffer.width, buffer.height));
+    return window.whole &&
+           ((buffer.width == window.wholeX.size && buffer.height == window.wholeY.size) ||
+            prepareWholeWindow(buffer.width, buffer.height));
 }
 
 // The numerators of whole and of half units on a prepared axis; exact for |value| < 2^31.
