@@ -247,7 +247,7 @@ struct DoubleMinor {
 // quotients. The interior is stepped from approximate doubles, numerator times inverse (within
 // 2^-51 of each position, relatively) and the slope from them; against rasteriseInside's start
 // and slope, whose ends and differences err by under 2^-36, that adds less than half a unit over
-// the whole line, so the bound of stepDoubleInterior grows by one.
+// the whole line, so its bound of k + 2 units grows by one.
 void rasteriseFractions(FrameBuffer& buffer, const FractionLine& line, bool steep, uint8_t colour) {
     const FractionAxis& major = steep ? line.axisY : line.axisX;
     const FractionAxis& minor = steep ? line.axisX : line.axisY;
