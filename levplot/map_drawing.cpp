@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <string_view>
 
 namespace {
 
@@ -37,6 +38,7 @@ struct LineLabel {
 };
 
 constexpr LineLabel lineLabels[] = {{11, "E"}, {51, "ES"}, {77, "C"}};
+constexpr std::string_view labelFont = "t'Modern'h8w6b";
 
 // Flags and special apart, so they are not read as one word: the C library copies a record as two
 // overlapping words, the second from byte 6, and a load across that edge waits for both.
@@ -107,7 +109,7 @@ void drawMapLine(const MapLine& line) {
     // Counted in halves, so the midpoint of odd sums keeps its half.
     moveToWorld(HalfUnits{int32_t{line.start.x} + line.end.x},
                 HalfUnits{int32_t{line.start.y} + line.end.y});
-    selectFont("t'Modern'h8w6b");
+    selectFont(labelFont);
     setColour(brightWhite);
     drawFontText(label);
 }

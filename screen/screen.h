@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 // The standard 16-colour PC palette, by index.
 enum PcColour : int16_t {
@@ -103,6 +104,9 @@ int registerFonts(const char* file);
 // Makes a registered font current by an option string such as "t'Modern'h8w6b"; returns a
 // positive number on success, 0 or less when no font fits (the current font then stays).
 int selectFont(const char* options);
+// The same for options of known length, as a program's constant ones are: a selection repeated
+// before every label is recognised without measuring its options first.
+int selectFont(std::string_view options);
 // Draws the text with its top left at the current position, in the current font and colour.
 void drawFontText(const char* text);
 

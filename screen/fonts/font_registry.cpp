@@ -77,14 +77,17 @@ int registerFonts(const char* file) {
     return static_cast<int>(fonts.size());
 }
 
-// Returns the chosen font's place in the registry, from 1. The size asked is scaled to the
-// surface; when nothing fits the scaled size, the size as asked is chosen.
 int selectFont(const char* options) {
     if (options == nullptr) {
         return -1;
     }
-    if (last.result > 0 && last.textScale == textScale &&
-        std::strcmp(last.options.c_str(), options) == 0) {
+    return selectFont(std::string_view(options));
+}
+
+// Returns the chosen font's place in the registry, from 1. The size asked is scaled to the
+// surface; when nothing fits the scaled size, the size as asked is chosen.
+int selectFont(std::string_view options) {
+    if (last.result > 0 && last.textScale == textScale && last.options == options) {
         // Assigned only when it differs: a copy of the font's shared pointer is two atomic steps.
         if (currentFontState.font != last.font.font ||
             currentFontState.scaleX != last.font.scaleX ||
@@ -94,7 +97,8 @@ int selectFont(const char* options) {
         return last.result;
     }
     FontRequest request;
-    parseFontOptions(options, request);
+    std::string text(options);
+    parseFontOptions(text.c_str(), request);
     FontRequest scaled = request;
     scaled.height = scaledSize(request.height, textScale);
     scaled.width = scaledSize(request.width, textScale);
@@ -107,7 +111,7 @@ int selectFont(const char* options) {
         return -1;
     }
     currentFontState = {registry[choice.index].font, choice.scaleX, choice.scaleY};
-    last = {options, textScale, currentFontState, static_cast<int>(choice.index) + 1};
+    last = {std::move(text), textScale, currentFontState, static_cast<int>(choice.index) + 1};
     return last.result;
 }
 
