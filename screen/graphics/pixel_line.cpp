@@ -261,6 +261,14 @@ void rasteriseFractions(FrameBuffer& buffer, const FractionLine& line, bool stee
         return;
     }
     int step = first < last ? 1 : -1;
+    if (b1 == b0) {
+        // Parallel to the major axis: the slope is 0 in doubles too, every pixel the ends' minor.
+        int b = fractionPixel(minor, b0);
+        for (int a = first + step; a != last; a += step) {
+            target.put(a, b);
+        }
+        return;
+    }
     // Positions plus a half: a0 + 0.5 and b0 + 0.5.
     double majorStart = static_cast<double>(a0) * major.inverse;
     double minorStart = static_cast<double>(b0) * minor.inverse;
