@@ -10,14 +10,9 @@ struct PixelPoint {
     double y;
 };
 
-// What setWorldWindow set, as one linear map per axis:
-//   pixel = (sign * value - origin) * (size - 1) / span
-// which puts the low edge at pixel 0 and the high edge at pixel size - 1 (the centres of the
-// outer pixels), the buffer's size taken at draw time. With the larger y at the top, sign is -1
-// and the axis is mapped as the negated values from -high to -low.
-// One axis of that map in whole numbers, for a window whose origin and span are whole: a value of
-// h half units has the numerator (sign * h - 2 origin) * (size - 1) + span over 2 span, that is
-// h * halfScale + offset, prepared for one buffer size.
+// One axis of the window's map in whole numbers, for a window whose origin and span are whole: a
+// value of h half units has the numerator (sign * h - 2 origin) * (size - 1) + span over 2 span,
+// that is h * halfScale + offset, prepared for one buffer size.
 struct WholeAxis {
     int64_t sign = 1;
     int64_t twiceOrigin = 0;
@@ -27,6 +22,11 @@ struct WholeAxis {
     int64_t halfScale = 0, offset = 0;
 };
 
+// What setWorldWindow set, as one linear map per axis:
+//   pixel = (sign * value - origin) * (size - 1) / span
+// which puts the low edge at pixel 0 and the high edge at pixel size - 1 (the centres of the
+// outer pixels), the buffer's size taken at draw time. With the larger y at the top, sign is -1
+// and the axis is mapped as the negated values from -high to -low.
 struct WorldWindow {
     bool set = false; // until a window is set, world coordinates are pixel coordinates
     double originX = 0.0;
@@ -66,7 +66,7 @@ inline bool wholeWindowOnto(const FrameBuffer& buffer) {
             prepareWholeWindow(buffer.width, buffer.height));
 }
 
-// The numerators of whole and of half units on a prepared axis; exact for |value| < 2^31.
+// The numerators of whole and of half units on a prepared axis; exact below 2^32 halves.
 inline int64_t wholeNumerator(const WholeAxis& axis, int64_t units) {
     return units * 2 * axis.halfScale + axis.offset;
 }
