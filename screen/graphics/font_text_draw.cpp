@@ -235,16 +235,11 @@ inline int floorWithin(double value) {
 bool textOrigin(int& left, int& top) {
     const DrawingState& state = drawingState;
     const FrameBuffer& buffer = frameBuffer();
-    if (state.inHalves && wholeWindowOnto(buffer)) {
-        const WholeAxis& axisX = worldWindow.wholeX;
-        const WholeAxis& axisY = worldWindow.wholeY;
-        int64_t x = halfNumerator(axisX, state.halfX), y = halfNumerator(axisY, state.halfY);
-        if (fractionOnBuffer(axisX.fraction, x, buffer.width) &&
-            fractionOnBuffer(axisY.fraction, y, buffer.height)) {
-            left = fractionPixel(axisX.fraction, x);
-            top = fractionPixel(axisY.fraction, y);
-            return true;
-        }
+    if (state.inHalves && wholeWindowOnto(buffer) &&
+        fractionPointPixel(worldWindow.wholeX.fraction, worldWindow.wholeY.fraction,
+                           wholeWindowPoint(state.halfX, state.halfY), buffer.width, buffer.height,
+                           left, top)) {
+        return true;
     }
     PixelPoint at = currentPixelPosition();
     if (!(std::fabs(at.x) < farOff && std::fabs(at.y) < farOff)) {

@@ -64,11 +64,9 @@ void lineToWorld(int x, int y) {
     const DrawingState& state = drawingState;
     FrameBuffer& buffer = frameBuffer();
     if (state.inHalves && wholeWindowOnto(buffer)) {
-        const WholeAxis& axisX = worldWindow.wholeX;
-        const WholeAxis& axisY = worldWindow.wholeY;
-        drawFractionLine(buffer, axisX.fraction, axisY.fraction,
-                         {halfNumerator(axisX, state.halfX), halfNumerator(axisY, state.halfY)},
-                         {wholeNumerator(axisX, x), wholeNumerator(axisY, y)}, state.colour);
+        drawFractionLine(buffer, worldWindow.wholeX.fraction, worldWindow.wholeY.fraction,
+                         wholeWindowPoint(state.halfX, state.halfY),
+                         wholeWindowPoint(2 * int64_t{x}, 2 * int64_t{y}), state.colour);
     } else {
         lineFromCurrent(currentWorldPosition(), x, y);
     }
@@ -92,10 +90,8 @@ void plotWorldPoint(int x, int y) {
         plotWorldPoint(double(x), double(y));
         return;
     }
-    const WholeAxis& axisX = worldWindow.wholeX;
-    const WholeAxis& axisY = worldWindow.wholeY;
-    plotFractionPoint(buffer, axisX.fraction, axisY.fraction,
-                      {wholeNumerator(axisX, x), wholeNumerator(axisY, y)}, drawingState.colour);
+    plotFractionPoint(buffer, worldWindow.wholeX.fraction, worldWindow.wholeY.fraction,
+                      wholeWindowPoint(2 * int64_t{x}, 2 * int64_t{y}), drawingState.colour);
     if (const VectorSink* sink = vectorSink()) {
         sink->point(sink->context, drawingState.colour, x, y);
     }

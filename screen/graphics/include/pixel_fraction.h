@@ -52,3 +52,19 @@ inline bool fractionWellInside(const FractionAxis& axis, int64_t numerator, int 
     uint64_t offset = static_cast<uint64_t>(4 * numerator - axis.denominator);
     return offset <= static_cast<uint64_t>(axis.denominator) * static_cast<uint64_t>(4 * size - 2);
 }
+
+// A buffer position held exactly: its numerators on the x and y fraction axes.
+struct FractionPoint {
+    int64_t x, y;
+};
+
+// The pixel holding the point, when a buffer of width by height pixels has one that does.
+inline bool fractionPointPixel(const FractionAxis& axisX, const FractionAxis& axisY,
+                               FractionPoint at, int width, int height, int& column, int& row) {
+    if (!fractionOnBuffer(axisX, at.x, width) || !fractionOnBuffer(axisY, at.y, height)) {
+        return false;
+    }
+    column = fractionPixel(axisX, at.x);
+    row = fractionPixel(axisY, at.y);
+    return true;
+}

@@ -33,11 +33,6 @@ void drawPixelLine(double x0, double y0, double x1, double y1, uint8_t colour);
 void drawPixelLineOn(FrameBuffer& buffer, double x0, double y0, double x1, double y1,
                      uint8_t colour);
 
-// A buffer position held exactly: its numerators on the x and y fraction axes.
-struct FractionPoint {
-    int64_t x, y;
-};
-
 // drawPixelLineOn for ends held as fractions (numerators below 2^48): the same pixels, from
 // integer arithmetic and one division where the ends lie on the buffer.
 void drawFractionLine(FrameBuffer& buffer, const FractionAxis& axisX, const FractionAxis& axisY,
@@ -46,10 +41,9 @@ void drawFractionLine(FrameBuffer& buffer, const FractionAxis& axisX, const Frac
 // plotPixelAt for a position held as a fraction.
 inline void plotFractionPoint(FrameBuffer& buffer, const FractionAxis& axisX,
                               const FractionAxis& axisY, FractionPoint at, uint8_t colour) {
-    if (fractionOnBuffer(axisX, at.x, buffer.width) &&
-        fractionOnBuffer(axisY, at.y, buffer.height)) {
-        buffer.pixels[static_cast<size_t>(fractionPixel(axisY, at.y)) *
-                          static_cast<size_t>(buffer.width) +
-                      static_cast<size_t>(fractionPixel(axisX, at.x))] = colour;
+    int column = 0, row = 0;
+    if (fractionPointPixel(axisX, axisY, at, buffer.width, buffer.height, column, row)) {
+        buffer.pixels[static_cast<size_t>(row) * static_cast<size_t>(buffer.width) +
+                      static_cast<size_t>(column)] = colour;
     }
 }

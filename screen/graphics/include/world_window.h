@@ -66,12 +66,14 @@ inline bool wholeWindowOnto(const FrameBuffer& buffer) {
             prepareWholeWindow(buffer.width, buffer.height));
 }
 
-// The numerators of whole and of half units on a prepared axis; exact below 2^32 halves.
-inline int64_t wholeNumerator(const WholeAxis& axis, int64_t units) {
-    return units * 2 * axis.halfScale + axis.offset;
-}
+// The numerator of a value in half units on a prepared axis; exact below 2^32 halves.
 inline int64_t halfNumerator(const WholeAxis& axis, int64_t halves) {
     return halves * axis.halfScale + axis.offset;
+}
+
+// A point given in half units, on the window's prepared axes.
+inline FractionPoint wholeWindowPoint(int64_t halfX, int64_t halfY) {
+    return {halfNumerator(worldWindow.wholeX, halfX), halfNumerator(worldWindow.wholeY, halfY)};
 }
 
 // The world point that falls on the unrounded pixel position (x, y): worldToPixel undone.
