@@ -80,6 +80,16 @@ static int32_t recordsIn(struct Lump lump, int32_t size) {
     return (int32_t)(bytes / size);
 }
 
+/* The lump's whole records, with the stream at its start; 0 when none can be read. */
+static int32_t seekRecords(struct Lump lump, int32_t size) {
+    int32_t records = recordsIn(lump, size);
+    return records > 0 && fseek(wad, lump.pos, SEEK_SET) == 0 ? records : 0;
+}
+
+static int spanOf(int low, int high) {
+    return high - low > 0 ? high - low : 1;
+}
+
 static int indexMaps(void) {
     uint8_t b[entrySize];
     int markers = 0;
@@ -173,14 +183,9 @@ static void stamp(const struct Dot* dots, size_t n, int x, int y) {
 
 /* Both passes over LINEDEFS: pass 0 grows the box, pass 1 draws with it. */
 static void lines(struct Box* box, int pass) {
-    struct Lump lump = lumps[linedefsLump];
-    int32_t records = recordsIn(lump, lineSize);
+    int32_t records = seekRecords(lumps[linedefsLump], lineSize);
     uint8_t b[lineSize];
-    if (records == 0 || fseek(wad, lump.pos, SEEK_SET) != 0) {
-        return;
-    }
-    int spanX = box->maxX - box->minX > 0 ? box->maxX - box->minX : 1;
-    int spanY = box->maxY - box->minY > 0 ? box->maxY - box->minY : 1;
+    int spanX = spanOf(box->minX, box->maxX), spanY = spanOf(box->minY, box->maxY);
     for (int32_t i = 0; i < records && fread(b, 1, lineSize, wad) == lineSize; ++i) {
         int start = b[0] | (b[1] << 8), end = b[2] | (b[3] << 8);
         if (start >= vertexCount || end >= vertexCount) {
@@ -223,14 +228,9 @@ static uint8_t thingColour(int type) {
 }
 
 static void things(const struct Box* box) {
-    struct Lump lump = lumps[thingsLump];
-    int32_t records = recordsIn(lump, thingSize);
+    int32_t records = seekRecords(lumps[thingsLump], thingSize);
     uint8_t b[thingSize];
-    if (records == 0 || fseek(wad, lump.pos, SEEK_SET) != 0) {
-        return;
-    }
-    int spanX = box->maxX - box->minX > 0 ? box->maxX - box->minX : 1;
-    int spanY = box->maxY - box->minY > 0 ? box->maxY - box->minY : 1;
+    int spanX = spanOf(box->minX, box->maxX), spanY = spanOf(box->minY, box->maxY);
     for (int32_t i = 0; i < records && fread(b, 1, thingSize, wad) == thingSize; ++i) {
         int x = (s16(b) - box->minX) * (width - 1) / spanX;
         int y = (box->maxY - s16(b + 2)) * (height - 1) / spanY;
@@ -242,18 +242,16 @@ static void things(const struct Box* box) {
 
 static void statistics(int episode, int mission) {
     struct Lump lump = indexThings[episode - 1][mission - 1];
-    int32_t records = recordsIn(lump, thingSize);
+    int32_t records = seekRecords(lump, thingSize);
     int32_t counts[typeCount][3] = {{0}};
     uint8_t b[thingSize];
-    if (records > 0 && fseek(wad, lump.pos, SEEK_SET) == 0) {
-        for (int32_t i = 0; i < records && fread(b, 1, thingSize, wad) == thingSize; ++i) {
-            int type = s16(b + 6);
-            int row = type >= 0 && type < 4096 ? rowOfType[type] - 1 : -1;
-            if (row >= 0) {
-                counts[row][0] += b[8] & 1;
-                counts[row][1] += (b[8] >> 1) & 1;
-                counts[row][2] += (b[8] >> 2) & 1;
-            }
+    for (int32_t i = 0; i < records && fread(b, 1, thingSize, wad) == thingSize; ++i) {
+        int type = s16(b + 6);
+        int row = type >= 0 && type < 4096 ? rowOfType[type] - 1 : -1;
+        if (row >= 0) {
+            counts[row][0] += b[8] & 1;
+            counts[row][1] += (b[8] >> 1) & 1;
+            counts[row][2] += (b[8] >> 2) & 1;
         }
     }
     printf("Stats for Episode: %d, Level: %d. Number of Things: %d\n", episode, mission,
