@@ -61,6 +61,56 @@ Cell readCell(const FrameBuffer& buffer, int column, int row) {
     return cell;
 }
 
+// The rows (bit 0 the top) holding the dots of one column.
+constexpr unsigned columnRows(uint8_t dots, int column) {
+    unsigned rows = 0;
+    for (int row = 0; row < cellHeight; ++row) {
+        rows |= (dots & dotBits[row][column]) != 0 ? 1u << row : 0u;
+    }
+    return rows;
+}
+
+constexpr int topRow(unsigned rows) {
+    int row = 0;
+    while ((rows & (1u << row)) == 0) {
+        ++row;
+    }
+    return row;
+}
+
+constexpr int bottomRow(unsigned rows) {
+    int row = cellHeight - 1;
+    while ((rows & (1u << row)) == 0) {
+        --row;
+    }
+    return row;
+}
+
+// The ASCII character nearest a cell's dots: one column is '|' (or '.' for a dot, '\'' at the
+// top); both columns on one or two rows '-' ('_' at the bottom); the left above the right '\\',
+// below it '/'; anything else '+'.
+constexpr char asciiGlyph(uint8_t dots) {
+    unsigned left = columnRows(dots, 0), right = columnRows(dots, 1);
+    if (left == 0 || right == 0) {
+        unsigned rows = left | right;
+        if (topRow(rows) == bottomRow(rows)) {
+            return topRow(rows) == 0 ? '\'' : '.';
+        }
+        return '|';
+    }
+    unsigned rows = left | right;
+    if (bottomRow(rows) - topRow(rows) <= 1) {
+        return topRow(rows) == cellHeight - 1 ? '_' : '-';
+    }
+    if (bottomRow(left) < topRow(right)) {
+        return '\\';
+    }
+    if (bottomRow(right) < topRow(left)) {
+        return '/';
+    }
+    return '+';
+}
+
 void appendBraille(std::string& out, uint8_t dots) {
     char32_t code = brailleBase + dots;
     out.push_back(static_cast<char>(0xE0 | (code >> 12)));
@@ -95,7 +145,8 @@ std::string foregroundCodes(int pcColour, ColourDepth depth) {
     return {};
 }
 
-std::string encodeBraille(const FrameBuffer& buffer, int columns, int rows, ColourDepth depth) {
+std::string encodeCells(const FrameBuffer& buffer, int columns, int rows, ColourDepth depth,
+                        CellGlyphs glyphs) {
     std::array<std::string, paletteSize> codes;
     for (int colour = 1; colour < paletteSize; ++colour) {
         codes[static_cast<size_t>(colour)] = "\x1b[" + foregroundCodes(colour, depth) + "m";
@@ -114,7 +165,11 @@ std::string encodeBraille(const FrameBuffer& buffer, int columns, int rows, Colo
                 out += codes[static_cast<size_t>(cell.colour)];
                 written = cell.colour;
             }
-            appendBraille(out, cell.dots);
+            if (glyphs == CellGlyphs::ascii) {
+                out.push_back(asciiGlyph(cell.dots));
+            } else {
+                appendBraille(out, cell.dots);
+            }
         }
     }
     return out;

@@ -29,6 +29,7 @@ constexpr int brightColours = 16;
 ChafaTermInfo* termInfo = nullptr;
 ChafaPixelMode pixelMode = CHAFA_PIXEL_MODE_SYMBOLS;
 ColourDepth colourDepth = ColourDepth::indexed256;
+CellGlyphs cellGlyphs = CellGlyphs::braille;
 TerminalSize shownSize = {0, 0, 0, 0};
 std::vector<uint8_t> shownPixels; // the frame buffer as last drawn
 std::vector<uint8_t> rgbaPixels;
@@ -139,7 +140,7 @@ std::string renderPicture(const TerminalSize& size) {
         return {};
     }
     if (pixelMode == CHAFA_PIXEL_MODE_SYMBOLS) {
-        return encodeBraille(buffer, size.cellColumns, size.cellRows, colourDepth);
+        return encodeCells(buffer, size.cellColumns, size.cellRows, colourDepth, cellGlyphs);
     }
     if (pixelMode == CHAFA_PIXEL_MODE_SIXELS) {
         return encodeSixels(buffer);
@@ -213,6 +214,7 @@ bool openTerminalPicture() {
         addKittySequences();
     }
     colourDepth = chooseColourDepth();
+    cellGlyphs = textIsUtf8() ? CellGlyphs::braille : CellGlyphs::ascii;
     int width = 0;
     int height = 0;
     frameSizeFor(size, width, height);

@@ -4,16 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
 
 const std::string freedoom = "/usr/share/games/doom/freedoom1.wad";
 
-// A pane of 100 by 45 running a plain shell in the folder, with no display to open a window on.
-bool startShell(TmuxSession& pane, const std::string& folder) {
+// A pane of 100 by 45 running a plain shell in the folder, with no display to open a window on,
+// its text in the locale given.
+bool startShell(TmuxSession& pane, const std::string& folder,
+                const std::string& locale = "C.UTF-8") {
     return pane.start("env -u DISPLAY -u WAYLAND_DISPLAY TERM=xterm-256color SDL_VIDEODRIVER=dummy "
-                      "PS1='$ ' bash --norc --noprofile",
+                      "LC_ALL=" +
+                          locale + " PS1='$ ' bash --norc --noprofile",
                       100, 45, folder);
 }
 
@@ -106,4 +110,41 @@ TEST(TerminalRun, MenuPictureStatisticsAndBackInATerminal) {
     type(pane, "stty -a | tr ' ;' '\\n\\n' | grep -xE -- '-?(icanon|echo)' | tr '\\n' ' '; echo",
          true);
     EXPECT_TRUE(waitFor(pane, "\nicanon echo\n")) << pane.capture();
+}
+
+// Without a UTF-8 locale the picture is plain ASCII: UTF-8 braille would reach such a terminal
+// as Latin-1 text and C1 control codes, and what it answered to those would come back as input.
+TEST(TerminalRun, WithoutAUtf8LocaleThePictureIsAscii) {
+    if (findTool("tmux").empty()) {
+        GTEST_SKIP() << "tmux is not installed";
+    }
+    if (!std::filesystem::exists(freedoom)) {
+        GTEST_SKIP() << freedoom << " is not installed (package freedoom)";
+    }
+    TempDir dir;
+    std::filesystem::copy_file(builtShareDir() + "/Modern.fon", dir.file("Modern.fon"));
+    TmuxSession pane;
+    ASSERT_TRUE(startShell(pane, dir.path(), "POSIX"));
+    type(pane, shellQuoted(builtProgram("levplot")) + " " + freedoom, true);
+    ASSERT_TRUE(waitFor(pane, "(or 0 to Quit)")) << pane.capture();
+    type(pane, "1 1", true);
+    ASSERT_TRUE(waitUntil([&] { return alternateScreen(pane) && inkOn(pane.capture()) > 500; }))
+        << pane.capture();
+    std::string picture = pane.capture();
+    for (char c : picture) {
+        ASSERT_TRUE(c == ' ' || c == '\n' || std::string("'.|-_\\/+").find(c) != std::string::npos)
+            << "not a picture character: " << int{static_cast<unsigned char>(c)} << "\n"
+            << picture;
+    }
+    EXPECT_GT(std::count(picture.begin(), picture.end(), '|'), 100) << picture;
+    EXPECT_GT(std::count(picture.begin(), picture.end(), '-'), 100) << picture;
+    type(pane, " ");
+    ASSERT_TRUE(waitFor(pane, "Stats for Episode: 1, Level: 1.")) << pane.capture();
+    type(pane, " ");
+    ASSERT_TRUE(waitUntil([&] {
+        std::string s = pane.capture();
+        return s.find("(or 0 to Quit)") != std::string::npos &&
+               s.find("Stats for") == std::string::npos;
+    })) << pane.capture();
+    EXPECT_EQ(pane.capture().find("\x1b"), std::string::npos) << pane.capture();
 }

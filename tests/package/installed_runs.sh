@@ -31,8 +31,9 @@ for folder in empty broken-font; do
 done
 
 # The terminal picture is a module of the installed package: in a terminal of its own (script's,
-# sized by stty) the installed viewer draws E1M1 in braille, loaded from the module's folder.
-out=$( (sleep 1; printf '1 1\n'; sleep 1; printf '\n\n0\n') | TERM=xterm \
+# sized by stty, its text UTF-8) the installed viewer draws E1M1 in braille, loaded from the
+# module's folder.
+out=$( (sleep 1; printf '1 1\n'; sleep 1; printf '\n\n0\n') | TERM=xterm LC_ALL=C.UTF-8 \
   script -qec "stty cols 100 rows 30; /usr/bin/levplot $wad" /dev/null) ||
   fail "levplot in a terminal ended with $?"
 [[ $out == *$'\xe2\xa0'* ]] || fail "levplot in a terminal drew no braille picture: $out"

@@ -124,6 +124,38 @@ TEST(BraillePicture, BufferAndCellsOfDifferentSizes) {
               "\x1b[40m\x1b[1;1H\x1b[38;5;15m⣿");
 }
 
+// For a terminal without UTF-8 each cell is the ASCII character nearest its dots' shape, drawn
+// as "x y" pixels of the 2 by 4 cell.
+TEST(AsciiPicture, EachCellIsTheCharacterNearestItsShape) {
+    struct ShapeCase {
+        const char* name;
+        std::vector<std::pair<int, int>> pixels;
+        char glyph;
+    };
+    const ShapeCase shapes[] = {
+        {"one dot at the top", {{1, 0}}, '\''},
+        {"one dot lower down", {{0, 2}}, '.'},
+        {"a column", {{0, 0}, {0, 1}, {0, 2}, {0, 3}}, '|'},
+        {"half a column", {{1, 1}, {1, 2}}, '|'},
+        {"a row", {{0, 1}, {1, 1}}, '-'},
+        {"two rows", {{0, 0}, {1, 0}, {0, 1}, {1, 1}}, '-'},
+        {"the bottom row", {{0, 3}, {1, 3}}, '_'},
+        {"down to the right", {{0, 0}, {0, 1}, {1, 2}, {1, 3}}, '\\'},
+        {"up to the right", {{0, 3}, {1, 1}, {1, 0}}, '/'},
+        {"a corner", {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 3}}, '+'},
+        {"every dot", {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {0, 2}, {1, 2}, {0, 3}, {1, 3}}, '+'},
+    };
+    for (const ShapeCase& shape : shapes) {
+        FrameBuffer buffer = blankBuffer(4, 4);
+        for (auto [x, y] : shape.pixels) {
+            set(buffer, x, y, 10);
+        }
+        EXPECT_EQ(encodeCells(buffer, 2, 1, ColourDepth::indexed256, CellGlyphs::ascii),
+                  std::string("\x1b[40m\x1b[1;1H\x1b[38;5;10m") + shape.glyph + " ")
+            << shape.name;
+    }
+}
+
 const std::string sixelPalette =
     "#0;2;0;0;0#1;2;0;0;67#2;2;0;67;0#3;2;0;67;67#4;2;67;0;0#5;2;67;0;67#6;2;67;33;0"
     "#7;2;67;67;67#8;2;33;33;33#9;2;33;33;100#10;2;33;100;33#11;2;33;100;100#12;2;100;33;33"
@@ -138,8 +170,8 @@ TEST(SixelPicture, PaletteColoursBandByBand) {
         set(small, 0, y, 4);
     }
     set(small, 2, 6, 15);
-    EXPECT_EQ(encodeSixels(small), "\x1bP0;1;0q\"1;1;3;7" + sixelPalette +
-                                       "#0?~~$#4~$-#0?@$#4@$#15??@$\x1b\\");
+    EXPECT_EQ(encodeSixels(small),
+              "\x1bP0;1;0q\"1;1;3;7" + sixelPalette + "#0?~~$#4~$-#0?@$#4@$#15??@$\x1b\\");
     FrameBuffer row = blankBuffer(10, 6);
     for (int x = 0; x < 10; ++x) {
         for (int y = 0; y < 6; ++y) {
@@ -147,8 +179,7 @@ TEST(SixelPicture, PaletteColoursBandByBand) {
         }
     }
     set(row, 9, 0, 0);
-    EXPECT_EQ(encodeSixels(row),
-              "\x1bP0;1;0q\"1;1;10;6" + sixelPalette + "#0!9?@$#7!9~}$\x1b\\");
+    EXPECT_EQ(encodeSixels(row), "\x1bP0;1;0q\"1;1;10;6" + sixelPalette + "#0!9?@$#7!9~}$\x1b\\");
 }
 
 } // namespace

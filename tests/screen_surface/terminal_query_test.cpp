@@ -75,6 +75,7 @@ class PtyProbe {
         pid_ = forkpty(&master_, nullptr, nullptr, &size);
         if (pid_ == 0) {
             setenv("TERM", term, 1);
+            setenv("LC_ALL", "C.UTF-8", 1); // a terminal of UTF-8 text
             for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "COLORTERM", "TMUX", "STY"}) {
                 unsetenv(name);
             }

@@ -32,6 +32,8 @@ std::string TmuxSession::run(const std::vector<std::string>& args) {
     RunOptions options;
     options.closedInput = true;
     options.env["TMUX"] = std::nullopt;
+    // A terminal of UTF-8 text, as a desktop's locale sets it up; a pane may ask for another.
+    options.env["LC_ALL"] = "C.UTF-8";
     return runProgram(findTool("tmux"), all, options).out;
 }
 

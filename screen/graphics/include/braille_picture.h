@@ -16,9 +16,22 @@ enum class ColourDepth {
 // The SGR parameters that make a PC palette colour the foreground at that depth.
 std::string foregroundCodes(int pcColour, ColourDepth depth);
 
+// What a cell with ink is written as: the braille pattern of its pixels, or, for a terminal
+// that does not take UTF-8, the ASCII character nearest their shape ('-', '|', '/', ...).
+enum class CellGlyphs {
+    braille,
+    ascii,
+};
+
 // The cells of a columns by rows picture: each holds the 2 by 4 pixels below and right of
-// (2 * column, 4 * row), pixels off the buffer black. A cell with a non-black pixel is U+2800
-// plus the bits of those pixels, in the colour most of them have (ties: the highest index); an
-// empty cell is a blank. Each row starts with a cursor move to its first cell; the background
-// is the terminal's black throughout, a foreground is written only where it changes.
-std::string encodeBraille(const FrameBuffer& buffer, int columns, int rows, ColourDepth depth);
+// (2 * column, 4 * row), pixels off the buffer black. A cell with a non-black pixel is its glyph
+// (in braille U+2800 plus the bits of those pixels), in the colour most of them have (ties: the
+// highest index); an empty cell is a blank. Each row starts with a cursor move to its first
+// cell; the background is the terminal's black throughout, a foreground is written only where
+// it changes.
+std::string encodeCells(const FrameBuffer& buffer, int columns, int rows, ColourDepth depth,
+                        CellGlyphs glyphs);
+inline std::string encodeBraille(const FrameBuffer& buffer, int columns, int rows,
+                                 ColourDepth depth) {
+    return encodeCells(buffer, columns, rows, depth, CellGlyphs::braille);
+}

@@ -27,6 +27,9 @@ void writeTerminalColours(int background, int foreground);
 // Writes bytes that form control sequences (a picture) through stdout, only when enabled.
 void writeTerminalBytes(const char* bytes, unsigned long length);
 bool terminalInAlternate();
+// The user's locale takes text as UTF-8, so the terminal shows UTF-8 characters; without one
+// (the POSIX locale, a Latin-1 one) bytes 0x80-0x9F of UTF-8 would reach it as control codes.
+bool textIsUtf8();
 // How many colours the terminal has by its description (8 when it does not say).
 int terminalColourCount();
 // The ANSI colour number, 0 to 15, of a PC palette index; 8 and up are the bright ones.
