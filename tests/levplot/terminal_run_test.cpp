@@ -40,6 +40,13 @@ bool waitFor(TmuxSession& pane, const std::string& text) {
     return pane.waitForScreen(text).find(text) != std::string::npos;
 }
 
+// The menu is on the screen again, the table gone.
+bool menuAgain(TmuxSession& pane) {
+    std::string s = pane.capture();
+    return s.find("(or 0 to Quit)") != std::string::npos &&
+           s.find("Stats for") == std::string::npos;
+}
+
 // Characters other than blanks on the screen, the blank braille pattern among them: a picture
 // fills it.
 size_t inkOn(const std::string& screen) {
@@ -56,18 +63,25 @@ size_t inkOn(const std::string& screen) {
     return ink;
 }
 
-} // namespace
-
-TEST(TerminalRun, MenuPictureStatisticsAndBackInATerminal) {
-    if (findTool("tmux").empty()) {
-        GTEST_SKIP() << "tmux is not installed";
-    }
-    if (!std::filesystem::exists(freedoom)) {
-        GTEST_SKIP() << freedoom << " is not installed (package freedoom)";
+// The viewer's folder with its font, for a pane; skipped without tmux or Freedoom.
+class TerminalRun : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (findTool("tmux").empty()) {
+            GTEST_SKIP() << "tmux is not installed";
+        }
+        if (!std::filesystem::exists(freedoom)) {
+            GTEST_SKIP() << freedoom << " is not installed (package freedoom)";
+        }
+        std::filesystem::copy_file(builtShareDir() + "/Modern.fon", dir.file("Modern.fon"));
     }
     TempDir dir;
-    std::filesystem::copy_file(builtShareDir() + "/Modern.fon", dir.file("Modern.fon"));
     TmuxSession pane;
+};
+
+} // namespace
+
+TEST_F(TerminalRun, MenuPictureStatisticsAndBackInATerminal) {
     ASSERT_TRUE(startShell(pane, dir.path()));
     type(pane, shellQuoted(builtProgram("levplot")) + " " + freedoom + "; echo \"status $?\"",
          true);
@@ -98,11 +112,7 @@ TEST(TerminalRun, MenuPictureStatisticsAndBackInATerminal) {
         EXPECT_NE(pane.capture().find("Spider Boss"), std::string::npos);
         type(pane, " ");
     }
-    ASSERT_TRUE(waitUntil([&] {
-        std::string s = pane.capture();
-        return s.find("(or 0 to Quit)") != std::string::npos &&
-               s.find("Stats for") == std::string::npos;
-    })) << pane.capture();
+    ASSERT_TRUE(waitUntil([&] { return menuAgain(pane); })) << pane.capture();
 
     type(pane, "0", true);
     ASSERT_TRUE(waitFor(pane, "status 0")) << pane.capture();
@@ -114,16 +124,7 @@ TEST(TerminalRun, MenuPictureStatisticsAndBackInATerminal) {
 
 // Without a UTF-8 locale the picture is plain ASCII: UTF-8 braille would reach such a terminal
 // as Latin-1 text and C1 control codes, and what it answered to those would come back as input.
-TEST(TerminalRun, WithoutAUtf8LocaleThePictureIsAscii) {
-    if (findTool("tmux").empty()) {
-        GTEST_SKIP() << "tmux is not installed";
-    }
-    if (!std::filesystem::exists(freedoom)) {
-        GTEST_SKIP() << freedoom << " is not installed (package freedoom)";
-    }
-    TempDir dir;
-    std::filesystem::copy_file(builtShareDir() + "/Modern.fon", dir.file("Modern.fon"));
-    TmuxSession pane;
+TEST_F(TerminalRun, WithoutAUtf8LocaleThePictureIsAscii) {
     ASSERT_TRUE(startShell(pane, dir.path(), "POSIX"));
     type(pane, shellQuoted(builtProgram("levplot")) + " " + freedoom, true);
     ASSERT_TRUE(waitFor(pane, "(or 0 to Quit)")) << pane.capture();
@@ -141,10 +142,6 @@ TEST(TerminalRun, WithoutAUtf8LocaleThePictureIsAscii) {
     type(pane, " ");
     ASSERT_TRUE(waitFor(pane, "Stats for Episode: 1, Level: 1.")) << pane.capture();
     type(pane, " ");
-    ASSERT_TRUE(waitUntil([&] {
-        std::string s = pane.capture();
-        return s.find("(or 0 to Quit)") != std::string::npos &&
-               s.find("Stats for") == std::string::npos;
-    })) << pane.capture();
-    EXPECT_EQ(pane.capture().find("\x1b"), std::string::npos) << pane.capture();
+    ASSERT_TRUE(waitUntil([&] { return menuAgain(pane); })) << pane.capture();
+    EXPECT_EQ(pane.capture().find("[?"), std::string::npos) << "an answer shown as text";
 }
