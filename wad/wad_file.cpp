@@ -78,6 +78,13 @@ bool isMapMarker(const DirEntry& entry) {
     return entry.name[0] == 'E' && entry.name[2] == 'M';
 }
 
+bool isMapNumberMarker(const DirEntry& entry) {
+    const char* n = entry.name;
+    auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    return n[0] == 'M' && n[1] == 'A' && n[2] == 'P' && isDigit(n[3]) && isDigit(n[4]) &&
+           !(n[3] == '0' && n[4] == '0') && n[5] == '\0';
+}
+
 bool lumpNameStartsWith(const DirEntry& entry, const char* name) {
     size_t length = std::min(std::strlen(name), static_cast<size_t>(lumpNameSize));
     return std::memcmp(entry.name, name, length) == 0;

@@ -31,6 +31,9 @@ bool seekDirectory(WadFile& wad);
 
 // 'E' at character 0 and 'M' at character 2; nothing else is examined.
 bool isMapMarker(const DirEntry& entry);
+// Doom II's numbering: exactly "MAP" and two digits 01 to 99, ended by a NUL at character 5
+// (what follows the NUL is padding and not examined).
+bool isMapNumberMarker(const DirEntry& entry);
 // True when the entry's name begins with the given name (compared over its length, at most 8).
 bool lumpNameStartsWith(const DirEntry& entry, const char* name);
 

@@ -144,9 +144,9 @@ TEST(MainData, FirstFolderHoldingAnyNameThenNamesInOrder) {
             std::filesystem::create_directory(first.file(name));
         }
         std::string expected = c.found.empty() ? second.file("doom.wad") : first.file(c.found);
-        EXPECT_EQ(findMainData({first.path(), second.path()}), expected) << c.found;
+        EXPECT_EQ(findMainData({first.path(), second.path()}, MapNumbering::episodeMission), expected) << c.found;
     }
-    EXPECT_EQ(findMainData({first.file("missing"), second.path()}), second.file("doom.wad"));
-    EXPECT_EQ(findMainData({first.file("missing")}), "");
-    EXPECT_EQ(findMainData({}), "");
+    EXPECT_EQ(findMainData({first.file("missing"), second.path()}, MapNumbering::episodeMission), second.file("doom.wad"));
+    EXPECT_EQ(findMainData({first.file("missing")}, MapNumbering::episodeMission), "");
+    EXPECT_EQ(findMainData({}, MapNumbering::episodeMission), "");
 }

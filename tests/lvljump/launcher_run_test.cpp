@@ -175,7 +175,19 @@ TEST_F(Launcher, FailuresEndWithTheirMessageAndStatusOne) {
     writeFileBytes(work.file("short.wad"), {'P', 'W', 'A', 'D', 1, 0, 0, 0, 12, 0, 0});
     writeWad("lower.wad", e2m5Wad().identification("pwad"));
     writeWad("other.wad", e2m5Wad().identification("ZWAD"));
-    writeWad("nomap.wad", WadWriter().lump("e1m1").lump("THINGS").lump("MAP01"));
+    // Neither an ExMy marker nor exactly MAP and two digits 01 to 99 ended by a NUL.
+    writeWad("nomap.wad", WadWriter()
+                              .lump("e1m1")
+                              .lump("THINGS")
+                              .lump("map01")
+                              .lump("MAP00")
+                              .lump("MAP1")
+                              .lump("MAP011")
+                              .lump("MAP01X")
+                              .lump("MAP1A")
+                              .lump("MAPA1")
+                              .lump("MAQ01")
+                              .lump(" MAP01"));
     writeWad("count0.wad", e2m5Wad().lumpCount(0));
     writeWad("negative.wad", e2m5Wad().lumpCount(-3));
     writeWad("counted.wad", WadWriter().lump("THINGS").lump("E1M1").lumpCount(1));
