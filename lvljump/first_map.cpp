@@ -8,14 +8,6 @@ MapNumbering warpNumbering = MapNumbering::episodeMission;
 
 namespace {
 
-void takeEpisodeMap(const DirEntry& marker) {
-    std::printf("Found Episode %c Mission %c, warping to the rigth place . . .\n", marker.name[1],
-                marker.name[3]);
-    warpText[0] = marker.name[1];
-    warpText[2] = marker.name[3];
-    warpNumbering = MapNumbering::episodeMission;
-}
-
 void takeNumberedMap(const DirEntry& marker) {
     std::printf("Found Map %c%c, warping to the rigth place . . .\n", marker.name[3],
                 marker.name[4]);
@@ -31,13 +23,19 @@ bool findFirstMap(WadFile& wad) {
     if (!seekDirectory(wad)) {
         return false;
     }
+    DirEntry entry{};
     // An ExMy marker anywhere wins, so the first MAPxx is only kept until the walk ends.
     DirEntry numbered{};
     bool foundNumbered = false;
-    DirEntry entry{};
-    for (int32_t index = 0; index < wad.lumpCount && readDirEntry(wad, entry); ++index) {
+    for (int32_t index = 0; index < wad.lumpCount; ++index) {
+        if (!readDirEntry(wad, entry)) {
+            break;
+        }
         if (isMapMarker(entry)) {
-            takeEpisodeMap(entry);
+            std::printf("Found Episode %c Mission %c, warping to the rigth place . . .\n",
+                        entry.name[1], entry.name[3]);
+            warpText[0] = entry.name[1];
+            warpText[2] = entry.name[3];
             return true;
         }
         if (!foundNumbered && isMapNumberMarker(entry)) {
