@@ -39,7 +39,13 @@ TEST(GraphicsAnswers, AnswersArePickedOutAndTypedBytesKeptInOrder) {
          ""},
         {"keys around the answer", "ab\x1b[A\x1b[?1;2cz", {true, false, false}, true, "ab\x1b[Az"},
         {"no answer, only keys", "q\x1b", {false, false, false}, false, "q\x1b"},
-        {"answer still coming", "x\x1b[?62;4", {false, false, false}, false, "x\x1b[?62;4"},
+        {"an answer cut off is dropped whole", "x\x1b[?62;4", {false, false, false}, false, "x"},
+        {"an answer past the limit is dropped whole",
+         "x\x1b[?" + std::string(2 * answerLimit, '4') + "cy",
+         {false, false, false},
+         true,
+         "xy"},
+        {"ESC [ alone is a key", "\x1b[", {false, false, false}, false, "\x1b["},
         {"nothing", "", {false, false, false}, false, ""},
     };
     for (const Case& c : cases) {
