@@ -7,6 +7,7 @@
 #include "map_index.h"
 #include "map_menu.h"
 #include "screen.h"
+#include "shown_text.h"
 #include "viewer_state.h"
 
 bool loadWadMaps(FILE* stream) {
@@ -41,7 +42,7 @@ int runLevplot(int argc, char** argv) {
         return 1;
     }
     if (!openWadFile(wadFile, argv[1])) {
-        std::fprintf(stderr, "Can't open %s, exiting\n", argv[1]);
+        std::fprintf(stderr, "Can't open %s, exiting\n", shownText(stderr, argv[1]));
         return 1;
     }
     FILE* stream = wadFile.stream;
