@@ -176,6 +176,10 @@ int exportWad() {
         std::fprintf(stderr, "%s holds no map\n", options.wadPath);
         return 1;
     }
+    // Without its writer a PNG would be a file left unwritten: nothing is started.
+    if (options.pngFolder != nullptr && !loadPngPicture()) {
+        return 1;
+    }
     if (!openFolders()) {
         return 1;
     }

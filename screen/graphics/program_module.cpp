@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <dlfcn.h>
+#include <filesystem>
 #include <limits.h>
 #include <unistd.h>
 
@@ -27,13 +28,15 @@ std::string programFolder() {
 }
 
 // SUITE_MODULE_DIR is the path from the programs' folder to the modules', the same in the build
-// tree and in an installation.
+// tree and in an installation; the program's folder has no links, so the path is named without
+// its "..".
 const void* loadProgramModule(const char* file, LoadedLibrary& library) {
     if (library.tried) {
         return library.table;
     }
     std::string folder = programFolder();
-    std::string path = folder + SUITE_MODULE_DIR + "/" + file;
+    std::string path =
+        std::filesystem::path(folder + SUITE_MODULE_DIR + "/" + file).lexically_normal().string();
     if (folder.empty()) {
         library.tried = true; // a path without the folder would be looked up from the current one
         library.message = "the program's own path cannot be read";
