@@ -12,9 +12,7 @@ struct WorldPoint {
 // Read inline: every line, point and label asks for them.
 struct DrawingState {
     uint8_t colour;
-    bool inHalves; // the current position is (halfX, halfY) half units, whole or half; else (x, y)
-    int64_t halfX, halfY;
-    double x, y;
+    double x, y; // the current position in world units
 };
 extern DrawingState drawingState;
 
@@ -23,9 +21,7 @@ inline uint8_t drawingColour() {
 }
 // The current position in world units.
 inline WorldPoint currentWorldPosition() {
-    const DrawingState& state = drawingState;
-    return state.inHalves ? WorldPoint{0.5 * double(state.halfX), 0.5 * double(state.halfY)}
-                          : WorldPoint{state.x, state.y};
+    return {drawingState.x, drawingState.y};
 }
 // The current position on the frame buffer, unrounded.
 inline PixelPoint currentPixelPosition() {
