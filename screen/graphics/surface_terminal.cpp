@@ -140,7 +140,8 @@ std::string renderPicture(const TerminalSize& size) {
         return {};
     }
     if (pixelMode == CHAFA_PIXEL_MODE_SYMBOLS) {
-        return program->encodeCells(buffer, size.cellColumns, size.cellRows, colourDepth, cellGlyphs);
+        return program->encodeCells(buffer, size.cellColumns, size.cellRows, colourDepth,
+                                    cellGlyphs);
     }
     if (pixelMode == CHAFA_PIXEL_MODE_SIXELS) {
         return program->encodeSixels(buffer);

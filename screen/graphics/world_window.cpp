@@ -139,8 +139,8 @@ PixelPoint pixelToWorld(double x, double y) {
 
 void setWholeWindow(double originX, double spanX, double signY, double originY, double spanY) {
     WholeWindow& window = wholeWindow;
-    window.whole = wholeAxis(1.0, originX, spanX, window.x) &&
-                   wholeAxis(signY, originY, spanY, window.y);
+    window.whole =
+        wholeAxis(1.0, originX, spanX, window.x) && wholeAxis(signY, originY, spanY, window.y);
 }
 
 bool prepareWholeWindow(int width, int height) {

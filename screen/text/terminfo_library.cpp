@@ -28,5 +28,6 @@ const void* bindTerminfo(void* handle) {
 } // namespace
 
 const TerminfoLibrary* terminfoLibrary() {
-    return static_cast<const TerminfoLibrary*>(loadLibraryOnce(terminfo, libraryFile, bindTerminfo));
+    return static_cast<const TerminfoLibrary*>(
+        loadLibraryOnce(terminfo, libraryFile, bindTerminfo));
 }

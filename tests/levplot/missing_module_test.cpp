@@ -134,7 +134,8 @@ TEST(MissingModule, TerminalPictureFallsBackOnceToText) {
         ASSERT_TRUE(pane.waitForKeyMode()) << pane.capture();
         screen = pane.capture();
         EXPECT_EQ(count(screen, "Can't load "), mission == 1 ? 1 : 0) << screen;
-        EXPECT_EQ(screen.find("terminal_surface.so: ") != std::string::npos, mission == 1) << screen;
+        EXPECT_EQ(screen.find("terminal_surface.so: ") != std::string::npos, mission == 1)
+            << screen;
         pane.sendKeys(" ", true);
         std::string stats = "Stats for Episode: 1, Level: " + level + ".";
         ASSERT_NE(pane.waitForScreen(stats).find(stats), std::string::npos) << pane.capture();

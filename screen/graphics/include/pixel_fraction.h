@@ -111,9 +111,8 @@ bool prepareWholeWindow(int width, int height);
 // The window maps exactly onto this buffer, its axes prepared for it.
 inline bool wholeWindowOnto(const FrameBuffer& buffer) {
     const WholeWindow& window = wholeWindow;
-    return window.whole &&
-           ((buffer.width == window.x.size && buffer.height == window.y.size) ||
-            prepareWholeWindow(buffer.width, buffer.height));
+    return window.whole && ((buffer.width == window.x.size && buffer.height == window.y.size) ||
+                            prepareWholeWindow(buffer.width, buffer.height));
 }
 
 // The numerator of a value in half units on a prepared axis; exact below 2^32 halves.
