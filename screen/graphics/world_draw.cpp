@@ -26,22 +26,18 @@ void moveToWorld(double x, double y) {
     drawingState.y = y;
 }
 
-namespace {
-
-void moveToHalves(int64_t halfX, int64_t halfY) {
-    halfPosition = {true, halfX, halfY};
-    drawingState.x = 0.5 * double(halfX);
-    drawingState.y = 0.5 * double(halfY);
+WorldPoint currentWorldPosition() {
+    const HalfPosition& at = halfPosition;
+    return at.held ? WorldPoint{0.5 * double(at.x), 0.5 * double(at.y)}
+                   : WorldPoint{drawingState.x, drawingState.y};
 }
 
-} // namespace
-
 void moveToWorldMidpoint(int x0, int y0, int x1, int y1) {
-    moveToHalves(int64_t{x0} + x1, int64_t{y0} + y1);
+    halfPosition = {true, int64_t{x0} + x1, int64_t{y0} + y1};
 }
 
 void moveToWorld(int x, int y) {
-    moveToHalves(2 * int64_t{x}, 2 * int64_t{y});
+    halfPosition = {true, 2 * int64_t{x}, 2 * int64_t{y}};
 }
 
 namespace {

@@ -12,17 +12,16 @@ struct WorldPoint {
 // Read inline: every line, point and label asks for them.
 struct DrawingState {
     uint8_t colour;
-    double x, y; // the current position in world units
+    double x, y; // the current position in world units, unless the whole-unit drawing holds it
 };
 extern DrawingState drawingState;
 
 inline uint8_t drawingColour() {
     return drawingState.colour;
 }
-// The current position in world units.
-inline WorldPoint currentWorldPosition() {
-    return {drawingState.x, drawingState.y};
-}
+// The current position in world units. Not inline: the drawing of whole units keeps its own
+// exact copy and makes these doubles only when asked.
+WorldPoint currentWorldPosition();
 // The current position on the frame buffer, unrounded.
 inline PixelPoint currentPixelPosition() {
     WorldPoint at = currentWorldPosition();

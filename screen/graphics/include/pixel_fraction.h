@@ -126,7 +126,7 @@ inline FractionPoint wholeWindowPoint(int64_t halfX, int64_t halfY) {
 }
 
 // The current position in half units, held while the last move gave it in whole or half units;
-// the drawing state's doubles hold the same position either way.
+// the drawing state's doubles count only while it is not (currentWorldPosition).
 struct HalfPosition {
     bool held;
     int64_t x, y;
