@@ -9,6 +9,7 @@ constexpr const char* helpText =
     "       levplot [--png dir] [--svg dir] [--size WIDTHxHEIGHT] <file.wad>\n"
     "Lists the maps E1M1 to E3M9 of a DOOM WAD file, draws the one chosen and counts\n"
     "its things. The label font Modern.fon is looked for in the current folder, then\n"
+    "as " LEVPLOT_FONT_FROM_BIN " from the program's folder, then\n"
     "as " LEVPLOT_INSTALLED_FONT ".\n"
     "With --png or --svg it writes every map as a picture file into that folder.\n"
     "  levplot --help      this text\n"

@@ -106,9 +106,8 @@ void drawMapLine(const MapLine& line) {
     if (label == nullptr) {
         return;
     }
-    // Counted in halves, so the midpoint of odd sums keeps its half.
-    moveToWorld(HalfUnits{int32_t{line.start.x} + line.end.x},
-                HalfUnits{int32_t{line.start.y} + line.end.y});
+    // Exact, so the midpoint of odd sums keeps its half.
+    moveToWorldMidpoint(line.start.x, line.start.y, line.end.x, line.end.y);
     selectFont(labelFont);
     setColour(brightWhite);
     drawFontText(label);

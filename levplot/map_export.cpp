@@ -178,6 +178,10 @@ int exportWad() {
         std::fprintf(stderr, "%s holds no map\n", shownText(stderr, options.wadPath));
         return 1;
     }
+    // Without its writer a PNG would be a file left unwritten: nothing is started.
+    if (options.pngFolder != nullptr && !loadPngPicture()) {
+        return 1;
+    }
     if (!openFolders()) {
         return 1;
     }

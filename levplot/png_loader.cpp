@@ -3,15 +3,15 @@
 
 namespace {
 
-using PngWriter = bool (*)(FILE*);
+ProgramModule<PngPictureFunctions> pngModule = {"png_picture.so", {}};
 
 } // namespace
 
-// The PNG writer of the png_picture module, which alone links libpng; a module that cannot be
-// loaded is a failed write.
+bool loadPngPicture() {
+    return moduleTable(pngModule) != nullptr;
+}
+
 bool writePngPicture(FILE* out) {
-    static const auto entry = reinterpret_cast<PngWriter (*)()>(
-        programModuleEntry("png_picture.so", "doomsuitePngWriter"));
-    static const PngWriter writer = entry == nullptr ? nullptr : entry();
-    return writer != nullptr && writer(out);
+    const PngPictureFunctions* png = moduleTable(pngModule);
+    return png != nullptr && png->write(out, frameBuffer());
 }

@@ -1,16 +1,8 @@
-#include "frame_buffer.h"
+#include "png_picture.h"
 #include "png_writer.h"
+#include "program_module.h"
 
-namespace {
-
-using PngWriter = bool (*)(FILE*);
-
-bool writeFrame(FILE* out) {
-    return writePalettePng(out, frameBuffer());
-}
-
-} // namespace
-
-extern "C" PngWriter doomsuitePngWriter() {
-    return writeFrame;
+extern "C" const void* doomsuiteModuleTable() {
+    static const PngPictureFunctions functions = {writePalettePng};
+    return &functions;
 }

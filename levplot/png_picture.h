@@ -1,7 +1,18 @@
 #pragma once
-// The frame buffer as a PNG file of its palette colours.
+// The frame buffer as a PNG file of its palette colours, written by the module png_picture,
+// which alone links libpng.
+
+#include "frame_buffer.h"
 
 #include <cstdio>
 
-// Writes frameBuffer() as a 16-colour PNG; false when a write failed.
+// The module's table.
+struct PngPictureFunctions {
+    bool (*write)(FILE* out, const FrameBuffer& buffer);
+};
+
+// Loads the module, once; false when it cannot be loaded, which it then said on standard error.
+bool loadPngPicture();
+
+// Writes frameBuffer() as a 16-colour PNG; false when a write failed or the module is missing.
 bool writePngPicture(FILE* out);

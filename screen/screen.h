@@ -71,12 +71,9 @@ void plotWorldPoint(double x, double y);
 void moveToWorld(int x, int y);
 void lineToWorld(int x, int y);
 void plotWorldPoint(int x, int y);
-// A world coordinate counted in half units, exactly: the midpoint of whole a and b is
-// HalfUnits{a + b}. Text drawn there is placed without dividing, as above.
-struct HalfUnits {
-    int32_t count;
-};
-void moveToWorld(HalfUnits x, HalfUnits y);
+// Moves to the midpoint of two whole points, exactly: text drawn there is placed without
+// dividing, as above.
+void moveToWorldMidpoint(int x0, int y0, int x1, int y1);
 
 // The drawing a graphics surface runs again to show its picture afresh (a new size, a new
 // view): everything from setWorldWindow on, drawn into the cleared frame buffer. nullptr: none.

@@ -12,7 +12,7 @@ if [[ $# -eq 0 ]]; then
   "$top/scripts/setup-deps.sh"
   "$top/scripts/build.sh" build -DSUITE_BENCH=ON
 fi
-for need in "$freedoom" "$build/bin/levplot" "$build/bench/levplot_floor" "$build/share/Modern.fon"; do
+for need in "$freedoom" "$build/bin/levplot" "$build/bench/levplot_floor" "$build/share/doomsuite/Modern.fon"; do
   [[ -e $need ]] || { echo "bench-floor.sh: $need is missing" >&2; exit 1; }
 done
 
@@ -20,7 +20,7 @@ scratch=$(mktemp -d /tmp/suite-floor-XXXXXX)
 trap 'rm -rf "$scratch"' EXIT
 cd "$scratch"
 mkdir quiet
-cp "$build/share/Modern.fon" .
+cp "$build/share/doomsuite/Modern.fon" .
 unset DISPLAY WAYLAND_DISPLAY
 generator=$(find "$build/tools" -name make_big_wad -type f -perm -u+x | head -1)
 "$generator" limit limit.wad >/dev/null

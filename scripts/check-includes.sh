@@ -1,7 +1,8 @@
 #!/bin/sh
-# Checks the include graph of the tracked sources: every arrow points down the layers below, no
-# header includes itself through others, and a screen/ library's headers outside its include/
-# are included only from inside it. Prints each fault; exit status 1 when there is one.
+# Checks the include graph of the tracked sources against the layer table of HACKING.md: each
+# include is one its folder's row allows, no header includes itself through others, and a
+# screen/ library's headers outside its include/ are included only from inside it. Prints each
+# fault; exit status 1 when there is one.
 # Usage: scripts/check-includes.sh [REPO]   (the tree this script lies in unless told)
 set -eu
 cd "${1:-$(dirname "$0")/..}"
@@ -9,35 +10,59 @@ if ! git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
     echo "skipped: git reads no checkout at $(pwd) (none there, or not trusted), so the tracked sources are unknown"
     exit 77
 fi
+[ -f HACKING.md ] || { echo "no HACKING.md at $(pwd): no layer table to check against"; exit 1; }
 
 git ls-files '*.c' '*.cpp' '*.h' | xargs grep -H '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' |
 awk '
-# The layers, lowest first; a file may include only from its own folder or a lower layer.
-function layer(room) {
-    if (room ~ /^(fileio|wad|cli|screen|screen\/fonts\/layout)$/) return 0
-    if (room ~ /^screen\/(text|fonts)$/) return 1
-    if (room == "screen/graphics") return 2
-    if (room ~ /^(levplot|lvljump|cheatcfg|fixbeta|tools\/wadwriter)$/) return 3
-    if (room ~ /^tools\//) return 4
-    if (room == "tests/support") return 5
-    if (room ~ /^(tests|fuzz|bench)$/) return 6
-    return -1
-}
-# The folder a file belongs to: screen/ and tools/ by their libraries, tests/ apart from its support.
+# The folder a file belongs to, as the table names it: screen/ and tools/ by their libraries,
+# tests/ apart from its support.
 function roomOf(path,    parts, n) {
     n = split(path, parts, "/")
+    if (path == "screen/screen.h") return path
     if (path ~ /^screen\/fonts\/layout\//) return "screen/fonts/layout"
-    if (parts[1] == "screen") return (n > 2) ? "screen/" parts[2] : "screen"
-    if (parts[1] == "tools") return "tools/" parts[2]
+    if (parts[1] == "screen" && n > 2) return "screen/" parts[2]
+    if (parts[1] == "tools" && n > 2) return "tools/" parts[2]
     if (path ~ /^tests\/support\//) return "tests/support"
+    if (parts[1] == "tests" && n > 2) return "tests/<component>"
     return parts[1]
 }
 # A header is private when it sits in a screen/ library outside that library'"'"'s include/.
-function privateRoom(path,    parts) {
-    split(path, parts, "/")
-    if (parts[1] != "screen" || path == "screen/screen.h" || path ~ /^screen\/[^\/]+\/include\// || path ~ /^screen\/fonts\/layout\//)
+function privateRoom(path) {
+    if (path !~ /^screen\/[^\/]+\// || path ~ /^screen\/[^\/]+\/include\// || path ~ /^screen\/fonts\/layout\//)
         return ""
     return roomOf(path)
+}
+# The names in backquotes of one table cell, trailing slashes dropped, into list; their count.
+function quoted(cell, list,    n, name) {
+    n = 0
+    while (match(cell, /`[^`]+`/)) {
+        name = substr(cell, RSTART + 1, RLENGTH - 2)
+        sub(/\/$/, "", name)
+        list[++n] = name
+        cell = substr(cell, RSTART + RLENGTH)
+    }
+    return n
+}
+# One row of the table: the folders of its first cell may include those of its last.
+function readRow(line,    cells, count, folders, nf, targets, nt, i, j, r) {
+    count = split(line, cells, "|")
+    nf = quoted(cells[2], folders)
+    nt = quoted(cells[count - 1], targets)
+    for (i = 1; i <= nf; ++i) {
+        known[folders[i]] = 1
+        if (cells[count - 1] ~ /anything above/)
+            for (r = 1; r <= rowCount; ++r) allowed[folders[i], ++allowedCount[folders[i]]] = rows[r]
+        for (j = 1; j <= nt; ++j) allowed[folders[i], ++allowedCount[folders[i]]] = targets[j]
+    }
+    for (i = 1; i <= nf; ++i) rows[++rowCount] = folders[i]
+}
+# A name of the table covers its folder and every folder inside it.
+function mayInclude(fromRoom, toRoom,    i, name) {
+    for (i = 1; i <= allowedCount[fromRoom]; ++i) {
+        name = allowed[fromRoom, i]
+        if (toRoom == name || index(toRoom, name "/") == 1) return 1
+    }
+    return 0
 }
 function visit(file,    i, next_) {
     state[file] = 1
@@ -51,6 +76,10 @@ function visit(file,    i, next_) {
         }
     }
     state[file] = 2
+}
+FNR == NR {
+    if ($0 ~ /^\| *`/) readRow($0)
+    next
 }
 {
     colon = index($0, ":")
@@ -78,11 +107,11 @@ END {
             fromRoom = roomOf(from)
             toRoom = roomOf(to)
             if (fromRoom == toRoom) continue
-            if (layer(fromRoom) < 0 || layer(toRoom) < 0) {
-                print "unknown folder: " from " includes " to
+            if (!(fromRoom in known)) {
+                print "unknown folder: " from " is in " fromRoom "/, which the table of HACKING.md does not list"
                 ++faults
-            } else if (layer(fromRoom) <= layer(toRoom)) {
-                print "upward or sideways: " from " includes " to
+            } else if (!mayInclude(fromRoom, toRoom)) {
+                print "not allowed: " from " includes " to ": the row of " fromRoom "/ in HACKING.md does not name " toRoom
                 ++faults
             }
             hidden = privateRoom(to)
@@ -94,4 +123,4 @@ END {
     }
     for (from in froms) if (state[from] == 0) visit(from)
     exit faults > 0
-}'
+}' HACKING.md -

@@ -6,8 +6,5 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/setup-deps.sh"
 [[ -f $top/build/CMakeCache.txt ]] || cmake -S "$top" -B "$top/build" >/dev/null
 cmake --build "$top/build" --parallel "$(nproc)" --target levplot modern_fon
-wad=${1:-/usr/share/games/doom/freedoom1.wad}
-[[ $wad = /* ]] || wad="$PWD/$wad"
-# The viewer looks for Modern.fon in the current folder: start it where the build put the font.
-cd "$top/build/share"
-exec "$top/build/bin/levplot" "$wad"
+# The built viewer finds the build's font from its own folder, whatever the current one.
+exec "$top/build/bin/levplot" "${1:-/usr/share/games/doom/freedoom1.wad}"

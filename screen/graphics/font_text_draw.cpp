@@ -2,6 +2,7 @@
 #include "font_registry.h"
 #include "font_render.h"
 #include "frame_buffer.h"
+#include "pixel_fraction.h"
 #include "pixel_line.h"
 #include "screen.h"
 #include "vector_sink.h"
@@ -233,12 +234,11 @@ inline int floorWithin(double value) {
 // held in half units on the buffer under a whole window, else from its doubles. False when it
 // lies too far off for any text to reach the buffer.
 bool textOrigin(int& left, int& top) {
-    const DrawingState& state = drawingState;
     const FrameBuffer& buffer = frameBuffer();
-    if (state.inHalves && wholeWindowOnto(buffer) &&
-        fractionPointPixel(worldWindow.wholeX.fraction, worldWindow.wholeY.fraction,
-                           wholeWindowPoint(state.halfX, state.halfY), buffer.width, buffer.height,
-                           left, top)) {
+    if (halfPosition.held && wholeWindowOnto(buffer) &&
+        fractionPointPixel(wholeWindow.x.fraction, wholeWindow.y.fraction,
+                           wholeWindowPoint(halfPosition.x, halfPosition.y), buffer.width,
+                           buffer.height, left, top)) {
         return true;
     }
     PixelPoint at = currentPixelPosition();

@@ -1,6 +1,7 @@
 #include "pixel_line.h"
 
 #include "frame_buffer.h"
+#include "pixel_fraction.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,28 +1,48 @@
 #include "program_module.h"
 
+#include <cstdio>
 #include <dlfcn.h>
+#include <filesystem>
 #include <limits.h>
-#include <string>
 #include <unistd.h>
 
 namespace {
 
-// The modules' folder as installed beside the programs' own: SUITE_MODULE_DIR is the path from
-// the programs' folder to it, the same in the build tree and in an installation.
-std::string moduleFolder() {
+using ModuleEntry = const void* (*)();
+
+const void* bindEntry(void* handle) {
+    auto entry = reinterpret_cast<ModuleEntry>(dlsym(handle, moduleEntryName));
+    return entry != nullptr ? entry() : nullptr;
+}
+
+} // namespace
+
+std::string programFolder() {
     char self[PATH_MAX];
     ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
     if (length <= 0) {
         return {};
     }
     std::string path(self, static_cast<size_t>(length));
-    return path.substr(0, path.rfind('/') + 1) + SUITE_MODULE_DIR + "/";
+    return path.substr(0, path.rfind('/') + 1);
 }
 
-} // namespace
-
-void* programModuleEntry(const char* file, const char* entryName) {
-    std::string folder = moduleFolder();
-    void* handle = folder.empty() ? nullptr : dlopen((folder + file).c_str(), RTLD_NOW | RTLD_LOCAL);
-    return handle == nullptr ? nullptr : dlsym(handle, entryName);
+// SUITE_MODULE_DIR is the path from the programs' folder to the modules', the same in the build
+// tree and in an installation; the program's folder has no links, so the path is named without
+// its "..".
+const void* loadProgramModule(const char* file, LoadedLibrary& library) {
+    if (library.tried) {
+        return library.table;
+    }
+    std::string folder = programFolder();
+    std::string path =
+        std::filesystem::path(folder + SUITE_MODULE_DIR + "/" + file).lexically_normal().string();
+    if (folder.empty()) {
+        library.tried = true; // a path without the folder would be looked up from the current one
+        library.message = "the program's own path cannot be read";
+    }
+    if (loadLibraryOnce(library, path, bindEntry) == nullptr) {
+        std::fprintf(stderr, "Can't load %s: %s\n", path.c_str(), library.message.c_str());
+    }
+    return library.table;
 }

@@ -1,28 +1,53 @@
 #pragma once
 // The window and the terminal picture are each built as a module of their own (SDL2 behind the
 // one, libchafa and GLib behind the other), loaded the first time a run may show that surface,
-// so a run that never shows it never loads those libraries. A module resolves the screen's own
-// functions from the executable, which exports them.
+// so a run that never shows it never loads those libraries. The program exports nothing: a
+// surface's open is handed the program's table, and the module reaches the program through it
+// alone.
 
-// What a module's entry point hands over: the surface's functions.
+#include "braille_picture.h"
+#include "frame_buffer.h"
+#include "picture_redraw.h"
+#include "sixel_picture.h"
+#include "terminal.h"
+#include "world_window.h"
+
+// What the program lends a surface: the frame buffer and its redraw, the view the mouse changes,
+// and the terminal with the encoders of its pictures.
+struct SurfaceHost {
+    FrameBuffer* frame;
+    decltype(&::resetFrameBuffer) resetFrameBuffer;
+    decltype(&::paletteToRgba) paletteToRgba;
+    decltype(&::hasRedrawStep) hasRedrawStep;
+    decltype(&::redrawPicture) redrawPicture;
+    decltype(&::pictureTitle) pictureTitle;
+    decltype(&::viewIsWhole) viewIsWhole;
+    decltype(&::resetView) resetView;
+    decltype(&::zoomView) zoomView;
+    decltype(&::moveView) moveView;
+    decltype(&::terminalControlsEnabled) terminalControlsEnabled;
+    decltype(&::queryTerminalSize) queryTerminalSize;
+    decltype(&::terminalColourCount) terminalColourCount;
+    decltype(&::textIsUtf8) textIsUtf8;
+    decltype(&::askTerminalGraphics) askTerminalGraphics;
+    decltype(&::awaitLateTerminalAnswer) awaitLateTerminalAnswer;
+    decltype(&::takeTerminalResumed) takeTerminalResumed;
+    decltype(&::writeTerminalAction) writeTerminalAction;
+    decltype(&::writeTerminalColours) writeTerminalColours;
+    decltype(&::writeTerminalBytes) writeTerminalBytes;
+    decltype(&::encodeCells) encodeCells;
+    decltype(&::encodeSixels) encodeSixels;
+};
+
+// A surface: its opener, which sizes the frame buffer and returns true, or returns false having
+// changed nothing; the poll that keeps it shown during key waits (nullptr when nothing needs a
+// turn, see key_source.h); its closer (nullptr when nothing is to undo). Poll and close are
+// called only while the surface is open.
 struct SurfaceFunctions {
-    bool (*open)();
+    bool (*open)(const SurfaceHost* host);
     int (*poll)();
     void (*close)();
 };
 
-// The surfaces as the mode switch tries them: each loads its module on the first open, when the
-// run may show it (a desktop named; the terminal on standard output), and forwards to it. The
-// module's own functions are those of surfaces.h; these have names of their own, so a module
-// never binds to them in their place.
-bool openWindowModule();
-int pollWindowModule();
-void closeWindowModule();
-bool openTerminalModule();
-int pollTerminalModule();
-void closeTerminalModule();
-
-// Each module's entry point, by the name it is looked up with.
-using SurfaceEntryPoint = const SurfaceFunctions* (*)();
-inline constexpr const char windowEntryName[] = "doomsuiteWindowSurface";
-inline constexpr const char terminalEntryName[] = "doomsuiteTerminalSurface";
+// The program's own surface, which always opens: a buffer of a fixed size that nothing shows.
+extern const SurfaceFunctions offscreenSurface;

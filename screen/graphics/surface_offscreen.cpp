@@ -1,14 +1,16 @@
 #include "frame_buffer.h"
-#include "surfaces.h"
+#include "surface_module.h"
 
 namespace {
 
 constexpr int offscreenWidth = 640;
 constexpr int offscreenHeight = 480;
 
-} // namespace
-
-bool openOffscreenSurface() {
+bool openOffscreen(const SurfaceHost*) {
     resetFrameBuffer(offscreenWidth, offscreenHeight);
     return true;
 }
+
+} // namespace
+
+const SurfaceFunctions offscreenSurface = {openOffscreen, nullptr, nullptr};

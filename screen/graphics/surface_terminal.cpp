@@ -76,7 +76,7 @@ ColourDepth chooseColourDepth() {
         (std::strcmp(colourTerm, "truecolor") == 0 || std::strcmp(colourTerm, "24bit") == 0)) {
         return ColourDepth::trueColour;
     }
-    int colours = terminalColourCount();
+    int colours = program->terminalColourCount();
     return colours >= indexedColours  ? ColourDepth::indexed256
            : colours >= brightColours ? ColourDepth::sixteen
                                       : ColourDepth::eight;
@@ -103,7 +103,7 @@ void frameSizeFor(const TerminalSize& size, int& width, int& height) {
 // A kitty canvas of exactly the frame buffer's pixels on the picture's cells, so nothing is
 // scaled.
 ChafaCanvas* makeKittyCanvas(const TerminalSize& size) {
-    const FrameBuffer& buffer = frameBuffer();
+    const FrameBuffer& buffer = *program->frame;
     int rows = pictureRows(size);
     ChafaCanvasConfig* config = chafa_canvas_config_new();
     chafa_canvas_config_set_geometry(config, size.cellColumns, rows);
@@ -121,8 +121,8 @@ ChafaCanvas* makeKittyCanvas(const TerminalSize& size) {
 
 // The frame buffer in the kitty protocol, through libchafa: the palette's RGB, unchanged.
 std::string renderKitty(const TerminalSize& size) {
-    const FrameBuffer& buffer = frameBuffer();
-    paletteToRgba(buffer.pixels, rgbaPixels);
+    const FrameBuffer& buffer = *program->frame;
+    program->paletteToRgba(buffer.pixels, rgbaPixels);
     ChafaCanvas* canvas = makeKittyCanvas(size);
     chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgbaPixels.data(),
                                  buffer.width, buffer.height, buffer.width * 4);
@@ -135,37 +135,38 @@ std::string renderKitty(const TerminalSize& size) {
 
 // The frame buffer as the text that draws it on a terminal of that size, in the modes chosen.
 std::string renderPicture(const TerminalSize& size) {
-    const FrameBuffer& buffer = frameBuffer();
+    const FrameBuffer& buffer = *program->frame;
     if (buffer.width <= 0 || buffer.height <= 0) {
         return {};
     }
     if (pixelMode == CHAFA_PIXEL_MODE_SYMBOLS) {
-        return encodeCells(buffer, size.cellColumns, size.cellRows, colourDepth, cellGlyphs);
+        return program->encodeCells(buffer, size.cellColumns, size.cellRows, colourDepth,
+                                    cellGlyphs);
     }
     if (pixelMode == CHAFA_PIXEL_MODE_SIXELS) {
-        return encodeSixels(buffer);
+        return program->encodeSixels(buffer);
     }
     return renderKitty(size);
 }
 
 void draw(const TerminalSize& size) {
-    shownPixels = frameBuffer().pixels;
+    shownPixels = program->frame->pixels;
     shownSize = size;
     std::string picture = renderPicture(size);
     if (picture.empty()) {
         return;
     }
-    writeTerminalAction(TerminalAction::cursorHome);
-    writeTerminalBytes(picture.data(), picture.size());
-    writeTerminalAction(TerminalAction::resetAttributes);
+    program->writeTerminalAction(TerminalAction::cursorHome);
+    program->writeTerminalBytes(picture.data(), picture.size());
+    program->writeTerminalAction(TerminalAction::resetAttributes);
     fflush(stdout);
 }
 
 // The whole screen in the terminal's black, not its default background (white in a stock
 // xterm), so the rows a pixel picture leaves free match it.
 void clearToBlack() {
-    writeTerminalColours(black, lightGrey);
-    writeTerminalAction(TerminalAction::clearScreen);
+    program->writeTerminalColours(black, lightGrey);
+    program->writeTerminalAction(TerminalAction::clearScreen);
 }
 
 bool sameSize(const TerminalSize& a, const TerminalSize& b) {
@@ -179,55 +180,56 @@ bool sameSize(const TerminalSize& a, const TerminalSize& b) {
 // or the program came back from a stop. Keys come from the terminal itself.
 int pollTerminalPicture() {
     TerminalSize size = shownSize;
-    queryTerminalSize(size);
+    program->queryTerminalSize(size);
     bool resized = !sameSize(size, shownSize);
-    if (resized && hasRedrawStep()) {
+    if (resized && program->hasRedrawStep()) {
         int width = 0;
         int height = 0;
         frameSizeFor(size, width, height);
-        resetFrameBuffer(width, height);
-        redrawPicture();
+        program->resetFrameBuffer(width, height);
+        program->redrawPicture();
     }
-    if (takeTerminalResumed() || resized) {
+    if (program->takeTerminalResumed() || resized) {
         clearToBlack();
         draw(size);
-    } else if (frameBuffer().pixels != shownPixels) {
+    } else if (program->frame->pixels != shownPixels) {
         draw(size);
     }
     return -1;
 }
 
-bool openTerminalPicture() {
+bool openTerminalPicture(const SurfaceHost* host) {
+    program = host;
     TerminalSize size;
-    if (!terminalControlsEnabled() || !queryTerminalSize(size)) {
+    if (!program->terminalControlsEnabled() || !program->queryTerminalSize(size)) {
         return false;
     }
-    writeTerminalAction(TerminalAction::enterAlternate);
+    program->writeTerminalAction(TerminalAction::enterAlternate);
     clearToBlack(); // not the text's blue
 
     // Asked on the cleared screen: whatever a terminal shows of a query it does not know is
     // drawn over.
-    TerminalGraphics said = askTerminalGraphics();
+    TerminalGraphics said = program->askTerminalGraphics();
     termInfo = describeTerminal();
     pixelMode = choosePixelMode(size, said);
     if (pixelMode == CHAFA_PIXEL_MODE_KITTY) {
         addKittySequences();
     }
     colourDepth = chooseColourDepth();
-    cellGlyphs = textIsUtf8() ? CellGlyphs::braille : CellGlyphs::ascii;
+    cellGlyphs = program->textIsUtf8() ? CellGlyphs::braille : CellGlyphs::ascii;
     int width = 0;
     int height = 0;
     frameSizeFor(size, width, height);
-    resetFrameBuffer(width, height);
+    program->resetFrameBuffer(width, height);
     shownSize = size;
     shownPixels.clear(); // drawn at the first key wait
     return true;
 }
 
 void closeTerminalPicture() {
-    awaitLateTerminalAnswer();
-    writeTerminalAction(TerminalAction::resetAttributes);
-    writeTerminalAction(TerminalAction::leaveAlternate);
+    program->awaitLateTerminalAnswer();
+    program->writeTerminalAction(TerminalAction::resetAttributes);
+    program->writeTerminalAction(TerminalAction::leaveAlternate);
     if (termInfo != nullptr) {
         chafa_term_info_unref(termInfo);
         termInfo = nullptr;

@@ -107,7 +107,7 @@ SDL_Rect fittedRectangle(int outputWidth, int outputHeight, int width, int heigh
 }
 
 void present() {
-    const FrameBuffer& buffer = frameBuffer();
+    const FrameBuffer& buffer = *program->frame;
     presentDue = false;
     shownPixels = buffer.pixels;
     if (buffer.width <= 0 || buffer.height <= 0) {
@@ -117,7 +117,7 @@ void present() {
         !makeTexture(buffer.width, buffer.height)) {
         return;
     }
-    paletteToRgba(buffer.pixels, rgbaPixels);
+    program->paletteToRgba(buffer.pixels, rgbaPixels);
     SDL_UpdateTexture(texture, nullptr, rgbaPixels.data(), buffer.width * 4);
     int outputWidth = 0;
     int outputHeight = 0;
@@ -174,7 +174,7 @@ int textKey(const char* text) {
 // The inverse of present's placement: window coordinates (points) to the output's pixels, then
 // into the rectangle the buffer fills, pixel centres kept.
 PixelPoint windowToBuffer(int windowX, int windowY) {
-    const FrameBuffer& buffer = frameBuffer();
+    const FrameBuffer& buffer = *program->frame;
     int windowWidth = 0;
     int windowHeight = 0;
     int outputWidth = 0;
@@ -191,9 +191,9 @@ PixelPoint windowToBuffer(int windowX, int windowY) {
 // The program's name, and the picture's with what works in the window when it can be redrawn.
 std::string wantedTitle() {
     std::string title = program_invocation_short_name;
-    if (!pictureTitle().empty()) {
-        title += " " + pictureTitle();
-        if (hasRedrawStep()) {
+    if (!program->pictureTitle().empty()) {
+        title += " " + program->pictureTitle();
+        if (program->hasRedrawStep()) {
             title += " \xE2\x80\x94 any key goes on; wheel zooms, drag moves";
         }
     }
@@ -237,7 +237,7 @@ int keyFromEvent(const SDL_Event& event) {
     case SDL_TEXTINPUT:
         return textKey(event.text.text);
     default:
-        if (hasRedrawStep() && viewFromMouse(event, windowToBuffer)) {
+        if (program->hasRedrawStep() && viewFromMouse(event, windowToBuffer)) {
             viewDue = true;
         }
         return -1;
@@ -250,16 +250,16 @@ void followWindowSize() {
     resizeDue = false;
     int width = 0;
     int height = 0;
-    if (!hasRedrawStep() || SDL_GetRendererOutputSize(renderer, &width, &height) != 0 ||
+    if (!program->hasRedrawStep() || SDL_GetRendererOutputSize(renderer, &width, &height) != 0 ||
         width <= 0 || height <= 0) {
         return;
     }
-    const FrameBuffer& buffer = frameBuffer();
+    const FrameBuffer& buffer = *program->frame;
     if (width == buffer.width && height == buffer.height) {
         return;
     }
-    resetFrameBuffer(width, height);
-    redrawPicture();
+    program->resetFrameBuffer(width, height);
+    program->redrawPicture();
 }
 
 } // namespace
@@ -278,15 +278,16 @@ int pollWindowSurface() {
     }
     if (viewDue) {
         viewDue = false;
-        redrawPicture();
+        program->redrawPicture();
     }
-    if (presentDue || frameBuffer().pixels != shownPixels) {
+    if (presentDue || program->frame->pixels != shownPixels) {
         present();
     }
     return key;
 }
 
-bool openWindowSurface() {
+bool openWindowSurface(const SurfaceHost* host) {
+    program = host;
     if (!startVideo()) {
         return false;
     }
@@ -303,7 +304,7 @@ bool openWindowSurface() {
         return false;
     }
     SDL_GetWindowSize(window, &width, &height);
-    resetFrameBuffer(width, height);
+    program->resetFrameBuffer(width, height);
     makeTexture(width, height);
     followTitle();
     presentDue = true;

@@ -1,15 +1,15 @@
 #pragma once
-// The surfaces the mode switch tries in turn. Each opener sizes the frame buffer and returns
-// true, or returns false having changed nothing; the poll is one turn of a key wait while the
-// surface shows (see key_source.h).
+// The surfaces built as modules, each handing the program its SurfaceFunctions (surface_module.h).
 
-bool openWindowSurface();
+#include "surface_module.h"
+
+// In a module: the program's table, as the surface's open was handed it.
+extern const SurfaceHost* program;
+
+bool openWindowSurface(const SurfaceHost* host);
 int pollWindowSurface();
 void closeWindowSurface();
 
-bool openTerminalPicture();
+bool openTerminalPicture(const SurfaceHost* host);
 int pollTerminalPicture();
 void closeTerminalPicture();
-
-// Always opens: a buffer of a fixed size that nothing shows.
-bool openOffscreenSurface();

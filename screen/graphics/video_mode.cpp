@@ -1,28 +1,75 @@
 #include "frame_buffer.h"
 #include "key_source.h"
+#include "program_module.h"
 #include "screen.h"
 #include "surface.h"
 #include "surface_module.h"
-#include "surfaces.h"
 #include "terminal.h"
 #include "world_window.h"
 
+#include <cstdlib>
+
 namespace {
 
-// One way to show the frame buffer: its opener, the poll that keeps it shown during key waits
-// (nullptr when nothing needs a turn) and its closer (nullptr when nothing is to undo).
+// A desktop must be named for a window, the terminal on standard output for a terminal picture:
+// otherwise the module behind it, and the libraries behind that, are not loaded.
+bool isSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && value[0] != '\0';
+}
+
+bool mayShowWindow() {
+    return isSet("DISPLAY") || isSet("WAYLAND_DISPLAY");
+}
+
+bool mayShowTerminalPicture() {
+    TerminalSize size;
+    return terminalControlsEnabled() && queryTerminalSize(size);
+}
+
+bool always() {
+    return true;
+}
+
+// One way to show the frame buffer: when a run may show it, and its functions, from its module
+// (loaded at the first open that may show it) or the program's own.
 struct SurfaceEntry {
     SurfaceKind kind;
-    bool (*open)();
-    int (*poll)();
-    void (*close)();
+    bool (*mayShow)();
+    ProgramModule<SurfaceFunctions> module; // file nullptr: the program's own surface
+    const SurfaceFunctions* functions;
 };
 
 // Tried in this order; the last always opens.
-constexpr SurfaceEntry surfaces[] = {
-    {SurfaceKind::window, openWindowModule, pollWindowModule, closeWindowModule},
-    {SurfaceKind::terminalPicture, openTerminalModule, pollTerminalModule, closeTerminalModule},
-    {SurfaceKind::offscreen, openOffscreenSurface, nullptr, nullptr},
+SurfaceEntry surfaces[] = {
+    {SurfaceKind::window, mayShowWindow, {"window_surface.so", {}}, nullptr},
+    {SurfaceKind::terminalPicture, mayShowTerminalPicture, {"terminal_surface.so", {}}, nullptr},
+    {SurfaceKind::offscreen, always, {nullptr, {}}, &offscreenSurface},
+};
+
+const SurfaceHost host = {
+    &screenFrameBuffer,
+    resetFrameBuffer,
+    paletteToRgba,
+    hasRedrawStep,
+    redrawPicture,
+    pictureTitle,
+    viewIsWhole,
+    resetView,
+    zoomView,
+    moveView,
+    terminalControlsEnabled,
+    queryTerminalSize,
+    terminalColourCount,
+    textIsUtf8,
+    askTerminalGraphics,
+    awaitLateTerminalAnswer,
+    takeTerminalResumed,
+    writeTerminalAction,
+    writeTerminalColours,
+    writeTerminalBytes,
+    encodeCells,
+    encodeSixels,
 };
 
 const SurfaceEntry* shown = nullptr;
@@ -35,8 +82,8 @@ void closeSurface() {
         return;
     }
     setSurfaceKeyPoll(nullptr);
-    if (shown->close != nullptr) {
-        shown->close();
+    if (shown->functions->close != nullptr) {
+        shown->functions->close();
     }
     shown = nullptr;
     if (holdsKeyMode) {
@@ -45,13 +92,23 @@ void closeSurface() {
     }
 }
 
+bool openSurface(SurfaceEntry& entry) {
+    if (!entry.mayShow()) {
+        return false;
+    }
+    if (entry.functions == nullptr) {
+        entry.functions = moduleTable(entry.module);
+    }
+    return entry.functions != nullptr && entry.functions->open(&host);
+}
+
 void openBestSurface() {
     beginKeyMode();
     holdsKeyMode = true;
-    for (const SurfaceEntry& entry : surfaces) {
-        if (entry.open()) {
+    for (SurfaceEntry& entry : surfaces) {
+        if (openSurface(entry)) {
             shown = &entry;
-            setSurfaceKeyPoll(entry.poll);
+            setSurfaceKeyPoll(entry.functions->poll);
             return;
         }
     }

@@ -1,7 +1,9 @@
-#include "surface_module.h"
+#include "program_module.h"
 #include "surfaces.h"
 
-extern "C" const SurfaceFunctions* doomsuiteWindowSurface() {
+const SurfaceHost* program = nullptr;
+
+extern "C" const void* doomsuiteModuleTable() {
     static const SurfaceFunctions functions = {openWindowSurface, pollWindowSurface,
                                                closeWindowSurface};
     return &functions;

@@ -1,5 +1,7 @@
 #include "window_mouse.h"
 
+#include "surfaces.h"
+
 #include <cmath>
 
 namespace {
@@ -13,7 +15,7 @@ bool zoomByWheel(const SDL_MouseWheelEvent& wheel, WindowToBuffer toBuffer) {
         return false;
     }
     PixelPoint at = toBuffer(wheel.mouseX, wheel.mouseY);
-    return zoomView(at.x, at.y, std::pow(zoomPerNotch, notches));
+    return program->zoomView(at.x, at.y, std::pow(zoomPerNotch, notches));
 }
 
 // The picture follows the pointer while the left button is held.
@@ -23,15 +25,15 @@ bool dragBy(const SDL_MouseMotionEvent& motion, WindowToBuffer toBuffer) {
     }
     PixelPoint to = toBuffer(motion.x, motion.y);
     PixelPoint from = toBuffer(motion.x - motion.xrel, motion.y - motion.yrel);
-    return moveView(to.x - from.x, to.y - from.y);
+    return program->moveView(to.x - from.x, to.y - from.y);
 }
 
 bool wholeOnClick(const SDL_MouseButtonEvent& button) {
     if (button.button != SDL_BUTTON_RIGHT && button.button != SDL_BUTTON_MIDDLE) {
         return false;
     }
-    bool changed = !viewIsWhole();
-    resetView();
+    bool changed = !program->viewIsWhole();
+    program->resetView();
     return changed;
 }
 

@@ -1,14 +1,17 @@
 #include "drawing_state.h"
+#include "pixel_fraction.h"
 #include "pixel_line.h"
 #include "screen.h"
 #include "vector_sink.h"
 #include "world_window.h"
 
 // Bright white until a colour is chosen, so a drawing without setColour still shows.
-DrawingState drawingState = {brightWhite, true, 0, 0, 0.0, 0.0};
+DrawingState drawingState = {brightWhite, 0.0, 0.0};
+HalfPosition halfPosition = {true, 0, 0};
 
 void resetDrawingState() {
-    drawingState = {brightWhite, true, 0, 0, 0.0, 0.0};
+    drawingState = {brightWhite, 0.0, 0.0};
+    halfPosition = {true, 0, 0};
     resetWorldWindow();
 }
 
@@ -18,21 +21,23 @@ void setColour(int16_t newColour) {
 }
 
 void moveToWorld(double x, double y) {
-    drawingState.inHalves = false;
+    halfPosition.held = false;
     drawingState.x = x;
     drawingState.y = y;
 }
 
-void moveToWorld(HalfUnits x, HalfUnits y) {
-    drawingState.inHalves = true;
-    drawingState.halfX = x.count;
-    drawingState.halfY = y.count;
+WorldPoint currentWorldPosition() {
+    const HalfPosition& at = halfPosition;
+    return at.held ? WorldPoint{0.5 * double(at.x), 0.5 * double(at.y)}
+                   : WorldPoint{drawingState.x, drawingState.y};
+}
+
+void moveToWorldMidpoint(int x0, int y0, int x1, int y1) {
+    halfPosition = {true, int64_t{x0} + x1, int64_t{y0} + y1};
 }
 
 void moveToWorld(int x, int y) {
-    drawingState.inHalves = true;
-    drawingState.halfX = 2 * int64_t{x};
-    drawingState.halfY = 2 * int64_t{y};
+    halfPosition = {true, 2 * int64_t{x}, 2 * int64_t{y}};
 }
 
 namespace {
@@ -61,12 +66,11 @@ void lineToWorld(double x, double y) {
 
 // Ends in whole or half units on a whole window: the numerators are exact, and so is every pixel.
 void lineToWorld(int x, int y) {
-    const DrawingState& state = drawingState;
     FrameBuffer& buffer = frameBuffer();
-    if (state.inHalves && wholeWindowOnto(buffer)) {
-        drawFractionLine(buffer, worldWindow.wholeX.fraction, worldWindow.wholeY.fraction,
-                         wholeWindowPoint(state.halfX, state.halfY),
-                         wholeWindowPoint(2 * int64_t{x}, 2 * int64_t{y}), state.colour);
+    if (halfPosition.held && wholeWindowOnto(buffer)) {
+        drawFractionLine(buffer, wholeWindow.x.fraction, wholeWindow.y.fraction,
+                         wholeWindowPoint(halfPosition.x, halfPosition.y),
+                         wholeWindowPoint(2 * int64_t{x}, 2 * int64_t{y}), drawingState.colour);
     } else {
         lineFromCurrent(currentWorldPosition(), x, y);
     }
@@ -90,7 +94,7 @@ void plotWorldPoint(int x, int y) {
         plotWorldPoint(double(x), double(y));
         return;
     }
-    plotFractionPoint(buffer, worldWindow.wholeX.fraction, worldWindow.wholeY.fraction,
+    plotFractionPoint(buffer, wholeWindow.x.fraction, wholeWindow.y.fraction,
                       wholeWindowPoint(2 * int64_t{x}, 2 * int64_t{y}), drawingState.colour);
     if (const VectorSink* sink = vectorSink()) {
         sink->point(sink->context, drawingState.colour, x, y);

@@ -1,10 +1,12 @@
 #include "world_window.h"
 
+#include "pixel_fraction.h"
 #include "screen.h"
 
 #include <cmath>
 
 WorldWindow worldWindow;
+WholeWindow wholeWindow;
 
 namespace {
 
@@ -40,12 +42,8 @@ bool isWhole(const View& v) {
     return v.left == wholeView.left && v.top == wholeView.top && v.size == wholeView.size;
 }
 
-// Windows of map units have whole edges well inside these bounds.
-constexpr double largestWholeSpan = 1 << 16;
-constexpr double largestWholeOrigin = 1 << 16;
-
-bool wholeWithin(double value, double bound) {
-    return std::fabs(value) <= bound && value == std::trunc(value);
+bool wholeWithin(double value, int64_t bound) {
+    return std::fabs(value) <= static_cast<double>(bound) && value == std::trunc(value);
 }
 
 // The whole form of an axis whose origin and span are whole and within the bounds; false if not.
@@ -82,8 +80,7 @@ void mapEdges(double lowX, double highX, double lowY, double highY) {
         window.originY = lowY;
         window.spanY = highY - lowY;
     }
-    window.whole = wholeAxis(1.0, window.originX, window.spanX, window.wholeX) &&
-                   wholeAxis(window.signY, window.originY, window.spanY, window.wholeY);
+    setWholeWindow(window.originX, window.spanX, window.signY, window.originY, window.spanY);
 }
 
 // The asked window mapped through the view; exactly the asked window for the whole view.
@@ -140,20 +137,26 @@ PixelPoint pixelToWorld(double x, double y) {
             window.signY * unmapAxis(y, window.originY, window.spanY, buffer.height)};
 }
 
+void setWholeWindow(double originX, double spanX, double signY, double originY, double spanY) {
+    WholeWindow& window = wholeWindow;
+    window.whole =
+        wholeAxis(1.0, originX, spanX, window.x) && wholeAxis(signY, originY, spanY, window.y);
+}
+
 bool prepareWholeWindow(int width, int height) {
-    WorldWindow& window = worldWindow;
+    WholeWindow& window = wholeWindow;
     if (!window.whole || width < 1 || height < 1 || width > largestFractionBufferSize ||
         height > largestFractionBufferSize) {
         return false;
     }
-    prepareWholeAxis(window.wholeX, width);
-    prepareWholeAxis(window.wholeY, height);
+    prepareWholeAxis(window.x, width);
+    prepareWholeAxis(window.y, height);
     return true;
 }
 
 void resetWorldWindow() {
     worldWindow.set = false;
-    worldWindow.whole = false;
+    wholeWindow.whole = false;
 }
 
 bool viewIsWhole() {

@@ -1,5 +1,7 @@
 #include "terminfo_library.h"
 
+#include "loaded_library.h"
+
 #include <dlfcn.h>
 
 namespace {
@@ -7,24 +9,25 @@ namespace {
 // The library's run-time name, which the build's terminfo package gives.
 constexpr const char libraryFile[] = TERMINFO_LIBRARY;
 
+TerminfoLibrary functions;
+LoadedLibrary terminfo;
+
 template <typename Function> bool bind(void* handle, const char* name, Function& function) {
     function = reinterpret_cast<Function>(dlsym(handle, name));
     return function != nullptr;
 }
 
-bool load(TerminfoLibrary& library) {
-    void* handle = dlopen(libraryFile, RTLD_NOW | RTLD_LOCAL);
-    return handle != nullptr && bind(handle, "setupterm", library.setupterm) &&
-           bind(handle, "tigetstr", library.tigetstr) &&
-           bind(handle, "tigetnum", library.tigetnum) && bind(handle, "tputs", library.tputs) &&
-           bind(handle, "tiparm", library.tiparm);
+const void* bindTerminfo(void* handle) {
+    bool bound = bind(handle, "setupterm", functions.setupterm) &&
+                 bind(handle, "tigetstr", functions.tigetstr) &&
+                 bind(handle, "tigetnum", functions.tigetnum) &&
+                 bind(handle, "tputs", functions.tputs) && bind(handle, "tiparm", functions.tiparm);
+    return bound ? &functions : nullptr;
 }
 
 } // namespace
 
-// Loaded once, never unloaded.
 const TerminfoLibrary* terminfoLibrary() {
-    static TerminfoLibrary library;
-    static const bool loaded = load(library);
-    return loaded ? &library : nullptr;
+    return static_cast<const TerminfoLibrary*>(
+        loadLibraryOnce(terminfo, libraryFile, bindTerminfo));
 }

@@ -17,25 +17,62 @@ void copyFont(const TempDir& dir) {
 
 } // namespace
 
+// A copy of the viewer alone in a folder of its own, no font beside it.
 TEST(ViewerStartup, WithoutTheFontNothingElseIsLookedAt) {
     if (std::filesystem::exists(LEVPLOT_INSTALLED_FONT)) {
         GTEST_SKIP() << "this tree is installed: the viewer falls back to "
                      << LEVPLOT_INSTALLED_FONT;
     }
     TempDir dir;
+    std::string program = copyBuiltProgram("levplot", dir.path());
+    auto runCopy = [&](const TempDir& folder, const std::vector<std::string>& args) {
+        return runProgram(program, args, viewerOptions(folder.path(), ""));
+    };
     writeFileBytes(dir.file("t.wad"), squareMaps({"E1M1"}));
     std::vector<std::string> argLists[] = {{}, {"t.wad"}, {"t.wad", "t.wad"}};
     for (const auto& args : argLists) {
-        ProgramResult result = runIn(dir, args);
+        ProgramResult result = runCopy(dir, args);
         EXPECT_EQ(result.err, "Can't register modern font! Exiting") << args.size() << " args";
         EXPECT_EQ(result.out, "");
         EXPECT_EQ(result.status, 1);
     }
     // A file of that name that holds no font fails the same way.
     writeFileBytes(dir.file("Modern.fon"), Bytes(300, 'x'));
-    ProgramResult result = runIn(dir, {"t.wad"});
+    ProgramResult result = runCopy(dir, {"t.wad"});
     EXPECT_EQ(result.err, "Can't register modern font! Exiting");
     EXPECT_EQ(result.status, 1);
+}
+
+// The first font that registers wins: the current folder's, else the one in the data folder
+// beside the program's (the build's own, or a copy's), whatever the current folder.
+TEST(ViewerStartup, TheFontBesideTheProgramServesAnyFolder) {
+    TempDir top;
+    std::string copy = copyBuiltProgram("levplot", top.path());
+    std::filesystem::create_directories(top.file("share/doomsuite"));
+    std::filesystem::copy_file(builtShareDir() + "/Modern.fon",
+                               top.file("share/doomsuite/Modern.fon"));
+    struct Case {
+        const char* what;
+        std::string program;
+        Bytes fontHere; // empty: no Modern.fon in the current folder
+    } cases[] = {
+        {"the build's viewer", builtProgram("levplot"), {}},
+        {"the build's viewer beside a file that holds no font", builtProgram("levplot"),
+         Bytes(300, 'x')},
+        {"a copy with its data folder", copy, {}},
+        {"a copy beside a file that holds no font", copy, Bytes(300, 'x')},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        writeFileBytes(dir.file("t.wad"), squareMaps({"E1M1"}));
+        if (!c.fontHere.empty()) {
+            writeFileBytes(dir.file("Modern.fon"), c.fontHere);
+        }
+        ProgramResult result = runProgram(c.program, {"t.wad"}, viewerOptions(dir.path(), "0\n"));
+        EXPECT_EQ(result.err, "") << c.what;
+        EXPECT_EQ(result.out, expectedMenu("t.wad", {"E1M1"})) << c.what;
+        EXPECT_EQ(result.status, 0) << c.what;
+    }
 }
 
 TEST(ViewerStartup, CommandLineAndOpenFailuresGoToStandardError) {

@@ -71,7 +71,7 @@ void drawExact(const Figure& f) {
     switch (f.kind) {
     case Figure::line:
         if (f.halfStart) {
-            moveToWorld(HalfUnits{2 * f.x0 + 1}, HalfUnits{2 * f.y0 + 1});
+            moveToWorldMidpoint(f.x0, f.y0, f.x0 + 1, f.y0 + 1);
         } else {
             moveToWorld(f.x0, f.y0);
         }
@@ -81,7 +81,7 @@ void drawExact(const Figure& f) {
         plotWorldPoint(f.x0, f.y0);
         break;
     case Figure::label:
-        moveToWorld(HalfUnits{f.x0 + f.x1}, HalfUnits{f.y0 + f.y1});
+        moveToWorldMidpoint(f.x0, f.y0, f.x1, f.y1);
         drawFontText("ES");
         break;
     }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <poll.h>
 #include <sys/wait.h>
 #include <thread>
@@ -142,6 +143,17 @@ std::string builtProgram(const std::string& name) {
 
 std::string builtShareDir() {
     return SUITE_SHARE_DIR;
+}
+
+std::string moduleFolderUnder(const std::string& top) {
+    return top + "/" + SUITE_MODULE_DIR;
+}
+
+std::string copyBuiltProgram(const std::string& name, const std::string& top) {
+    std::filesystem::create_directories(top + "/bin");
+    std::string copy = top + "/bin/" + name;
+    std::filesystem::copy_file(builtProgram(name), copy);
+    return copy;
 }
 
 std::string findTool(const std::string& name) {

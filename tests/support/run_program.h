@@ -29,6 +29,11 @@ ProgramResult runProgram(const std::string& program, const std::vector<std::stri
 std::string builtProgram(const std::string& name);
 // The build's share folder, where the generated Modern.fon lands.
 std::string builtShareDir();
+// The folder of the modules, under a folder laid out as the build tree (or an install prefix).
+std::string moduleFolderUnder(const std::string& top);
+// Copies the built program into top/bin, alone: no modules or font beside it unless the test
+// puts them there, as laid out in the build tree. Returns the copy's path.
+std::string copyBuiltProgram(const std::string& name, const std::string& top);
 
 // Absolute path of a tool on PATH, or "" when it is not installed.
 std::string findTool(const std::string& name);

@@ -12,21 +12,16 @@ struct WorldPoint {
 // Read inline: every line, point and label asks for them.
 struct DrawingState {
     uint8_t colour;
-    bool inHalves; // the current position is (halfX, halfY) half units, whole or half; else (x, y)
-    int64_t halfX, halfY;
-    double x, y;
+    double x, y; // the current position in world units, unless the whole-unit drawing holds it
 };
 extern DrawingState drawingState;
 
 inline uint8_t drawingColour() {
     return drawingState.colour;
 }
-// The current position in world units.
-inline WorldPoint currentWorldPosition() {
-    const DrawingState& state = drawingState;
-    return state.inHalves ? WorldPoint{0.5 * double(state.halfX), 0.5 * double(state.halfY)}
-                          : WorldPoint{state.x, state.y};
-}
+// The current position in world units. Not inline: the drawing of whole units keeps its own
+// exact copy and makes these doubles only when asked.
+WorldPoint currentWorldPosition();
 // The current position on the frame buffer, unrounded.
 inline PixelPoint currentPixelPosition() {
     WorldPoint at = currentWorldPosition();

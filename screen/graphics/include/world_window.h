@@ -3,23 +3,10 @@
 // by tests.
 
 #include "frame_buffer.h"
-#include "pixel_fraction.h"
 
 struct PixelPoint {
     double x;
     double y;
-};
-
-// One axis of the window's map in whole numbers, for a window whose origin and span are whole: a
-// value of h half units has the numerator (sign * h - 2 origin) * (size - 1) + span over 2 span,
-// that is h * halfScale + offset, prepared for one buffer size.
-struct WholeAxis {
-    int64_t sign = 1;
-    int64_t twiceOrigin = 0;
-    int64_t span = 1;
-    FractionAxis fraction = fractionAxis(2);
-    int size = -1; // the size halfScale and offset are for; -1: none yet
-    int64_t halfScale = 0, offset = 0;
 };
 
 // What setWorldWindow set, as one linear map per axis:
@@ -34,15 +21,14 @@ struct WorldWindow {
     double signY = 1.0;
     double originY = 0.0;
     double spanY = 1.0;
-    bool whole = false; // origins and spans whole, spans up to 2^16, origins within 2^16
-    WholeAxis wholeX, wholeY;
 };
 
 extern WorldWindow worldWindow;
 
 // Where a world point falls on the frame buffer at its current size, in unrounded pixel
 // coordinates: pixel (i, j) holds the points within half a pixel of (i, j). Inline: every line
-// end and every point goes through it.
+// end and every point goes through it. The whole-unit drawing has the same map multiplied out in
+// integers (WholeAxis, pixel_fraction.h): a change here is a change there.
 inline PixelPoint worldToPixel(double x, double y) {
     const WorldWindow& window = worldWindow;
     if (!window.set) {
@@ -52,28 +38,6 @@ inline PixelPoint worldToPixel(double x, double y) {
     return {(x - window.originX) * static_cast<double>(buffer.width - 1) / window.spanX,
             (window.signY * y - window.originY) * static_cast<double>(buffer.height - 1) /
                 window.spanY};
-}
-
-// Prepares the whole axes for a buffer of this size; false when the window is not whole or the
-// buffer is empty or larger than largestFractionBufferSize.
-bool prepareWholeWindow(int width, int height);
-
-// The window maps exactly onto this buffer, its axes prepared for it.
-inline bool wholeWindowOnto(const FrameBuffer& buffer) {
-    const WorldWindow& window = worldWindow;
-    return window.whole &&
-           ((buffer.width == window.wholeX.size && buffer.height == window.wholeY.size) ||
-            prepareWholeWindow(buffer.width, buffer.height));
-}
-
-// The numerator of a value in half units on a prepared axis; exact below 2^32 halves.
-inline int64_t halfNumerator(const WholeAxis& axis, int64_t halves) {
-    return halves * axis.halfScale + axis.offset;
-}
-
-// A point given in half units, on the window's prepared axes.
-inline FractionPoint wholeWindowPoint(int64_t halfX, int64_t halfY) {
-    return {halfNumerator(worldWindow.wholeX, halfX), halfNumerator(worldWindow.wholeY, halfY)};
 }
 
 // The world point that falls on the unrounded pixel position (x, y): worldToPixel undone.
