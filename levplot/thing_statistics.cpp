@@ -1,6 +1,7 @@
 #include "thing_statistics.h"
 
 #include "map_index.h"
+#include "map_things.h"
 #include "screen.h"
 #include "thing_types.h"
 #include "viewer_state.h"
@@ -10,7 +11,7 @@
 namespace {
 
 // Columns "1,2", "3" and "4": the flag bits of the skill classes.
-constexpr uint16_t skillBits[3] = {thingOnSkills1And2, thingOnSkill3, thingOnSkill4};
+constexpr uint8_t skillBits[3] = {skillClass12, skillClass3, skillClass4};
 
 struct ThingCounts {
     int32_t counts[thingTypeCount][3];
@@ -34,28 +35,14 @@ constexpr TypeRows makeTypeRows() {
 
 constexpr TypeRows typeRows = makeTypeRows();
 
-inline void countThing(ThingCounts& table, const ThingRecord& thing) {
+template <typename Thing> inline void countThing(ThingCounts& table, const Thing& thing) {
     if (thing.type < 0 || thing.type >= typeRowLimit || typeRows.rowPlusOne[thing.type] == 0) {
         return;
     }
     int32_t* counts = table.counts[typeRows.rowPlusOne[thing.type] - 1];
     for (int column = 0; column < 3; ++column) {
-        counts[column] += (thing.flags & skillBits[column]) != 0 ? 1 : 0;
+        counts[column] += (thing.skillClasses & skillBits[column]) != 0 ? 1 : 0;
     }
-}
-
-// Returns the number of records read.
-int32_t countThings(ThingCounts& table, LumpLocation lump) {
-    int32_t records = lumpRecordCount(wadFile, lump, thingRecordSize);
-    if (records == 0 || !seekLump(wadFile, lump)) {
-        return 0;
-    }
-    ThingRecord thing{};
-    int32_t read = 0;
-    for (; read < records && readThingRecord(wadFile, thing); ++read) {
-        countThing(table, thing);
-    }
-    return read;
 }
 
 void printTable(const ThingCounts& table) {
@@ -73,6 +60,18 @@ void printTable(const ThingCounts& table) {
     }
 }
 
+void showStatistics(int16_t episode, int16_t mission, const ThingCounts& table, int32_t things) {
+    setTextRows(allTextRows);
+    setBackgroundColour(blue);
+    clearScreen(wholeScreen);
+    std::printf("Stats for Episode: %d, Level: %d. Number of Things: %d\n", episode, mission,
+                static_cast<int>(things));
+    printTable(table);
+    std::fflush(stdout);
+    readKey();
+    setTextRows(standardTextRows);
+}
+
 } // namespace
 
 void showThingStatistics(int16_t episode, int16_t mission) {
@@ -80,15 +79,15 @@ void showThingStatistics(int16_t episode, int16_t mission) {
     ThingCounts table{};
     // The things counted, which a lump running past the file's end or past the most records a
     // lump can hold makes fewer than its directory entry claims.
-    int32_t thingCount = countThings(table, lump);
+    int32_t thingCount = forEachThingRecord(wadFile, lump, MapFormat::doom,
+                                            [&table](const MapThing& t) { countThing(table, t); });
+    showStatistics(episode, mission, table, thingCount);
+}
 
-    setTextRows(allTextRows);
-    setBackgroundColour(blue);
-    clearScreen(wholeScreen);
-    std::printf("Stats for Episode: %d, Level: %d. Number of Things: %d\n", episode, mission,
-                static_cast<int>(thingCount));
-    printTable(table);
-    std::fflush(stdout);
-    readKey();
-    setTextRows(standardTextRows);
+void showMapThingStatistics(int16_t episode, int16_t mission, const MapLumps& map) {
+    ThingCounts table{};
+    TextmapError error;
+    int32_t thingCount = forEachMapThing(
+        wadFile, map, [&table](const auto& t) { countThing(table, t); }, error);
+    showStatistics(episode, mission, table, thingCount);
 }

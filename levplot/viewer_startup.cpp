@@ -6,6 +6,7 @@
 #include "map_export.h"
 #include "map_index.h"
 #include "map_menu.h"
+#include "map_source.h"
 #include "screen.h"
 #include "viewer_state.h"
 
@@ -25,7 +26,7 @@ void resetViewerState() {
     wadFileName.clear();
     mapIndex = MapIndex{};
     levelLumps = LevelLumps{};
-    freeVertices();
+    freeOwnMap();
 }
 
 int runLevplot(int argc, char** argv) {

@@ -44,8 +44,8 @@ inline constexpr int32_t maxLumpRecords = 32767;
 int32_t lumpRecordCount(const WadFile& wad, LumpLocation lump, int recordSize);
 // Positions the stream at the lump's data; false for a position that cannot be reached.
 bool seekLump(WadFile& wad, LumpLocation lump);
-// Reads exactly n bytes; false on a short read. Inline with the record reads below, which the
-// map passes call once per record.
+// Reads exactly n bytes; false on a short read. Inline with the entry read below, which the
+// directory walks call once per entry.
 inline bool readBytes(WadFile& wad, uint8_t* bytes, size_t n) {
     return std::fread(bytes, 1, n, wad.stream) == n;
 }
@@ -58,23 +58,5 @@ inline bool readDirEntry(WadFile& wad, DirEntry& entry) {
         return false;
     }
     entry = decodeDirEntry(bytes);
-    return true;
-}
-
-inline bool readThingRecord(WadFile& wad, ThingRecord& thing) {
-    uint8_t bytes[thingRecordSize];
-    if (!readBytes(wad, bytes, sizeof bytes)) {
-        return false;
-    }
-    thing = decodeThingRecord(bytes);
-    return true;
-}
-
-inline bool readLinedefRecord(WadFile& wad, LinedefRecord& line) {
-    uint8_t bytes[linedefRecordSize];
-    if (!readBytes(wad, bytes, sizeof bytes)) {
-        return false;
-    }
-    line = decodeLinedefRecord(bytes);
     return true;
 }
