@@ -78,6 +78,15 @@ bool isMapMarker(const DirEntry& entry) {
     return entry.name[0] == 'E' && entry.name[2] == 'M';
 }
 
+int mapNumberOfMarker(const DirEntry& entry) {
+    const char* n = entry.name;
+    bool digits = n[3] >= '0' && n[3] <= '9' && n[4] >= '0' && n[4] <= '9';
+    if (std::memcmp(n, "MAP", 3) != 0 || !digits || n[5] != '\0') {
+        return 0;
+    }
+    return (n[3] - '0') * 10 + (n[4] - '0');
+}
+
 bool lumpNameStartsWith(const DirEntry& entry, const char* name) {
     size_t length = std::min(std::strlen(name), static_cast<size_t>(lumpNameSize));
     return std::memcmp(entry.name, name, length) == 0;

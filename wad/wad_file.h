@@ -31,6 +31,11 @@ bool seekDirectory(WadFile& wad);
 
 // 'E' at character 0 and 'M' at character 2; nothing else is examined.
 bool isMapMarker(const DirEntry& entry);
+// The map number of a marker "MAP01" to "MAP99": exactly five characters, the sixth byte NUL.
+// 0 for any other name ("MAP00", "MAP1", "MAP001", "map01").
+int mapNumberOfMarker(const DirEntry& entry);
+// The most map numbers a file can hold: MAP01 to MAP99.
+inline constexpr int mapNumberLimit = 99;
 // True when the entry's name begins with the given name (compared over its length, at most 8).
 bool lumpNameStartsWith(const DirEntry& entry, const char* name);
 
