@@ -260,6 +260,7 @@ TEST(MapNumberMenu, Freedoom2) {
 }
 
 TEST(MapOption, OneMapByItsName) {
+    const std::string startText = "thing { x = 1; y = 1; type = 3004; skill2 = true; }\n";
     // A lump named THINGS that follows no marker; its data take no room.
     Bytes wad = WadWriter()
                     .lump("THINGS")
@@ -269,7 +270,11 @@ TEST(MapOption, OneMapByItsName) {
                     .lump("GL_VERT", Bytes(8))
                     .map("MAP33", onePlayer(), squareLinedefs(), squareVertexes())
                     .map("E12M3", doom2Things(), squareLinedefs(), squareVertexes())
+                    .lump("START")
+                    .lump("TEXTMAP", Bytes(startText.begin(), startText.end()))
+                    .lump("ENDMAP")
                     .bytes();
+    const std::string startEnd = std::to_string(628 + startText.size());
     const std::string map07 = map07Locator + expectedMapNumberStatistics(7, 15, doom2Counts);
     const std::string usage = "usage: LEVPLOT --map <name> <file.wad>\n";
     struct Case {
@@ -294,6 +299,13 @@ TEST(MapOption, OneMapByItsName) {
          "Found REJECT,\tStart 628,\tLength 0\n"
          "Found BLOCKMAP,\tStart 628,\tLength 0\n" +
              expectedNamedStatistics("E12M3", 15, doom2Counts),
+         "", 0},
+        // Any name followed by TEXTMAP.
+        {{"--map", "start", "t.wad"},
+         "Searching for LevelID: START...Found!\n"
+         "Found TEXTMAP,\tStart 628,\tLength " + std::to_string(startText.size()) + "\n"
+         "Found ENDMAP,\tStart " + startEnd + ",\tLength 0\n" +
+             expectedNamedStatistics("START", 1, {{"Trooper", {1, 0, 0}}}),
          "", 0},
         {{"--map", "MAP02", "t.wad"}, "", "No map MAP02 in t.wad\n", 1},
         {{"--map", "e1m1", "t.wad"}, "", "No map E1M1 in t.wad\n", 1},
@@ -368,4 +380,55 @@ TEST(MapOption, ExMyMapsOfFreedoom1) {
                                                 {"Imp", {20, 32, 37}},
                                                 {"Spector", {1, 1, 3}},
                                                 {"Demon", {2, 5, 9}}}));
+}
+
+TEST(MapNumberMenu, HexenAndTextMapsCountTheirOwnThings) {
+    const std::string textmap = "namespace = \"doom\";\n"
+                                "vertex { x = 0.0; y = 0.0; }\n"
+                                "vertex { x = 64.5; y = 0.0; }\n"
+                                "linedef { v1 = 0; v2 = 1; blocking = true; }\n"
+                                "thing { x = 8; y = 8; type = 66; skill1 = true; skill5 = true; }\n"
+                                "thing { x = 9; y = 9; type = 65; skill3 = true; single = true; }\n";
+    // Hexen things of 20 bytes: tid, x, y, height, angle, type, flags, special and five arguments.
+    Bytes hexenThings;
+    for (uint16_t flags : {uint16_t{0x107}, uint16_t{0x102}}) {
+        for (uint16_t field : {uint16_t{0}, uint16_t{8}, uint16_t{8}, uint16_t{0}, uint16_t{0},
+                               uint16_t{64}, flags}) {
+            appendLE16(hexenThings, field);
+        }
+        hexenThings.resize(hexenThings.size() + 6, 0);
+    }
+    Bytes wad = WadWriter()
+                    .lump("MAP02")
+                    .lump("TEXTMAP", Bytes(textmap.begin(), textmap.end()))
+                    .lump("ZNODES")
+                    .lump("ENDMAP")
+                    .lump("MAP03")
+                    .lump("THINGS", hexenThings)
+                    .lump("LINEDEFS")
+                    .lump("VERTEXES")
+                    .lump("BEHAVIOR", Bytes(4))
+                    .bytes();
+    LevplotRun run;
+    runLevplot(run, wad, {"t.wad"}, "2\n\n\n3\n\n\n0\n");
+    std::vector<std::string> passes = menuPasses(run.result.out);
+    ASSERT_EQ(passes.size(), 4u);
+    const std::string end = std::to_string(12 + textmap.size());
+    EXPECT_EQ(afterMenu(passes[1]),
+              "Searching for LevelID: MAP02...Found!\n"
+              "Found TEXTMAP,\tStart 12,\tLength " + std::to_string(textmap.size()) + "\n"
+              "Found ZNODES,\tStart " + end + ",\tLength 0\n"
+              "Found ENDMAP,\tStart " + end + ",\tLength 0\n" +
+                  expectedMapNumberStatistics(2, 2, {{"Revenant", {1, 0, 1}},
+                                                     {"Chaingunner", {0, 1, 0}}}));
+    const std::string behavior = std::to_string(12 + textmap.size() + 40);
+    EXPECT_EQ(afterMenu(passes[2]),
+              "Searching for LevelID: MAP03...Found!\n"
+              "Found THINGS,\tStart " + end + ",\tLength 40\n"
+              "Found LINEDEFS,\tStart " + behavior + ",\tLength 0\n"
+              "Found VERTEXES,\tStart " + behavior + ",\tLength 0\n"
+              "Found BEHAVIOR,\tStart " + behavior + ",\tLength 4\n" +
+                  expectedMapNumberStatistics(3, 2, {{"Arch-Vile", {1, 2, 1}}}));
+    EXPECT_EQ(run.result.err, "");
+    EXPECT_EQ(run.result.status, 0);
 }
