@@ -160,7 +160,8 @@ void storeThingKey(BlockFields& f, const char* key, const Token& v) {
 }
 
 void storeKey(BlockKind kind, BlockFields& f, const char* key, const Token& v) {
-    if (kind == BlockKind::vertex && isNumber(v)) {
+    bool position = named(key, "x") || named(key, "y");
+    if (kind == BlockKind::vertex && position) {
         (named(key, "x") ? f.vertex.x : f.vertex.y) = unitsInRange(v.real);
     } else if (kind == BlockKind::linedef) {
         storeLineKey(f.line, key, v);
