@@ -62,6 +62,11 @@ Corpus wadInputs() {
                                     .bytes()},
         {"episode-four.wad", WadWriter().identification("IWAD").map("E4M1", {}, {}, {}).bytes()},
         {"odd-marker.wad", WadWriter().lump("EXMY").lump("THINGS", sampleThings()).bytes()},
+        {"map-numbers.wad", WadWriter()
+                                .map("MAP01", sampleThings(), sampleLinedefs(), sampleVertexes())
+                                .lump("GL_MAP01")
+                                .map("MAP33", sampleThings(), sampleLinedefs(), sampleVertexes())
+                                .bytes()},
         {"bad-offsets.wad", WadWriter()
                                 .lump("E1M1")
                                 .entry("THINGS", -10, 50)
