@@ -3,14 +3,26 @@
 
 #include "wad_file.h"
 
+#include <cstdint>
+
 inline constexpr int warpTextSize = 4;
+
+// How the found map is numbered, and so which game's main data it needs.
+enum class MapNumbering : uint8_t {
+    episodeMission, // ExMy: two warp words, episode and mission
+    mapNumber,      // MAPxx: one warp word, the two digits
+};
 
 // Open from the argument check until just before the game is started or a message ends the run.
 extern WadFile launcherWad;
-// Episode character, a blank, mission character: "1 1" until the search stores the map's.
+// ExMy: episode character, a blank, mission character ("1 1" until the search stores the map's).
+// MAPxx: the marker's two digits as stored.
 extern char warpText[warpTextSize];
+// Episodes until the search finds only a map number marker.
+extern MapNumbering warpNumbering;
 
-// Walks the directory of a file whose header has been read, up to the first map marker; announces
-// it and stores its episode and mission characters in warpText. False when the walk ends without
-// one (a count of 0 or less, an unreachable directory, an entry cut short by the end of the file).
+// Walks the directory of a file whose header has been read for its first map marker: the first
+// ExMy marker, or where the directory holds none, the first MAPxx marker. Announces the map and
+// stores it in warpText and warpNumbering. False when the walk ends without either (a count of 0
+// or less, an unreachable directory); an entry cut short by the end of the file ends the walk.
 bool findFirstMap(WadFile& wad);

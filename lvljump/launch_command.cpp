@@ -10,26 +10,27 @@
 #include <iterator>
 #include <strings.h>
 #include <sys/stat.h>
+#include <utility>
 
 char skillText[skillTextSize] = "3";
 
 namespace {
 
 // Where a piece of the game's command line comes from.
-enum class PieceSource : uint8_t { word, wadArgument, episode, mission, skill };
+enum class PieceSource : uint8_t { word, wadArgument, warp, skill };
 
 struct LaunchPiece {
     PieceSource source;
     const char* word; // the text of a fixed word; null for the others
 };
 
-// The game and its options in order: blanks join them in the command text (episode, blank and
-// mission are warpText), and each is one argument of the game.
+// The game and its options in order: blanks join their words in the command text, and each word
+// is one argument of the game.
 const LaunchPiece gamePieces[] = {
-    {PieceSource::word, "doom"},          {PieceSource::word, "-file"},
-    {PieceSource::wadArgument, nullptr},  {PieceSource::word, "-warp"},
-    {PieceSource::episode, nullptr},      {PieceSource::mission, nullptr},
-    {PieceSource::word, "-skill"},        {PieceSource::skill, nullptr},
+    {PieceSource::word, "doom"},         {PieceSource::word, "-file"},
+    {PieceSource::wadArgument, nullptr}, {PieceSource::word, "-warp"},
+    {PieceSource::warp, nullptr},        {PieceSource::word, "-skill"},
+    {PieceSource::skill, nullptr},
 };
 
 // The word the game reads on its standard input, after "echo" in the command text.
@@ -37,24 +38,55 @@ constexpr const char* inputWord = "KRVX";
 
 // The episode games' main data, registered, shareware, free; never a Doom II file, which has no
 // episode maps to warp to.
-const char* const mainDataNames[] = {"doom.wad", "doom1.wad", "freedoom1.wad"};
+const char* const episodeDataNames[] = {"doom.wad", "doom1.wad", "freedoom1.wad"};
+// Doom II's and the two Final Doom games', then the free one: the games of MAPxx maps.
+const char* const mapNumberDataNames[] = {"doom2.wad", "plutonia.wad", "tnt.wad", "freedoom2.wad"};
+
+struct MainDataNames {
+    const char* const* names;
+    size_t count;
+};
+
+MainDataNames mainDataNames(MapNumbering numbering) {
+    if (numbering == MapNumbering::mapNumber) {
+        return {mapNumberDataNames, std::size(mapNumberDataNames)};
+    }
+    return {episodeDataNames, std::size(episodeDataNames)};
+}
 
 const char* const systemDataFolders[] = {"/usr/share/games/doom", "/usr/local/share/games/doom"};
 
-std::string pieceText(const LaunchPiece& piece, const char* wadArgument) {
+// A map number is one word; an episode and mission are two, taken apart by position since
+// either character may itself be a blank.
+std::vector<std::string> warpWords() {
+    if (warpNumbering == MapNumbering::mapNumber) {
+        return {warpText};
+    }
+    return {std::string(1, warpText[0]), std::string(1, warpText[2])};
+}
+
+std::vector<std::string> pieceWords(const LaunchPiece& piece, const char* wadArgument) {
     switch (piece.source) {
     case PieceSource::word:
-        return piece.word;
+        return {piece.word};
     case PieceSource::wadArgument:
-        return wadArgument;
-    case PieceSource::episode:
-        return std::string(1, warpText[0]);
-    case PieceSource::mission:
-        return std::string(1, warpText[2]);
+        return {wadArgument};
+    case PieceSource::warp:
+        return warpWords();
     case PieceSource::skill:
-        return skillText;
+        return {skillText};
     }
     return {};
+}
+
+std::vector<std::string> gameWords(const char* wadArgument) {
+    std::vector<std::string> words;
+    for (const LaunchPiece& piece : gamePieces) {
+        for (std::string& word : pieceWords(piece, wadArgument)) {
+            words.push_back(std::move(word));
+        }
+    }
+    return words;
 }
 
 std::vector<std::string> folderEntries(const std::string& folder) {
@@ -75,9 +107,10 @@ bool isRegularFile(const std::string& path) {
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-std::string findMainDataIn(const std::string& folder) {
+std::string findMainDataIn(const std::string& folder, MainDataNames wanted) {
     std::vector<std::string> entries = folderEntries(folder);
-    for (const char* name : mainDataNames) {
+    for (size_t i = 0; i < wanted.count; ++i) {
+        const char* name = wanted.names[i];
         for (const std::string& entry : entries) {
             std::string path = folder + "/" + entry;
             if (strcasecmp(entry.c_str(), name) == 0 && isRegularFile(path)) {
@@ -98,8 +131,8 @@ void applySkillOption(const char* option) {
 
 void buildLaunchCommand(char (&commandLine)[launchCommandSize], const char* wadArgument) {
     std::string text = std::string("echo ") + inputWord + " |";
-    for (const LaunchPiece& piece : gamePieces) {
-        text += " " + pieceText(piece, wadArgument);
+    for (const std::string& word : gameWords(wadArgument)) {
+        text += " " + word;
     }
     std::snprintf(commandLine, sizeof commandLine, "%s", text.c_str());
 }
@@ -118,9 +151,9 @@ std::vector<std::string> mainDataFolders(const char* doomWadDir, const char* doo
     return folders;
 }
 
-std::string findMainData(const std::vector<std::string>& folders) {
+std::string findMainData(const std::vector<std::string>& folders, MapNumbering numbering) {
     for (const std::string& folder : folders) {
-        std::string path = findMainDataIn(folder);
+        std::string path = findMainDataIn(folder, mainDataNames(numbering));
         if (!path.empty()) {
             return path;
         }
@@ -132,14 +165,12 @@ int16_t runCommandLine(const char* commandLine, const char* wadArgument, bool wa
     if (std::strlen(commandLine) > longestLaunchCommand) {
         return -1;
     }
-    std::vector<std::string> words;
-    for (const LaunchPiece& piece : gamePieces) {
-        words.push_back(pieceText(piece, wadArgument));
-    }
-    std::string mainData = wadIsIwad ? std::string(wadArgument)
-                                     : findMainData(mainDataFolders(std::getenv("DOOMWADDIR"),
-                                                                    std::getenv("DOOMWADPATH"),
-                                                                    std::getenv("HOME")));
+    std::vector<std::string> words = gameWords(wadArgument);
+    std::string mainData =
+        wadIsIwad ? std::string(wadArgument)
+                  : findMainData(mainDataFolders(std::getenv("DOOMWADDIR"),
+                                                 std::getenv("DOOMWADPATH"), std::getenv("HOME")),
+                                 warpNumbering);
     if (!mainData.empty()) {
         words.insert(words.end(), {"-iwad", mainData});
     }

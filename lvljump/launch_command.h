@@ -2,6 +2,8 @@
 // The game's command line: the text the length rule measures and the argument list the game is
 // started with, both joined from one table of pieces; the skill, and the game's main data.
 
+#include "first_map.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -19,7 +21,8 @@ extern char skillText[skillTextSize];
 void applySkillOption(const char* option);
 
 // Joins "echo KRVX | doom -file ", the WAD argument, " -warp ", warpText, " -skill " and
-// skillText. A line too long for the buffer is cut at its end, never written beyond it.
+// skillText: 42 characters and the name for an episode map, 41 for a map number ("-warp 07").
+// A line too long for the buffer is cut at its end, never written beyond it.
 void buildLaunchCommand(char (&commandLine)[launchCommandSize], const char* wadArgument);
 
 // Where the game's main data is looked for, in order: doomWadDir, each folder of doomWadPath
@@ -28,15 +31,17 @@ void buildLaunchCommand(char (&commandLine)[launchCommandSize], const char* wadA
 std::vector<std::string> mainDataFolders(const char* doomWadDir, const char* doomWadPath,
                                          const char* home);
 
-// The first regular file named doom.wad, doom1.wad or freedoom1.wad (in that order, any letter
-// case) in the first folder that holds one; empty when no folder does.
-std::string findMainData(const std::vector<std::string>& folders);
+// The first regular file of the numbering's game in the first folder that holds one, the names
+// in order and in any letter case: doom.wad, doom1.wad, freedoom1.wad for episode maps;
+// doom2.wad, plutonia.wad, tnt.wad, freedoom2.wad for map numbers. Empty when no folder does.
+std::string findMainData(const std::vector<std::string>& folders, MapNumbering numbering);
 
 // Starts the pipeline the command line describes and waits for it: the game with its options as
-// separate arguments (the WAD argument as given, warpText, skillText) and the fixed word on its
-// input; no shell is involved, so nothing in a file name or a map name is ever interpreted.
+// separate arguments (the WAD argument as given, warpText's words, skillText) and the fixed word
+// on its input; no shell is involved, so nothing in a file name or a map name is interpreted.
 // After those options the game gets -iwad and its main data: the WAD itself when wadIsIwad,
-// else what findMainData finds along the game's own variables; nothing when there is none.
+// else what findMainData finds for warpNumbering along the game's own variables; nothing when
+// there is none.
 // Returns the game's exit status (128 + signal when a signal ended it), or -1 when the line is
 // longer than longestLaunchCommand (nothing runs, nothing is said) or the game cannot be found or
 // started (one line on standard error says what failed).

@@ -14,7 +14,8 @@ namespace {
 constexpr const char* helpText =
     "usage: lvljump [-1|-2|-3|-4|-5] <file.wad>\n"
     "Starts the game, doom, with a DOOM WAD file added and warped to the file's first\n"
-    "map, at the skill given (3 without an option).\n"
+    "map, at the skill given (3 without an option). The first map is the first ExMy\n"
+    "entry, or in a Doom II file, which has none, the first MAP01 to MAP99.\n"
     "  lvljump --help      this text\n"
     "  lvljump --version   the version\n"
     "A WAD file named --help or --version is given as ./--help or ./--version.\n";

@@ -78,13 +78,15 @@ bool isMapMarker(const DirEntry& entry) {
     return entry.name[0] == 'E' && entry.name[2] == 'M';
 }
 
-int mapNumberOfMarker(const DirEntry& entry) {
+bool isMapNumberMarker(const DirEntry& entry) {
     const char* n = entry.name;
-    bool digits = n[3] >= '0' && n[3] <= '9' && n[4] >= '0' && n[4] <= '9';
-    if (std::memcmp(n, "MAP", 3) != 0 || !digits || n[5] != '\0') {
-        return 0;
-    }
-    return (n[3] - '0') * 10 + (n[4] - '0');
+    auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    return n[0] == 'M' && n[1] == 'A' && n[2] == 'P' && isDigit(n[3]) && isDigit(n[4]) &&
+           !(n[3] == '0' && n[4] == '0') && n[5] == '\0';
+}
+
+int mapNumberOfMarker(const DirEntry& entry) {
+    return isMapNumberMarker(entry) ? (entry.name[3] - '0') * 10 + (entry.name[4] - '0') : 0;
 }
 
 bool lumpNameStartsWith(const DirEntry& entry, const char* name) {

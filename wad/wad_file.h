@@ -31,8 +31,10 @@ bool seekDirectory(WadFile& wad);
 
 // 'E' at character 0 and 'M' at character 2; nothing else is examined.
 bool isMapMarker(const DirEntry& entry);
-// The map number of a marker "MAP01" to "MAP99": exactly five characters, the sixth byte NUL.
-// 0 for any other name ("MAP00", "MAP1", "MAP001", "map01").
+// Doom II's numbering: exactly "MAP" and two digits 01 to 99, ended by a NUL at character 5
+// (what follows the NUL is padding and not examined).
+bool isMapNumberMarker(const DirEntry& entry);
+// Its map number, 1 to 99; 0 for an entry that is no map number marker.
 int mapNumberOfMarker(const DirEntry& entry);
 // The most map numbers a file can hold: MAP01 to MAP99.
 inline constexpr int mapNumberLimit = 99;

@@ -47,7 +47,18 @@ TEST(LaunchCommand, BuiltAsTheGameLineAndNeverBeyondItsBuffer) {
         ASSERT_EQ(c, 0x5A) << "written beyond the buffer";
     }
     EXPECT_EQ(runCommandLine(buffer.line, tooLong.c_str(), false), -1);
+
+    // A map number is one warp word, a character shorter.
+    std::strcpy(warpText, "07");
+    warpNumbering = MapNumbering::mapNumber;
+    buildLaunchCommand(buffer.line, "MYLEVEL.WAD");
+    EXPECT_STREQ(buffer.line, "echo KRVX | doom -file MYLEVEL.WAD -warp 07 -skill 4");
+    std::string longestNumbered(80, 'n');
+    buildLaunchCommand(buffer.line, longestNumbered.c_str());
+    EXPECT_EQ(std::strlen(buffer.line), longestLaunchCommand);
+
     std::strcpy(warpText, "1 1");
+    warpNumbering = MapNumbering::episodeMission;
     std::strcpy(skillText, "3");
 }
 
@@ -119,19 +130,29 @@ TEST(MainData, FoldersInTheGamesOwnOrder) {
 TEST(MainData, FirstFolderHoldingAnyNameThenNamesInOrder) {
     TempDir first, second;
     writeFileBytes(second.file("doom.wad"), {});
+    writeFileBytes(second.file("freedoom2.wad"), {});
+    constexpr MapNumbering episodes = MapNumbering::episodeMission;
+    constexpr MapNumbering numbers = MapNumbering::mapNumber;
     struct Case {
+        MapNumbering numbering;
         std::vector<std::string> files;
         std::vector<std::string> folders; // entries that are folders, not files
-        std::string found;                // in the first folder; empty: second's doom.wad
+        std::string found; // in the first folder; empty: second's doom.wad or freedoom2.wad
     } cases[] = {
-        {{"freedoom1.wad", "doom1.wad", "doom.wad"}, {}, "doom.wad"},
-        {{"freedoom1.wad", "doom1.wad"}, {}, "doom1.wad"},
-        {{"freedoom1.wad"}, {}, "freedoom1.wad"},
-        {{"DOOM.WAD"}, {}, "DOOM.WAD"},
-        {{"FreeDoom1.Wad", "doom2.wad", "freedoom2.wad"}, {}, "FreeDoom1.Wad"},
-        {{"doom2.wad", "freedoom2.wad", "doom.wad.bak", "xdoom.wad"}, {}, ""},
-        {{"freedoom1.wad"}, {"doom.wad", "DOOM1.WAD"}, "freedoom1.wad"},
-        {{}, {"freedoom1.wad"}, ""},
+        {episodes, {"freedoom1.wad", "doom1.wad", "doom.wad"}, {}, "doom.wad"},
+        {episodes, {"freedoom1.wad", "doom1.wad"}, {}, "doom1.wad"},
+        {episodes, {"freedoom1.wad"}, {}, "freedoom1.wad"},
+        {episodes, {"DOOM.WAD"}, {}, "DOOM.WAD"},
+        {episodes, {"FreeDoom1.Wad", "doom2.wad", "freedoom2.wad"}, {}, "FreeDoom1.Wad"},
+        {episodes, {"doom2.wad", "freedoom2.wad", "doom.wad.bak", "xdoom.wad"}, {}, ""},
+        {episodes, {"freedoom1.wad"}, {"doom.wad", "DOOM1.WAD"}, "freedoom1.wad"},
+        {episodes, {}, {"freedoom1.wad"}, ""},
+        {numbers, {"freedoom2.wad", "tnt.wad", "plutonia.wad", "doom2.wad"}, {}, "doom2.wad"},
+        {numbers, {"freedoom2.wad", "tnt.wad", "plutonia.wad"}, {}, "plutonia.wad"},
+        {numbers, {"freedoom2.wad", "TNT.WAD"}, {}, "TNT.WAD"},
+        {numbers, {"FreeDoom2.Wad", "doom.wad", "freedoom1.wad"}, {}, "FreeDoom2.Wad"},
+        {numbers, {"doom.wad", "doom1.wad", "freedoom1.wad", "doom2.wad.bak"}, {}, ""},
+        {numbers, {"freedoom2.wad"}, {"doom2.wad"}, "freedoom2.wad"},
     };
     for (const Case& c : cases) {
         for (const std::string& name : listFolder(first.path())) {
@@ -143,10 +164,12 @@ TEST(MainData, FirstFolderHoldingAnyNameThenNamesInOrder) {
         for (const std::string& name : c.folders) {
             std::filesystem::create_directory(first.file(name));
         }
-        std::string expected = c.found.empty() ? second.file("doom.wad") : first.file(c.found);
-        EXPECT_EQ(findMainData({first.path(), second.path()}), expected) << c.found;
+        std::string fallback = second.file(c.numbering == numbers ? "freedoom2.wad" : "doom.wad");
+        std::string expected = c.found.empty() ? fallback : first.file(c.found);
+        EXPECT_EQ(findMainData({first.path(), second.path()}, c.numbering), expected) << c.found;
     }
-    EXPECT_EQ(findMainData({first.file("missing"), second.path()}), second.file("doom.wad"));
-    EXPECT_EQ(findMainData({first.file("missing")}), "");
-    EXPECT_EQ(findMainData({}), "");
+    EXPECT_EQ(findMainData({first.file("missing"), second.path()}, episodes),
+              second.file("doom.wad"));
+    EXPECT_EQ(findMainData({first.file("missing")}, numbers), "");
+    EXPECT_EQ(findMainData({}, episodes), "");
 }

@@ -1,5 +1,6 @@
 // The built launcher end to end, with a stand-in game that records what it was given.
 
+#include "cut_map.h"
 #include "run_program.h"
 #include "temp_dir.h"
 #include "wad_writer.h"
@@ -16,6 +17,8 @@
 namespace {
 
 const std::string foundE2M5 = "Found Episode 2 Mission 5, warping to the rigth place . . .\n";
+const std::string foundMap07 = "Found Map 07, warping to the rigth place . . .\n";
+const std::string freedoom2 = "/usr/share/games/doom/freedoom2.wad";
 
 std::string readText(const std::string& path) {
     Bytes bytes = readFileBytes(path);
@@ -104,10 +107,23 @@ class Launcher : public testing::Test {
         return {"-file", wad,   "-warp", episode, mission,
                 "-skill", skill, "-iwad", iwad.empty() ? mainData : iwad};
     }
+    // The same for a map number: one warp word.
+    static std::vector<std::string> mapNumberLine(const std::string& wad, const std::string& map,
+                                                  const std::string& skill,
+                                                  const std::string& iwad) {
+        return {"-file", wad, "-warp", map, "-skill", skill, "-iwad", iwad};
+    }
 };
 
 WadWriter e2m5Wad() {
     return WadWriter().lump("PLAYPAL", Bytes(8, 0)).map("E2M5", {}, {}, {}).lump("E3M1");
+}
+
+WadWriter map07Wad() {
+    return WadWriter()
+        .lump("PLAYPAL", Bytes(8, 0))
+        .map("MAP07", {}, {}, {})
+        .map("MAP01", {}, {}, {});
 }
 
 } // namespace
@@ -170,12 +186,88 @@ TEST_F(Launcher, FirstMarkerInDirectoryOrderWinsAsItStands) {
     EXPECT_EQ(listFolder(work.path()), std::vector<std::string>{"t.wad"});
 }
 
+TEST_F(Launcher, WithoutAnExMyMarkerTheFirstMapNumberIsTheMap) {
+    // Doom II's main data beside the episode games' doom.wad, and its own before the free one.
+    writeFileBytes(data.file("freedoom2.wad"), {});
+    writeFileBytes(data.file("doom2.wad"), {});
+    const std::string doom2 = data.file("doom2.wad");
+    struct Case {
+        const char* what;
+        WadWriter wad;
+        std::vector<std::string> args; // the game's
+        std::string found;
+        size_t cut = 0; // bytes cut from the end of the file
+    } cases[] = {
+        {"MAP07 before MAP01", map07Wad(), mapNumberLine("t.wad", "07", "3", doom2), "Map 07"},
+        {"MAP99", WadWriter().lump("MAP99"), mapNumberLine("t.wad", "99", "3", doom2), "Map 99"},
+        {"non-markers first",
+         WadWriter().lump("MAP00").lump("MAP011").lump("map03").lump("MAP05").lump("MAP04"),
+         mapNumberLine("t.wad", "05", "3", doom2), "Map 05"},
+        {"padding after the NUL", WadWriter().lump(std::string("MAP12\0XY", 8)),
+         mapNumberLine("t.wad", "12", "3", doom2), "Map 12"},
+        {"directory first", WadWriter().lump("THINGS", Bytes(10, 0)).lump("MAP03").directoryFirst(),
+         mapNumberLine("t.wad", "03", "3", doom2), "Map 03"},
+        {"header says IWAD", map07Wad().identification("IWAD"),
+         mapNumberLine("t.wad", "07", "3", "t.wad"), "Map 07"},
+        {"ExMy after MAP01 wins", WadWriter().map("MAP01", {}, {}, {}).map("E2M5", {}, {}, {}),
+         gameLine("t.wad", "2", "5", "3"), "Episode 2 Mission 5"},
+        {"ExMy of letters wins too", WadWriter().lump("MAP01").lump("EXMY"),
+         gameLine("t.wad", "X", "Y", "3"), "Episode X Mission Y"},
+        {"directory cut short after MAP02", WadWriter().lump("MAP02").lump("E1M1"),
+         mapNumberLine("t.wad", "02", "3", doom2), "Map 02", 1},
+    };
+    for (const Case& c : cases) {
+        Bytes bytes = c.wad.bytes();
+        bytes.resize(bytes.size() - c.cut);
+        writeFileBytes(work.file("t.wad"), bytes);
+        ProgramResult run = launch({"t.wad"});
+        EXPECT_EQ(run.out,
+                  "Found " + c.found + ", warping to the rigth place . . .\ngame running\n")
+            << c.what;
+        EXPECT_EQ(run.status, 0) << c.what;
+        EXPECT_EQ(gameArguments(), c.args) << c.what;
+    }
+}
+
+// Freedoom's Phase 2 through the stand-in game: a PWAD of its MAP07 gets the installed file as
+// main data from the system folder, and the file itself is its own.
+TEST_F(Launcher, FreedoomPhaseTwoAndAMapCutFromIt) {
+    if (access(freedoom2.c_str(), R_OK) != 0) {
+        GTEST_SKIP() << "no " << freedoom2 << " (Debian's freedoom package installs it)";
+    }
+    ASSERT_TRUE(cutMap(freedoom2, "MAP07", work.file("MAP07.WAD")));
+    RunOptions system = options(standardPath());
+    system.env["DOOMWADDIR"] = std::nullopt;
+    system.env["HOME"] = std::nullopt;
+    ProgramResult run = launch({"-4", "MAP07.WAD"}, system);
+    EXPECT_EQ(run.out, foundMap07 + "game running\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(gameArguments(), mapNumberLine("MAP07.WAD", "07", "4", freedoom2));
+
+    run = launch({freedoom2}, system);
+    EXPECT_EQ(run.out, "Found Map 01, warping to the rigth place . . .\ngame running\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(gameArguments(), mapNumberLine(freedoom2, "01", "3", freedoom2));
+}
+
 TEST_F(Launcher, FailuresEndWithTheirMessageAndStatusOne) {
     writeWad("MYLEVEL.WAD", e2m5Wad());
     writeFileBytes(work.file("short.wad"), {'P', 'W', 'A', 'D', 1, 0, 0, 0, 12, 0, 0});
     writeWad("lower.wad", e2m5Wad().identification("pwad"));
     writeWad("other.wad", e2m5Wad().identification("ZWAD"));
-    writeWad("nomap.wad", WadWriter().lump("e1m1").lump("THINGS").lump("MAP01"));
+    // Neither an ExMy marker nor exactly MAP and two digits 01 to 99 ended by a NUL.
+    writeWad("nomap.wad", WadWriter()
+                              .lump("e1m1")
+                              .lump("THINGS")
+                              .lump("map01")
+                              .lump("MAP00")
+                              .lump("MAP1")
+                              .lump("MAP011")
+                              .lump("MAP01X")
+                              .lump("MAP1A")
+                              .lump("MAPA1")
+                              .lump("MAQ01")
+                              .lump(" MAP01"));
     writeWad("count0.wad", e2m5Wad().lumpCount(0));
     writeWad("negative.wad", e2m5Wad().lumpCount(-3));
     writeWad("counted.wad", WadWriter().lump("THINGS").lump("E1M1").lumpCount(1));
@@ -219,24 +311,32 @@ TEST_F(Launcher, FailuresEndWithTheirMessageAndStatusOne) {
 }
 
 TEST_F(Launcher, CommandLineOverTheLimitIsRefusedSilently) {
-    // 42 fixed characters and the name: 79 make the longest line that is started.
+    // 42 fixed characters and the name for an episode map, 41 for a map number ("-warp 07"): 79
+    // and 80 make the longest lines that are started.
+    writeFileBytes(data.file("doom2.wad"), {});
     struct Case {
         size_t nameLength;
+        bool mapNumber;
         bool started;
-    } cases[] = {{79, true}, {80, false}, {87, false}, {88, false}, {200, false}};
+    } cases[] = {{79, false, true},   {80, false, false}, {87, false, false}, {88, false, false},
+                 {200, false, false}, {80, true, true},   {81, true, false}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.nameLength) + (c.mapNumber ? " MAP07" : " E2M5"));
         std::string name = std::string(c.nameLength - 4, 'a') + ".wad";
-        writeWad(name, e2m5Wad());
+        writeWad(name, c.mapNumber ? map07Wad() : e2m5Wad());
+        const std::string& found = c.mapNumber ? foundMap07 : foundE2M5;
         ProgramResult run = launch({"-2", name});
-        EXPECT_EQ(run.err, "") << c.nameLength;
-        EXPECT_EQ(gameRan(), c.started) << c.nameLength;
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(gameRan(), c.started);
         if (c.started) {
-            EXPECT_EQ(run.out, foundE2M5 + "game running\n");
+            EXPECT_EQ(run.out, found + "game running\n");
             EXPECT_EQ(run.status, 0);
-            EXPECT_EQ(gameArguments(), gameLine(name, "2", "5", "2"));
+            EXPECT_EQ(gameArguments(), c.mapNumber
+                                           ? mapNumberLine(name, "07", "2", data.file("doom2.wad"))
+                                           : gameLine(name, "2", "5", "2"));
         } else {
-            EXPECT_EQ(run.out, foundE2M5) << c.nameLength;
-            EXPECT_EQ(run.status, 255) << c.nameLength;
+            EXPECT_EQ(run.out, found);
+            EXPECT_EQ(run.status, 255);
         }
     }
 }

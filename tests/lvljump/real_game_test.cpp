@@ -1,9 +1,8 @@
 // The launcher starting the installed game under a virtual display of the test's own.
 
+#include "cut_map.h"
 #include "run_program.h"
 #include "temp_dir.h"
-#include "wad_file.h"
-#include "wad_writer.h"
 #include "x_display.h"
 
 #include <gtest/gtest.h>
@@ -174,49 +173,6 @@ struct LauncherOnTerminal {
 
 const std::string freedoom1 = "/usr/share/games/doom/freedoom1.wad";
 const std::string freedoom2 = "/usr/share/games/doom/freedoom2.wad";
-// A map's marker is followed by its ten lumps, THINGS to BLOCKMAP.
-constexpr int lumpsAfterMarker = 10;
-
-std::string lumpName(const DirEntry& entry) {
-    return std::string(entry.name, strnlen(entry.name, lumpNameSize));
-}
-
-// Writes a PWAD holding one map of a WAD file, its marker and lumps copied as they are.
-bool cutMap(const std::string& from, const std::string& marker, const std::string& to) {
-    WadFile wad;
-    if (!openWadFile(wad, from.c_str()) || !readWadHeader(wad) || !seekDirectory(wad)) {
-        closeWadFile(wad);
-        return false;
-    }
-    std::vector<DirEntry> entries;
-    DirEntry entry{};
-    for (int32_t i = 0; i < wad.lumpCount && readDirEntry(wad, entry); ++i) {
-        entries.push_back(entry);
-    }
-    WadWriter map;
-    size_t copied = 0;
-    for (size_t at = 0; at < entries.size() && copied == 0; ++at) {
-        if (lumpName(entries[at]) != marker) {
-            continue;
-        }
-        for (; copied <= lumpsAfterMarker && at + copied < entries.size(); ++copied) {
-            const DirEntry& lump = entries[at + copied];
-            Bytes data(static_cast<size_t>(lumpBytesInFile(wad, {lump.filePos, lump.size})));
-            if (!seekLump(wad, {lump.filePos, lump.size}) ||
-                !readBytes(wad, data.data(), data.size())) {
-                closeWadFile(wad);
-                return false;
-            }
-            map.lump(lumpName(lump), data);
-        }
-    }
-    closeWadFile(wad);
-    if (copied != lumpsAfterMarker + 1) {
-        return false;
-    }
-    return map.write(to);
-}
-
 // The files the game says it adds, in its order.
 std::vector<std::string> addedFiles(const std::string& log) {
     std::vector<std::string> files;
@@ -232,21 +188,72 @@ std::vector<std::string> addedFiles(const std::string& log) {
     return files;
 }
 
+// One start of the installed game through the launcher, in work.
+struct GameCase {
+    std::vector<std::string> args;
+    std::string doomWadDir;
+    std::vector<std::string> added; // the first files the game adds, in its order
+    std::string found;
+    std::string start;    // the game counts skills from 0
+    bool endedByLauncher; // SIGTERM to the launcher, passed on; else SIGKILL to the game
+};
+
+void playGameCase(const GameCase& c, const XServer& display, const std::string& home,
+                  const std::string& work) {
+    SCOPED_TRACE(c.args.back());
+    std::vector<std::string> args = {builtProgram("lvljump")};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    // PATH without /usr/games, as root's: the launcher must still find the game there. The
+    // game's sound is off through its own library's variable, not through its options.
+    std::vector<std::string> env = {"HOME=" + home,        "DISPLAY=" + display.display(),
+                                    "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
+                                    "PATH=/usr/bin:/bin",  "LC_ALL=C"};
+    if (!c.doomWadDir.empty()) {
+        env.push_back("DOOMWADDIR=" + c.doomWadDir);
+    }
+    LauncherOnTerminal launcher;
+    ASSERT_TRUE(launcher.start(args, work, env));
+    EXPECT_TRUE(launcher.readUntil(c.found + ", warping to the rigth place", 10))
+        << launcher.output;
+    ASSERT_TRUE(launcher.readUntil(c.start, 60)) << launcher.output;
+    std::vector<std::string> added = addedFiles(launcher.output);
+    added.resize(std::min(added.size(), c.added.size()));
+    EXPECT_EQ(added, c.added) << launcher.output;
+
+    launcher.readOn(2); // the game enters the level and plays
+    ASSERT_TRUE(launcher.running()) << "the game ended early\n" << launcher.output;
+    std::vector<pid_t> game = LauncherOnTerminal::childrenOf(launcher.pid);
+    ASSERT_EQ(game.size(), 1u);
+    int signalNumber = c.endedByLauncher ? SIGTERM : SIGKILL;
+    kill(c.endedByLauncher ? launcher.pid : game[0], signalNumber);
+    ASSERT_TRUE(launcher.endsWithin(30)) << "the game never ended\n" << launcher.output;
+    EXPECT_EQ(launcher.waitForEnd(), 128 + signalNumber)
+        << "the launcher passes on how the game ended";
+    bool orphaned = kill(game[0], 0) == 0;
+    if (orphaned) {
+        kill(game[0], SIGKILL);
+    }
+    EXPECT_FALSE(orphaned) << "the game ran on without its launcher";
+}
+
+const char* const noGame =
+    "no game installed as /usr/games/doom (Debian's chocolate-doom provides it)";
+const char* const noDisplay = "no virtual display server (Xvfb) could be started";
+
 } // namespace
 
 // Debian's own game as a user starts it, with both Freedoom files installed: the launcher must
 // name Phase 1, whose episode maps the warp needs, before the game picks Phase 2 by itself.
 TEST(RealGame, StartsFreedoomPhaseOneOnTheWadsMap) {
     if (access("/usr/games/doom", X_OK) != 0) {
-        GTEST_SKIP()
-            << "no game installed as /usr/games/doom (Debian's chocolate-doom provides it)";
+        GTEST_SKIP() << noGame;
     }
     if (access(freedoom1.c_str(), R_OK) != 0) {
         GTEST_SKIP() << "no " << freedoom1 << " (Debian's freedoom package installs it)";
     }
     XServer display;
     if (!display.start(640, 480)) {
-        GTEST_SKIP() << "no virtual display server (Xvfb) could be started";
+        GTEST_SKIP() << noDisplay;
     }
     TempDir home, work, phaseTwo;
     ASSERT_TRUE(cutMap(freedoom1, "E2M5", work.file("E2M5.WAD")));
@@ -254,14 +261,7 @@ TEST(RealGame, StartsFreedoomPhaseOneOnTheWadsMap) {
     if (access(freedoom2.c_str(), R_OK) == 0) {
         std::filesystem::create_symlink(freedoom2, phaseTwo.file("doom.wad"));
     }
-    struct Case {
-        std::vector<std::string> args;
-        std::string doomWadDir;
-        std::vector<std::string> added;
-        std::string found;
-        std::string start;   // the game counts skills from 0
-        bool endedByLauncher; // SIGTERM to the launcher, passed on; else SIGKILL to the game
-    } cases[] = {
+    const GameCase cases[] = {
         {{"-2", "E2M5.WAD"},
          "",
          {freedoom1, "E2M5.WAD"},
@@ -275,40 +275,42 @@ TEST(RealGame, StartsFreedoomPhaseOneOnTheWadsMap) {
          "startskill 2  deathmatch: 0  startmap: 1  startepisode: 1",
          true},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.args.back());
-        std::vector<std::string> args = {builtProgram("lvljump")};
-        args.insert(args.end(), c.args.begin(), c.args.end());
-        // PATH without /usr/games, as root's: the launcher must still find the game there. The
-        // game's sound is off through its own library's variable, not through its options.
-        std::vector<std::string> env = {"HOME=" + home.path(),   "DISPLAY=" + display.display(),
-                                        "SDL_VIDEODRIVER=x11",   "SDL_AUDIODRIVER=dummy",
-                                        "PATH=/usr/bin:/bin",    "LC_ALL=C"};
-        if (!c.doomWadDir.empty()) {
-            env.push_back("DOOMWADDIR=" + c.doomWadDir);
-        }
-        LauncherOnTerminal launcher;
-        ASSERT_TRUE(launcher.start(args, work.path(), env));
-        EXPECT_TRUE(launcher.readUntil(c.found + ", warping to the rigth place", 10))
-            << launcher.output;
-        ASSERT_TRUE(launcher.readUntil(c.start, 60)) << launcher.output;
-        std::vector<std::string> added = addedFiles(launcher.output);
-        added.resize(std::min(added.size(), c.added.size()));
-        EXPECT_EQ(added, c.added) << launcher.output;
+    for (const GameCase& c : cases) {
+        playGameCase(c, display, home.path(), work.path());
+    }
+}
 
-        launcher.readOn(2); // the game enters the level and plays
-        ASSERT_TRUE(launcher.running()) << "the game ended early\n" << launcher.output;
-        std::vector<pid_t> game = LauncherOnTerminal::childrenOf(launcher.pid);
-        ASSERT_EQ(game.size(), 1u);
-        int signalNumber = c.endedByLauncher ? SIGTERM : SIGKILL;
-        kill(c.endedByLauncher ? launcher.pid : game[0], signalNumber);
-        ASSERT_TRUE(launcher.endsWithin(30)) << "the game never ended\n" << launcher.output;
-        EXPECT_EQ(launcher.waitForEnd(), 128 + signalNumber)
-            << "the launcher passes on how the game ended";
-        bool orphaned = kill(game[0], 0) == 0;
-        if (orphaned) {
-            kill(game[0], SIGKILL);
-        }
-        EXPECT_FALSE(orphaned) << "the game ran on without its launcher";
+// A Doom II PWAD with both Freedoom files installed: the launcher must name Phase 2, whose
+// numbered maps the warp needs, where an episode game would have no MAP07.
+TEST(RealGame, StartsFreedoomPhaseTwoOnAMapNumberWad) {
+    if (access("/usr/games/doom", X_OK) != 0) {
+        GTEST_SKIP() << noGame;
+    }
+    if (access(freedoom1.c_str(), R_OK) != 0 || access(freedoom2.c_str(), R_OK) != 0) {
+        GTEST_SKIP() << "no " << freedoom1 << " and " << freedoom2
+                     << " (Debian's freedoom package installs both)";
+    }
+    XServer display;
+    if (!display.start(640, 480)) {
+        GTEST_SKIP() << noDisplay;
+    }
+    TempDir home, work;
+    ASSERT_TRUE(cutMap(freedoom2, "MAP07", work.file("MAP07.WAD")));
+    const GameCase cases[] = {
+        {{"-4", "MAP07.WAD"},
+         "",
+         {freedoom2, "MAP07.WAD"},
+         "Found Map 07",
+         "startskill 3  deathmatch: 0  startmap: 7  startepisode: 1",
+         true},
+        {{freedoom2},
+         "",
+         {freedoom2, freedoom2},
+         "Found Map 01",
+         "startskill 2  deathmatch: 0  startmap: 1  startepisode: 1",
+         false},
+    };
+    for (const GameCase& c : cases) {
+        playGameCase(c, display, home.path(), work.path());
     }
 }
