@@ -152,14 +152,15 @@ TEST(MapThings, EachFormatsSkillsAndSinglePlayer) {
     struct Expected {
         int32_t type;
         uint8_t classes;
+        bool single;
         bool plotted;
     };
     std::vector<Expected> doomWant = {
-        {3004, 7, true}, {9, 4, false}, {58, 4, true}, {11, 0, false}};
+        {3004, 7, true, true}, {9, 4, false, false}, {58, 4, true, true}, {11, 0, true, false}};
     std::vector<Expected> hexenWant = {
-        {3004, 7, true}, {9, 4, false}, {58, 4, true}, {11, 0, false}};
+        {3004, 7, true, true}, {9, 4, false, false}, {58, 4, true, true}, {11, 0, false, false}};
     std::vector<Expected> textWant = {
-        {3004, 7, false}, {9, 4, false}, {58, 4, true}, {11, 0, false}};
+        {3004, 7, true, false}, {9, 4, false, false}, {58, 4, true, true}, {11, 0, false, false}};
     OpenWad file(WadWriter()
                      .map("E1M1", encodeThings(doom), {}, {})
                      .hexenMap("E1M2", encodeHexenThings(hexen), {}, {})
@@ -177,7 +178,7 @@ TEST(MapThings, EachFormatsSkillsAndSinglePlayer) {
         int32_t count = forEachMapThing(
             file.wad, map,
             [&got](const auto& t) {
-                got.push_back({t.type, t.skillClasses, t.plotted});
+                got.push_back({t.type, t.skillClasses, t.singlePlayer, t.plotted});
             },
             error);
         EXPECT_EQ(error.line, 0) << error.what;
@@ -186,6 +187,7 @@ TEST(MapThings, EachFormatsSkillsAndSinglePlayer) {
         for (size_t i = 0; i < got.size(); ++i) {
             EXPECT_EQ(got[i].type, c.want[i].type) << c.marker << " " << i;
             EXPECT_EQ(got[i].classes, c.want[i].classes) << c.marker << " " << i;
+            EXPECT_EQ(got[i].single, c.want[i].single) << c.marker << " " << i;
             EXPECT_EQ(got[i].plotted, c.want[i].plotted) << c.marker << " " << i;
         }
     }
