@@ -4,9 +4,9 @@
 
 #include "font_render.h"
 #include "lump_locator.h"
+#include "record_reader.h"
 #include "screen.h"
 #include "viewer_state.h"
-#include "record_reader.h"
 #include "wad_file.h"
 
 #include <algorithm>

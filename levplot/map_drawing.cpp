@@ -79,10 +79,11 @@ void forEachBinaryLine(LumpLocation lump, Visit visit) {
     for (const uint8_t* record; (record = nextRecord(reader)) != nullptr;) {
         MapLineDef line = decode(record);
         if (line.startVertex < vertices.count && line.endVertex < vertices.count) {
-            visit(MapLine{decodeVertexRecord(vertices.bytes + size_t{line.startVertex} * vertexRecordSize),
-                          line.flags,
-                          decodeVertexRecord(vertices.bytes + size_t{line.endVertex} * vertexRecordSize),
-                          line.special});
+            visit(MapLine{
+                decodeVertexRecord(vertices.bytes + size_t{line.startVertex} * vertexRecordSize),
+                line.flags,
+                decodeVertexRecord(vertices.bytes + size_t{line.endVertex} * vertexRecordSize),
+                line.special});
         }
     }
 }

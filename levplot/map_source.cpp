@@ -35,10 +35,14 @@ bool takesDoomLabels(const char* nameSpace) {
 }
 
 MapLoad loadOwnMap(const MapLumps& map, LumpReport report) {
-    mapSource = MapSource{true, map.format, map.linedefs, map.things,
-                          map.format == MapFormat::hexen};
+    mapSource =
+        MapSource{true, map.format, map.linedefs, map.things, map.format == MapFormat::hexen};
     if (map.format != MapFormat::udmf) {
-        return loadVertexLump(map.vertexes, report) ? MapLoad::loaded : MapLoad::noVertexes;
+        if (!loadVertexLump(map.vertexes, report)) {
+            freeOwnMap();
+            return MapLoad::noVertexes;
+        }
+        return MapLoad::loaded;
     }
     if (!readTextmap(wadFile, map.textmap, TextmapParts::all, textMap)) {
         std::fprintf(stderr, "Can't read %s: TEXTMAP line %ld: %s\n", map.marker,

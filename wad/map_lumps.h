@@ -13,9 +13,9 @@ enum class MapFormat {
 };
 
 struct MapLumps {
-    int32_t markerIndex = -1;     // directory index of the marker
+    int32_t markerIndex = -1;           // directory index of the marker
     char marker[lumpNameSize + 1] = {}; // its name as stored, zero-ended
-    int32_t lumpCount = 0;        // entries after the marker that belong to the map
+    int32_t lumpCount = 0;              // entries after the marker that belong to the map
     MapFormat format = MapFormat::doom;
     // The first lump of each name among them; {0, 0} where the map has none.
     LumpLocation things{};

@@ -18,6 +18,7 @@ template <typename Unit> struct MapThingAt {
     Unit y;
     int32_t type;
     uint8_t skillClasses; // the skillClass bits of the classes it is present at
+    bool singlePlayer;    // present in a single-player game
     bool plotted;         // present at skill 4 in a single-player game: the picture shows it
 };
 using MapThing = MapThingAt<int16_t>;
@@ -33,14 +34,22 @@ struct MapLineDef {
 
 inline MapThing decodeDoomThing(const uint8_t* bytes) {
     ThingRecord t = decodeThingRecord(bytes);
-    return {t.x, t.y, t.type, static_cast<uint8_t>(t.flags & skillClassMask),
+    return {t.x,
+            t.y,
+            t.type,
+            static_cast<uint8_t>(t.flags & skillClassMask),
+            (t.flags & thingMultiplayerOnly) == 0,
             (t.flags & (thingOnSkill4 | thingMultiplayerOnly)) == thingOnSkill4};
 }
 
 inline MapThing decodeHexenThing(const uint8_t* bytes) {
     HexenThingRecord t = decodeHexenThingRecord(bytes);
     constexpr uint16_t shown = thingOnSkill4 | hexenThingInSinglePlayer;
-    return {t.x, t.y, t.type, static_cast<uint8_t>(t.flags & skillClassMask),
+    return {t.x,
+            t.y,
+            t.type,
+            static_cast<uint8_t>(t.flags & skillClassMask),
+            (t.flags & hexenThingInSinglePlayer) != 0,
             (t.flags & shown) == shown};
 }
 

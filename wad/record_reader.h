@@ -12,7 +12,7 @@ inline constexpr size_t recordBufferSize = 16384;
 struct RecordReader {
     FILE* stream = nullptr;
     size_t recordSize = 1;
-    size_t bytesLeft = 0;  // of the lump's whole records, not yet read into the buffer
+    size_t bytesLeft = 0;          // of the lump's whole records, not yet read into the buffer
     const uint8_t* next = nullptr; // the next record in the buffer
     const uint8_t* end = nullptr;  // the end of the whole records in the buffer
     uint8_t buffer[recordBufferSize];

@@ -16,7 +16,7 @@ enum class BlockKind { vertex, linedef, thing, other };
 struct BlockFields {
     TextVertex vertex{0, 0};
     MapLineDef line{UINT32_MAX, UINT32_MAX, 0, 0}; // no vertex numbers: a line to skip
-    RealMapThing thing{0, 0, 0, 0, false};
+    RealMapThing thing{0, 0, 0, 0, false, false};
     bool skills[5] = {};
 };
 
@@ -155,7 +155,7 @@ void storeThingKey(BlockFields& f, const char* key, const Token& v) {
     } else if (int skill = skillNumber(key); skill > 0 && isBoolean(v, on)) {
         f.skills[skill - 1] = on;
     } else if (named(key, "single") && isBoolean(v, on)) {
-        f.thing.plotted = on; // single-player presence for now; the block's end adds skill 4
+        f.thing.singlePlayer = on;
     }
 }
 
@@ -199,7 +199,7 @@ void finishBlock(Parser& p, BlockKind kind, BlockFields& f) {
                                                (f.skills[2] ? skillClass3 : 0) |
                                                (f.skills[3] || f.skills[4] ? skillClass4 : 0));
         f.thing.skillClasses = classes;
-        f.thing.plotted = f.thing.plotted && f.skills[3];
+        f.thing.plotted = f.thing.singlePlayer && f.skills[3];
         text.things.push_back(f.thing);
     }
 }

@@ -21,7 +21,7 @@ struct TextVertex {
 };
 
 // Bits of MapLineDef::flags that the linedef block's booleans set, in this order.
-inline constexpr const char* textLineFlagKeys[] = {"blocking",  "blockmonsters", "twosided",
+inline constexpr const char* textLineFlagKeys[] = {"blocking",   "blockmonsters", "twosided",
                                                    "dontpegtop", "dontpegbottom", "secret",
                                                    "blocksound", "dontdraw"};
 

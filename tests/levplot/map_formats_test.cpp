@@ -32,8 +32,8 @@ std::vector<uint8_t> picture(const ExportRun& run, const std::string& name) {
 
 // The lines a map's export prints, PNG then SVG.
 std::string written(const std::string& map, int lines, int things) {
-    std::string counts = " 200x150 " + std::to_string(lines) + " lines " +
-                         std::to_string(things) + " things\n";
+    std::string counts =
+        " 200x150 " + std::to_string(lines) + " lines " + std::to_string(things) + " things\n";
     return map + ".png" + counts + map + ".svg" + counts;
 }
 
@@ -71,8 +71,8 @@ TEST(MapFormats, TheSameMapInEachFormatDrawsTheSame) {
     struct Same {
         const char* map;
         const char* as;
-    } same[] = {{"E1M2", "E1M1"}, {"E1M3", "E1M1"}, {"E1M4", "E1M1"},
-                {"E1M5", "E1M6"}, {"E1M7", "E1M6"}};
+    } same[] = {
+        {"E1M2", "E1M1"}, {"E1M3", "E1M1"}, {"E1M4", "E1M1"}, {"E1M5", "E1M6"}, {"E1M7", "E1M6"}};
     for (const Same& s : same) {
         for (const char* kind : {".png", ".svg"}) {
             EXPECT_TRUE(picture(run, s.map + std::string(kind)) ==
@@ -92,8 +92,7 @@ TEST(MapFormats, EachMapFromItsOwnLumpsOnly) {
                                         {2, 3, 0x04, 0, 0, 0, -1}, {3, 0, 0x04, 0, 0, 0, -1}};
     WadWriter both;
     nodeless("E1M1", onePlayer(), squareLinedefs(), squareVertexes(), both);
-    Bytes twoNodeless =
-        nodeless("E1M2", bigThings, encodeLinedefs(cross), squareVertexes(), both);
+    Bytes twoNodeless = nodeless("E1M2", bigThings, encodeLinedefs(cross), squareVertexes(), both);
     WadWriter alone;
     Bytes firstAlone = nodeless("E1M1", onePlayer(), squareLinedefs(), squareVertexes(), alone);
 
@@ -191,16 +190,30 @@ TEST(MapFormats, TheMenuCountsAHexenAndATextMapFromTheirOwnThings) {
     EXPECT_EQ(firstLines(locatorIn(passes[1])), "Searching for LevelID: E1M1...Found!\n");
     EXPECT_EQ(foundNames(locatorIn(passes[1])), nine) << "E1M2's, as the search runs on";
     EXPECT_EQ(foundNames(locatorIn(passes[2])), nine);
-    EXPECT_EQ(statisticsIn(passes[1]),
-              expectedStatistics(1, 1, 4,
-                                 {{"Player1", {1, 0, 1}},
-                                  {"Imp", {1, 0, 1}},
-                                  {"Trooper", {1, 0, 1}},
-                                  {"Shotgun", {1, 0, 1}}}));
-    EXPECT_EQ(statisticsIn(passes[2]),
-              expectedStatistics(1, 2, 4,
-                                 {{"Player1", {1, 1, 1}},
-                                  {"Imp", {1, 1, 1}},
-                                  {"Trooper", {1, 1, 1}},
-                                  {"Shotgun", {1, 1, 1}}}));
+    EXPECT_EQ(statisticsIn(passes[1]), expectedStatistics(1, 1, 4,
+                                                          {{"Player1", {1, 0, 1}},
+                                                           {"Imp", {1, 0, 1}},
+                                                           {"Trooper", {1, 0, 1}},
+                                                           {"Shotgun", {1, 0, 1}}}));
+    EXPECT_EQ(statisticsIn(passes[2]), expectedStatistics(1, 2, 4,
+                                                          {{"Player1", {1, 1, 1}},
+                                                           {"Imp", {1, 1, 1}},
+                                                           {"Trooper", {1, 1, 1}},
+                                                           {"Shotgun", {1, 1, 1}}}));
+}
+
+// A TEXTMAP that cannot be read, chosen in the menu: its message, no picture, the things before
+// the fault counted, and the menu goes on.
+TEST(MapFormats, TheMenuNamesABrokenTextMap) {
+    WadWriter wad;
+    wad.textMap("E1M1", "thing { type = 3001; skill3 = true; }\nthing { type = 1; skill1 = 1; }");
+    wad.map("E1M2", onePlayer(), squareLinedefs(), squareVertexes());
+    ViewerRun run;
+    runViewer(run, wad.bytes(), "1 1\n\n1 2\n\n0\n");
+    EXPECT_EQ(run.result.status, 0);
+    EXPECT_EQ(run.result.err, "Can't read E1M1: TEXTMAP line 2: skill1 is not true or false\n");
+    std::vector<std::string> passes = menuPasses(run.result.out);
+    ASSERT_EQ(passes.size(), 4u);
+    EXPECT_EQ(statisticsIn(passes[1]), expectedStatistics(1, 1, 1, {{"Imp", {0, 1, 0}}}));
+    EXPECT_EQ(statisticsIn(passes[2]), expectedStatistics(1, 2, 1, {{"Player1", {1, 1, 1}}}));
 }

@@ -15,11 +15,11 @@ struct FormLine {
 
 // A box with a line of each flag colour; two of them carry the exit labels.
 inline const std::vector<VertexRecord> formVertexes = {
-    {0, 0}, {800, 0}, {800, 600}, {0, 600}, {100, 100}, {700, 100}, {100, 300}, {700, 300},
-    {100, 500}, {700, 500}, {400, 50}, {400, 550}};
+    {0, 0},     {800, 0},   {800, 600}, {0, 600},   {100, 100}, {700, 100},
+    {100, 300}, {700, 300}, {100, 500}, {700, 500}, {400, 50},  {400, 550}};
 inline const std::vector<FormLine> formLines = {
-    {0, 1, 0x01, 0, 0},    {1, 2, 0x01, 0, 0},    {2, 3, 0x01, 0, 0},  {3, 0, 0x01, 0, 0},
-    {4, 5, 0x04, 11, 243}, {6, 7, 0x20, 51, 244}, {8, 9, 0x80, 0, 0},  {10, 11, 0x12, 0, 0},
+    {0, 1, 0x01, 0, 0},    {1, 2, 0x01, 0, 0},    {2, 3, 0x01, 0, 0}, {3, 0, 0x01, 0, 0},
+    {4, 5, 0x04, 11, 243}, {6, 7, 0x20, 51, 244}, {8, 9, 0x80, 0, 0}, {10, 11, 0x12, 0, 0},
 };
 
 // Position, type, and whether the picture shows it (skill 4, single player).
@@ -67,7 +67,7 @@ inline Bytes hexenFormLines(bool hexenExits = true) {
     return encodeHexenLinedefs(lines);
 }
 
-inline const char* const udmfFlagKeys[] = {"blocking", "blockmonsters", "twosided",
+inline const char* const udmfFlagKeys[] = {"blocking",   "blockmonsters", "twosided",
                                            "dontpegtop", "dontpegbottom", "secret",
                                            "blocksound", "dontdraw"};
 

@@ -25,8 +25,8 @@ std::string compileExample(const TempDir& dir, const std::string& example, std::
     RunOptions options;
     options.workingDirectory = dir.path();
     options.timeoutSeconds = 120;
-    ProgramResult made = runProgram(findTool("wadccli"), {"--seed=1", "-o=" + example + ".wad", example + ".wl"},
-                                    options);
+    ProgramResult made = runProgram(
+        findTool("wadccli"), {"--seed=1", "-o=" + example + ".wad", example + ".wl"}, options);
     why = "wadccli failed on " + example + ".wl: " + made.out + made.err;
     return made.status == 0 ? dir.file(example + ".wad") : "";
 }

@@ -56,7 +56,9 @@ TEST(MapLumps, OwnLumpsAndFormatFromTheMarker) {
         {"nodeless, then the next map",
          lumps({"E1M1", "THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES", "SECTORS", "E1M2", "THINGS",
                 "LINEDEFS", "NODES"}),
-         "E1M1", {"THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES", "SECTORS"}, MapFormat::doom},
+         "E1M1",
+         {"THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES", "SECTORS"},
+         MapFormat::doom},
         {"GL nodes belong to the map before them",
          lumps({"MAP01", "THINGS", "LINEDEFS", "VERTEXES", "BLOCKMAP", "GL_MAP01", "GL_VERT",
                 "GL_SEGS", "GL_SSECT", "GL_NODES", "GL_PVS", "MAP02", "THINGS"}),
@@ -66,20 +68,34 @@ TEST(MapLumps, OwnLumpsAndFormatFromTheMarker) {
          MapFormat::doom},
         {"BEHAVIOR makes the Hexen format",
          lumps({"MAP01", "THINGS", "LINEDEFS", "VERTEXES", "BEHAVIOR", "SCRIPTS", "PLAYPAL"}),
-         "MAP01", {"THINGS", "LINEDEFS", "VERTEXES", "BEHAVIOR", "SCRIPTS"}, MapFormat::hexen},
+         "MAP01",
+         {"THINGS", "LINEDEFS", "VERTEXES", "BEHAVIOR", "SCRIPTS"},
+         MapFormat::hexen},
         {"a BEHAVIOR after the map's end is not its own",
-         lumps({"E1M1", "THINGS", "LINEDEFS", "E1M2", "BEHAVIOR"}), "E1M1",
-         {"THINGS", "LINEDEFS"}, MapFormat::doom},
-        {"TEXTMAP runs to ENDMAP, whatever lies between",
-         lumps({"MAP01", "TEXTMAP", "ZNODES", "DIALOGUE", "REJECT", "BEHAVIOR", "ENDMAP",
-                "THINGS"}),
-         "MAP01", {"TEXTMAP", "ZNODES", "DIALOGUE", "REJECT", "BEHAVIOR", "ENDMAP"},
-         MapFormat::udmf},
-        {"a marker right after a marker: no lumps", lumps({"E1M1", "E1M2", "THINGS"}), "E1M1", {},
+         lumps({"E1M1", "THINGS", "LINEDEFS", "E1M2", "BEHAVIOR"}),
+         "E1M1",
+         {"THINGS", "LINEDEFS"},
          MapFormat::doom},
-        {"names are whole: THINGSX ends the map", lumps({"E1M1", "THINGS", "THINGSX", "LINEDEFS"}),
-         "E1M1", {"THINGS"}, MapFormat::doom},
-        {"the last entry of the directory", lumps({"PLAYPAL", "E1M1"}), "E1M1", {},
+        {"TEXTMAP runs to ENDMAP, whatever lies between",
+         lumps(
+             {"MAP01", "TEXTMAP", "ZNODES", "DIALOGUE", "REJECT", "BEHAVIOR", "ENDMAP", "THINGS"}),
+         "MAP01",
+         {"TEXTMAP", "ZNODES", "DIALOGUE", "REJECT", "BEHAVIOR", "ENDMAP"},
+         MapFormat::udmf},
+        {"a marker right after a marker: no lumps",
+         lumps({"E1M1", "E1M2", "THINGS"}),
+         "E1M1",
+         {},
+         MapFormat::doom},
+        {"names are whole: THINGSX ends the map",
+         lumps({"E1M1", "THINGS", "THINGSX", "LINEDEFS"}),
+         "E1M1",
+         {"THINGS"},
+         MapFormat::doom},
+        {"the last entry of the directory",
+         lumps({"PLAYPAL", "E1M1"}),
+         "E1M1",
+         {},
          MapFormat::doom},
     };
     for (Case& c : cases) {
@@ -103,7 +119,8 @@ TEST(MapLumps, AMissingLumpIsMissing) {
                      .lump("E1M1")
                      .lump("THINGS", things)
                      .lump("SIDEDEFS")
-                     .map("E1M2", things, encodeLinedefs({{0, 1, 1, 0, 0, 0, -1}}), encodeVertexes({{0, 0}, {9, 9}}))
+                     .map("E1M2", things, encodeLinedefs({{0, 1, 1, 0, 0, 0, -1}}),
+                          encodeVertexes({{0, 0}, {9, 9}}))
                      .bytes());
     MapLumps map;
     ASSERT_TRUE(findMapNamed(file.wad, "E1M1", NameMatch::exact, map));
@@ -120,8 +137,8 @@ TEST(MapLumps, AMissingLumpIsMissing) {
 // Each format's things as the picture and the statistics take them: skill classes, and whether a
 // single-player game at skill 4 shows it.
 TEST(MapThings, EachFormatsSkillsAndSinglePlayer) {
-    std::vector<ThingRecord> doom = {{1, 2, 0, 3004, 0x07}, {3, 4, 0, 9, 0x14},
-                                     {5, 6, 0, 58, 0x04},   {7, 8, 0, 11, 0x100}};
+    std::vector<ThingRecord> doom = {
+        {1, 2, 0, 3004, 0x07}, {3, 4, 0, 9, 0x14}, {5, 6, 0, 58, 0x04}, {7, 8, 0, 11, 0x100}};
     std::vector<HexenThingRecord> hexen = {{0, 1, 2, 0, 0, 3004, 0x107, 0},
                                            {0, 3, 4, 0, 0, 9, 0x004, 0},
                                            {0, 5, 6, 0, 0, 58, 0x104, 0},
@@ -135,11 +152,15 @@ TEST(MapThings, EachFormatsSkillsAndSinglePlayer) {
     struct Expected {
         int32_t type;
         uint8_t classes;
+        bool single;
         bool plotted;
     };
-    std::vector<Expected> doomWant = {{3004, 7, true}, {9, 4, false}, {58, 4, true}, {11, 0, false}};
-    std::vector<Expected> hexenWant = {{3004, 7, true}, {9, 4, false}, {58, 4, true}, {11, 0, false}};
-    std::vector<Expected> textWant = {{3004, 7, false}, {9, 4, false}, {58, 4, true}, {11, 0, false}};
+    std::vector<Expected> doomWant = {
+        {3004, 7, true, true}, {9, 4, false, false}, {58, 4, true, true}, {11, 0, true, false}};
+    std::vector<Expected> hexenWant = {
+        {3004, 7, true, true}, {9, 4, false, false}, {58, 4, true, true}, {11, 0, false, false}};
+    std::vector<Expected> textWant = {
+        {3004, 7, true, false}, {9, 4, false, false}, {58, 4, true, true}, {11, 0, false, false}};
     OpenWad file(WadWriter()
                      .map("E1M1", encodeThings(doom), {}, {})
                      .hexenMap("E1M2", encodeHexenThings(hexen), {}, {})
@@ -156,13 +177,17 @@ TEST(MapThings, EachFormatsSkillsAndSinglePlayer) {
         TextmapError error;
         int32_t count = forEachMapThing(
             file.wad, map,
-            [&got](const auto& t) { got.push_back({t.type, t.skillClasses, t.plotted}); }, error);
+            [&got](const auto& t) {
+                got.push_back({t.type, t.skillClasses, t.singlePlayer, t.plotted});
+            },
+            error);
         EXPECT_EQ(error.line, 0) << error.what;
         EXPECT_EQ(count, 4) << c.marker;
         ASSERT_EQ(got.size(), c.want.size()) << c.marker;
         for (size_t i = 0; i < got.size(); ++i) {
             EXPECT_EQ(got[i].type, c.want[i].type) << c.marker << " " << i;
             EXPECT_EQ(got[i].classes, c.want[i].classes) << c.marker << " " << i;
+            EXPECT_EQ(got[i].single, c.want[i].single) << c.marker << " " << i;
             EXPECT_EQ(got[i].plotted, c.want[i].plotted) << c.marker << " " << i;
         }
     }
