@@ -65,13 +65,19 @@ void announceChanges() {
     std::fflush(stdout);
 }
 
+bool sameIdentity(const ByteFileInfo& info, const ExeIdentity& identity) {
+    return info.device == identity.device && info.inode == identity.inode &&
+           info.changeSeconds == identity.changeSeconds &&
+           info.changeNanoseconds == identity.changeNanoseconds;
+}
+
 // With the file as read, the changed bytes go into its span and the span back in one write.
 FileResult writeChangedSpan(ByteFile& file, int16_t version) {
     uint8_t bytes[settingSpanLimit];
     ByteFileInfo info{};
     FileResult result = readCurrentSpan(file, version, bytes, info);
     if (result.outcome == FileOutcome::done &&
-        (info.device != exeAsRead.device || info.inode != exeAsRead.inode)) {
+        !sameIdentity(info, exeAsRead)) {
         result = failure(FileOutcome::changedSinceRead, changedReason);
     }
     for (int16_t setting = 0; result.outcome == FileOutcome::done && setting < settingCount;
@@ -121,7 +127,7 @@ FileResult readSettings(int16_t version) {
     if (result.outcome != FileOutcome::done) {
         return failure(FileOutcome::failed, result.reason);
     }
-    exeAsRead = {info.device, info.inode};
+    exeAsRead = {info.device, info.inode, info.changeSeconds, info.changeNanoseconds};
     for (int16_t setting = 0; setting < settingCount; ++setting) {
         cheatSettings.current[setting] = spanByte(bytes, version, setting);
         cheatSettings.asRead[setting] = spanByte(bytes, version, setting);

@@ -10,7 +10,7 @@ inline constexpr int16_t exeNotOpened = -2;
 enum class FileOutcome {
     done,
     notOpened,        // cannot be opened for writing, or its mode has no write bit
-    changedSinceRead, // another file, another length or other setting bytes than those read
+    changedSinceRead, // another file (device, inode, change time), length or setting bytes
     failed,           // a read or write failed; see the reason
 };
 
@@ -23,6 +23,8 @@ struct FileResult {
 struct ExeIdentity {
     uint64_t device;
     uint64_t inode;
+    int64_t changeSeconds;
+    int64_t changeNanoseconds;
 };
 extern ExeIdentity exeAsRead;
 

@@ -4,6 +4,7 @@
 #include "cheat_settings.h"
 #include "exe_file.h"
 #include "menu.h"
+#include "shown_text.h"
 #include "standard_options.h"
 #include "standard_streams.h"
 
@@ -34,16 +35,16 @@ int main(int argc, char** argv) {
     }
     int16_t version = detectExeVersion();
     if (version == exeNotOpened) {
-        fprintf(stderr, "Can't open %s\n", exePath.c_str());
+        fprintf(stderr, "Can't open %s\n", shownText(stderr, exePath.c_str()));
         return 1;
     }
     if (version < 0) {
-        fprintf(stderr, "Unknown version of %s!!\n", exePath.c_str());
+        fprintf(stderr, "Unknown version of %s!!\n", shownText(stderr, exePath.c_str()));
         return 1;
     }
     FileResult read = readSettings(version);
     if (read.outcome != FileOutcome::done) {
-        fprintf(stderr, "Can't read %s: %s\n", exePath.c_str(), read.reason);
+        fprintf(stderr, "Can't read %s: %s\n", shownText(stderr, exePath.c_str()), read.reason);
         return 1;
     }
     if (!runMenu(version)) {
@@ -55,13 +56,14 @@ int main(int argc, char** argv) {
     case FileOutcome::done:
         return 0;
     case FileOutcome::notOpened:
-        fprintf(stderr, "Can't open %s\n", exePath.c_str());
+        fprintf(stderr, "Can't open %s\n", shownText(stderr, exePath.c_str()));
         break;
     case FileOutcome::changedSinceRead:
-        fprintf(stderr, "%s has changed since it was read; nothing written\n", exePath.c_str());
+        fprintf(stderr, "%s has changed since it was read; nothing written\n",
+                shownText(stderr, exePath.c_str()));
         break;
     case FileOutcome::failed:
-        fprintf(stderr, "Can't write %s: %s\n", exePath.c_str(), written.reason);
+        fprintf(stderr, "Can't write %s: %s\n", shownText(stderr, exePath.c_str()), written.reason);
         break;
     }
     return 1;

@@ -4,6 +4,7 @@
 #include "exe_version.h"
 #include "prompt_number.h"
 #include "screen.h"
+#include "shown_text.h"
 
 #include <cstdio>
 
@@ -15,7 +16,7 @@ void askSetting(const char* prompt, int16_t setting, uint8_t (*fromNumber)(int16
     fputs(prompt, stdout);
     fflush(stdout);
     char field[promptLineLength + 1];
-    if (readPromptLine(stdin, field)) {
+    if (readPromptLine(field)) {
         cheatSettings.current[setting] = fromNumber(parsePromptNumber(field));
     }
 }
@@ -28,7 +29,7 @@ int foldToUpper(int key) {
 int menuPass(int16_t version) {
     setBackgroundColour(blue);
     clearScreen(wholeScreen);
-    printf("Version of %s: %s\n", exePath.c_str(), exeVersions[version].name);
+    printf("Version of %s: %s\n", shownText(stdout, exePath.c_str()), exeVersions[version].name);
     fputs("================================================================================",
           stdout);
     // The row fills an 80-column screen exactly; on any other width the next text needs its

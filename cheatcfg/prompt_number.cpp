@@ -34,6 +34,6 @@ uint8_t nightmareCheatFromNumber(int16_t number) {
     return number == 0 ? uint8_t{4} : uint8_t{54};
 }
 
-bool readPromptLine(FILE* in, char (&field)[promptLineLength + 1]) {
-    return readBoundedLine(in, field, sizeof field);
+bool readPromptLine(char (&field)[promptLineLength + 1]) {
+    return readBoundedLine(field, sizeof field);
 }

@@ -15,7 +15,7 @@ uint8_t weaponCountFromNumber(int16_t number);    // low 8 bits, at most 9
 uint8_t keyCountFromNumber(int16_t number);       // low 8 bits, at most 6
 uint8_t nightmareCheatFromNumber(int16_t number); // 4 for 0, else 54
 
-// Reads one line (at most lineReadLimit bytes of it) into field: its first promptLineLength
+// Reads one line of standard input (at most lineReadLimit bytes of it) into field: its first promptLineLength
 // characters, without the line end. False at the end of input before any character; the
 // stream can then be read again (a terminal gives more after Ctrl-D).
-bool readPromptLine(FILE* in, char (&field)[promptLineLength + 1]);
+bool readPromptLine(char (&field)[promptLineLength + 1]);

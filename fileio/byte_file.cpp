@@ -40,6 +40,8 @@ bool statByteFile(ByteFile& file, ByteFileInfo& info) {
     }
     info.device = st.st_dev;
     info.inode = st.st_ino;
+    info.changeSeconds = st.st_ctim.tv_sec;
+    info.changeNanoseconds = st.st_ctim.tv_nsec;
     info.length = st.st_size;
     info.regular = S_ISREG(st.st_mode);
     info.writableMode = (st.st_mode & anyWriteBit) != 0;

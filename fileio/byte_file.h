@@ -14,6 +14,9 @@ struct ByteFile {
 struct ByteFileInfo {
     uint64_t device;
     uint64_t inode;
+    // The inode's last change: a file removed and copied anew may get the old inode number.
+    int64_t changeSeconds;
+    int64_t changeNanoseconds;
     int64_t length;
     bool regular;
     bool writableMode; // at least one of the owner, group and other write bits is set

@@ -14,7 +14,7 @@ constexpr const char* exeName = "DOOM.EXE";
 int runPatcher(const PatchVariant& variant) {
     fputs(variant.description, stdout);
     fflush(stdout);
-    if (!readYesAnswer(stdin)) {
+    if (!readYesAnswer()) {
         fputs("OK! I will NOT doit!\n", stdout);
         return 1;
     }

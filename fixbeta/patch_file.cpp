@@ -6,9 +6,9 @@
 #include <cerrno>
 #include <cstring>
 
-bool readYesAnswer(FILE* in) {
+bool readYesAnswer() {
     char first[2];
-    return readBoundedLine(in, first, sizeof first) && (first[0] == 'Y' || first[0] == 'y');
+    return readBoundedLine(first, sizeof first) && (first[0] == 'Y' || first[0] == 'y');
 }
 
 namespace {

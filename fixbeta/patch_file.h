@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 
-// Reads one line (at most lineReadLimit bytes of it); yes when its first character is 'Y' or 'y'.
-bool readYesAnswer(FILE* in);
+// Reads one line of standard input (at most lineReadLimit bytes); yes when its first character is 'Y' or 'y'.
+bool readYesAnswer();
 
 enum class PatchOutcome {
     patched,

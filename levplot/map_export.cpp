@@ -8,6 +8,7 @@
 #include "png_picture.h"
 #include "replacement_file.h"
 #include "screen.h"
+#include "shown_text.h"
 #include "svg_picture.h"
 #include "viewer_state.h"
 
@@ -65,7 +66,8 @@ bool openFolders() {
     folders[slot(PictureKind::svg)].path = options.svgFolder;
     for (PictureFolder& folder : folders) {
         if (folder.path != nullptr && !openFolder(folder)) {
-            std::fprintf(stderr, "Can't write to %s: %s\n", folder.path, std::strerror(errno));
+            std::fprintf(stderr, "Can't write to %s: %s\n", shownText(stderr, folder.path),
+                         std::strerror(errno));
             return false;
         }
     }
@@ -96,8 +98,8 @@ void reportWritten(const std::string& fileName) {
 }
 
 bool reportWriteFailure(PictureKind kind, const std::string& fileName, int error) {
-    std::fprintf(stderr, "Can't write %s/%s: %s\n", folders[slot(kind)].path, fileName.c_str(),
-                 std::strerror(error));
+    std::fprintf(stderr, "Can't write %s/%s: %s\n", shownText(stderr, folders[slot(kind)].path),
+                 fileName.c_str(), std::strerror(error));
     return false;
 }
 
@@ -171,13 +173,13 @@ int exportMaps(const MapName* maps, int count) {
 
 int exportWad() {
     if (!readWadHeader(wadFile)) {
-        std::fprintf(stderr, "%s is not a WAD file\n", options.wadPath);
+        std::fprintf(stderr, "%s is not a WAD file\n", shownText(stderr, options.wadPath));
         return 1;
     }
     MapName maps[mapNameLimit];
     int count = listMapMarkers(wadFile, maps);
     if (count == 0) {
-        std::fprintf(stderr, "%s holds no map\n", options.wadPath);
+        std::fprintf(stderr, "%s holds no map\n", shownText(stderr, options.wadPath));
         return 1;
     }
     if (!openFolders()) {
@@ -199,11 +201,11 @@ int runMapExport(int argc, char** argv) {
         return 1;
     case ExportParse::badSize:
         std::fprintf(stderr, "Bad size %s: give WIDTHxHEIGHT, each from 1 to %d\n",
-                     options.sizeText, offscreenSizeLimit);
+                     shownText(stderr, options.sizeText), offscreenSizeLimit);
         return 1;
     }
     if (!openWadFile(wadFile, options.wadPath)) {
-        std::fprintf(stderr, "Can't open %s, exiting\n", options.wadPath);
+        std::fprintf(stderr, "Can't open %s, exiting\n", shownText(stderr, options.wadPath));
         return 1;
     }
     int status = exportWad();

@@ -6,6 +6,7 @@
 #include "map_lumps.h"
 #include "menu_input.h"
 #include "screen.h"
+#include "shown_text.h"
 #include "thing_statistics.h"
 #include "viewer_state.h"
 
@@ -15,7 +16,7 @@ namespace {
 
 void printMapGrid() {
     std::printf("Maps in this file (%s)\nMission\t\tEpisode 1\tEpisode 2\tEpisode 3\n",
-                wadFileName.c_str());
+                shownText(stdout, wadFileName.c_str()));
     for (int mission = 1; mission <= missionCount; ++mission) {
         std::printf("   %d\t\t", mission);
         for (int episode = 1; episode <= episodeCount; ++episode) {

@@ -11,6 +11,7 @@
 #include "map_option.h"
 #include "map_source.h"
 #include "screen.h"
+#include "shown_text.h"
 #include "viewer_state.h"
 
 WadMenu loadWadMenu(FILE* stream) {
@@ -60,7 +61,7 @@ int runLevplot(int argc, char** argv) {
         return 1;
     }
     if (!openWadFile(wadFile, argv[1])) {
-        std::fprintf(stderr, "Can't open %s, exiting\n", argv[1]);
+        std::fprintf(stderr, "Can't open %s, exiting\n", shownText(stderr, argv[1]));
         return 1;
     }
     FILE* stream = wadFile.stream;

@@ -1,5 +1,7 @@
 #include "first_map.h"
 
+#include "shown_text.h"
+
 #include <cstdio>
 
 WadFile launcherWad;
@@ -33,7 +35,8 @@ bool findFirstMap(WadFile& wad) {
         }
         if (isMapMarker(entry)) {
             std::printf("Found Episode %c Mission %c, warping to the rigth place . . .\n",
-                        entry.name[1], entry.name[3]);
+                        shownCharacter(stdout, entry.name[1]),
+                        shownCharacter(stdout, entry.name[3]));
             warpText[0] = entry.name[1];
             warpText[2] = entry.name[3];
             return true;

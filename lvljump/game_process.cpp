@@ -1,5 +1,6 @@
 #include "game_process.h"
 
+#include "shown_text.h"
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -147,7 +148,8 @@ int waitForExit(pid_t child) {
 }
 
 int16_t cannotStart(const std::string& program, int error) {
-    std::fprintf(stderr, "Can't start %s: %s\n", program.c_str(), std::strerror(error));
+    std::fprintf(stderr, "Can't start %s: %s\n", shownText(stderr, program.c_str()),
+                 std::strerror(error));
     return -1;
 }
 
@@ -246,7 +248,7 @@ int16_t runGame(const char* const arguments[], const char* input,
         return cannotStart(program, run.startError);
     }
     if (run.waitError != 0) {
-        std::fprintf(stderr, "Can't wait for %s: %s\n", program.c_str(),
+        std::fprintf(stderr, "Can't wait for %s: %s\n", shownText(stderr, program.c_str()),
                      std::strerror(run.waitError));
         return -1;
     }

@@ -2,6 +2,7 @@
 
 #include "first_map.h"
 #include "launch_command.h"
+#include "shown_text.h"
 #include "standard_options.h"
 #include "standard_streams.h"
 #include "wad_file.h"
@@ -36,7 +37,7 @@ int main(int argc, char** argv) {
     }
     const char* wadArgument = argv[argc - 1];
     if (!openWadFile(launcherWad, wadArgument)) {
-        std::fprintf(stderr, "Can't open %s, exiting\n", wadArgument);
+        std::fprintf(stderr, "Can't open %s, exiting\n", shownText(stderr, wadArgument));
         return 1;
     }
     if (!readWadHeader(launcherWad)) {
@@ -45,7 +46,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!findFirstMap(launcherWad)) {
-        std::printf("Cant find any map in this file! (%s)\n", wadArgument);
+        std::printf("Cant find any map in this file! (%s)\n", shownText(stdout, wadArgument));
         closeWadFile(launcherWad);
         return 1;
     }

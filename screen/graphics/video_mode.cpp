@@ -26,6 +26,9 @@ constexpr SurfaceEntry surfaces[] = {
 };
 
 const SurfaceEntry* shown = nullptr;
+// The shown picture holds the terminal's key mode from before it opens until it has closed, so
+// no key typed meanwhile is echoed onto it, whatever the key waits in between do.
+bool holdsKeyMode = false;
 
 void closeSurface() {
     if (shown == nullptr) {
@@ -36,9 +39,15 @@ void closeSurface() {
         shown->close();
     }
     shown = nullptr;
+    if (holdsKeyMode) {
+        holdsKeyMode = false;
+        endKeyMode();
+    }
 }
 
 void openBestSurface() {
+    beginKeyMode();
+    holdsKeyMode = true;
     for (const SurfaceEntry& entry : surfaces) {
         if (entry.open()) {
             shown = &entry;
@@ -77,7 +86,6 @@ void setVideoMode(int16_t mode) {
         closeSurface();
         writeTerminalAction(TerminalAction::resetAttributes);
         writeTerminalAction(TerminalAction::clearScreen);
-        returnTypedBytesToStream(); // text mode reads lines
         break;
     case startupVideoMode:
         closeSurface();

@@ -24,6 +24,8 @@ struct Sequences {
     std::string home;
     std::string enterAlternate;
     std::string leaveAlternate;
+    std::string hideCursor;
+    std::string showCursor;
     const char* setBackground = nullptr; // terminfo forms taking a colour number, or null
     const char* setForeground = nullptr;
     int colourCount = 8;
@@ -36,7 +38,8 @@ Sequences sequences;
 volatile sig_atomic_t attributesChanged = 0;
 volatile sig_atomic_t inAlternate = 0;
 volatile sig_atomic_t inKeyMode = 0;
-bool keyModeHeld = false;
+// Holders of key mode, nested: a picture shown, a key wait, an answer the terminal owes.
+int keyModeHolders = 0;
 volatile sig_atomic_t resumed = 0;
 struct termios savedModes;
 // The colours last set, written again when the program continues after a stop.
@@ -74,8 +77,10 @@ void loadFixedSequences() {
     sequences.reset = "\x1b[0m";
     sequences.clear = "\x1b[H\x1b[2J";
     sequences.home = "\x1b[H";
-    sequences.enterAlternate = "\x1b[?1049h\x1b[?25l";
-    sequences.leaveAlternate = "\x1b[?1049l\x1b[?25h";
+    sequences.enterAlternate = "\x1b[?1049h";
+    sequences.leaveAlternate = "\x1b[?1049l";
+    sequences.hideCursor = "\x1b[?25l";
+    sequences.showCursor = "\x1b[?25h";
     sequences.setBackground = "\x1b[4%p1%dm";
     sequences.setForeground = "\x1b[3%p1%dm";
 }
@@ -99,8 +104,8 @@ void loadSequences(const char* term) {
     // Without an alternate screen a picture is drawn over the text and cleared afterwards.
     sequences.enterAlternate = enter != nullptr ? expand(enter) : sequences.clear;
     sequences.leaveAlternate = leave != nullptr ? expand(leave) : sequences.clear;
-    sequences.enterAlternate += expand(stringCapability("civis"));
-    sequences.leaveAlternate += expand(stringCapability("cnorm"));
+    sequences.hideCursor = expand(stringCapability("civis"));
+    sequences.showCursor = expand(stringCapability("cnorm"));
     sequences.setBackground = stringCapability("setab");
     sequences.setForeground = stringCapability("setaf");
     int colours = terminfo->tigetnum("colors");
@@ -133,23 +138,25 @@ void applyKeyModes() {
     tcsetattr(STDIN_FILENO, TCSANOW, &modes);
 }
 
-// Puts the terminal back with async-signal-safe calls only. Text still in the stdout buffer is
-// the caller's to flush first.
+// Puts the terminal back with async-signal-safe calls only, in the order that leaves the shell
+// its default colours: leaving the alternate screen restores the attributes saved on entry (the
+// menu's blue), so they are reset after it; then the cursor and the modes. Text still in the
+// stdout buffer is the caller's to flush first.
 void putTerminalBack() {
+    if (controls && inAlternate) {
+        writeRaw(sequences.leaveAlternate);
+        writeRaw(sequences.reset);
+        writeRaw(sequences.showCursor);
+        inAlternate = 0;
+        attributesChanged = 0;
+    }
+    if (controls && attributesChanged) {
+        writeRaw(sequences.reset);
+        attributesChanged = 0;
+    }
     if (inKeyMode) {
         tcsetattr(STDIN_FILENO, TCSANOW, &savedModes);
         inKeyMode = 0;
-    }
-    if (!controls) {
-        return;
-    }
-    if (inAlternate) {
-        writeRaw(sequences.leaveAlternate);
-        inAlternate = 0;
-    }
-    if (attributesChanged) {
-        writeRaw(sequences.reset);
-        attributesChanged = 0;
     }
 }
 
@@ -204,6 +211,7 @@ void onStop(int) {
     if (controls && alternate) {
         inAlternate = 1;
         writeRaw(sequences.enterAlternate);
+        writeRaw(sequences.hideCursor);
         resumed = 1;
     }
     if (controls && coloured) {
@@ -286,11 +294,16 @@ void writeTerminalAction(TerminalAction action) {
     case TerminalAction::enterAlternate:
         inAlternate = 1;
         fputs(sequences.enterAlternate.c_str(), stdout);
+        fputs(sequences.hideCursor.c_str(), stdout);
         break;
     case TerminalAction::leaveAlternate:
         fputs(sequences.leaveAlternate.c_str(), stdout);
+        fputs(sequences.reset.c_str(), stdout);
+        fputs(sequences.showCursor.c_str(), stdout);
         fflush(stdout);
         inAlternate = 0;
+        attributesChanged = 0;
+        lastColoursLength = 0;
         break;
     }
 }
@@ -329,7 +342,8 @@ bool terminalInAlternate() {
 
 void beginKeyMode() {
     prepareTerminal();
-    if (inKeyMode || isatty(STDIN_FILENO) == 0 || tcgetattr(STDIN_FILENO, &savedModes) != 0) {
+    if (keyModeHolders++ > 0 || isatty(STDIN_FILENO) == 0 ||
+        tcgetattr(STDIN_FILENO, &savedModes) != 0) {
         return;
     }
     inKeyMode = 1;
@@ -337,14 +351,13 @@ void beginKeyMode() {
 }
 
 void endKeyMode() {
-    if (inKeyMode && !keyModeHeld) {
+    if (keyModeHolders == 0 || --keyModeHolders > 0) {
+        return;
+    }
+    if (inKeyMode) {
         tcsetattr(STDIN_FILENO, TCSANOW, &savedModes);
         inKeyMode = 0;
     }
-}
-
-void holdKeyMode(bool hold) {
-    keyModeHeld = hold;
 }
 
 bool takeTerminalResumed() {

@@ -1,34 +1,42 @@
 #include "terminal_query.h"
 
-#include "key_source.h"
+#include "standard_input.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
+constexpr char escapeByte = '\x1b';
 // Device attributes: ESC [ ? parameters c; a parameter 4 means sixels.
 constexpr char attributesStart[] = "\x1b[?";
 constexpr char attributesFinal = 'c';
 constexpr char sixelAttribute[] = "4";
 // The kitty answer, an application program command: ESC _ G ... ESC backslash.
 constexpr char kittyAnswerStart[] = "\x1b_G";
-constexpr char stringTerminator[] = "\x1b\\";
+constexpr char stringTerminatorEnd = '\\';
 constexpr char kittyOk[] = ";OK";
-// More than any answer and a burst of typing; what comes beyond waits in the terminal.
-constexpr size_t receiveLimit = 4096;
+constexpr size_t answerStartLength = 3;
+// Bytes of one control sequence: parameters and intermediates, then the final byte.
+constexpr int firstParameterByte = 0x20;
+constexpr int lastParameterByte = 0x3F;
+constexpr int firstFinalByte = 0x40;
+constexpr int lastFinalByte = 0x7E;
+// Typed bytes kept from one exchange; more than a burst of typing, less than the queue.
+constexpr size_t typedLimit = inputQueueSize / 2;
+// A key's escape sequence arrives within this time; an answer owed is waited for longer.
+constexpr int keySequenceGapMs = 30;
 
 using Clock = std::chrono::steady_clock;
 
 bool asked = false;
 TerminalGraphics told = {false, false, false};
 // Asked, and the device attributes have not come back yet: over a slow link they may still.
+// Key mode is held meanwhile, so the answer is never echoed.
 bool answerPending = false;
 Clock::time_point askedAt;
 
@@ -47,21 +55,108 @@ bool hasParameter(const std::string& parameters, const std::string& wanted) {
     return false;
 }
 
-// The end of a device attributes answer starting at at, or npos when there is none (yet).
-size_t attributesEnd(const std::string& text, size_t at) {
-    if (text.compare(at, 3, attributesStart) != 0) {
-        return std::string::npos;
-    }
-    size_t end = text.find_first_not_of("0123456789;", at + 3);
-    return end != std::string::npos && text[end] == attributesFinal ? end : std::string::npos;
+bool begins(const std::string& text, const char* start) {
+    return text.compare(0, answerStartLength, start) == 0;
 }
 
-size_t commandEnd(const std::string& text, size_t at) {
-    if (text.compare(at, 3, kittyAnswerStart) != 0) {
-        return std::string::npos;
+// ESC [ and ESC _ may begin an answer, ESC [ ? and ESC _ G do.
+bool beginsAnAnswer(const std::string& start) {
+    return std::string(attributesStart).compare(0, start.size(), start) == 0 ||
+           std::string(kittyAnswerStart).compare(0, start.size(), start) == 0;
+}
+
+// The answer begun has ended with byte: parsed when whole, dropped when it ran past the limit.
+void endAnswer(AnswerReader& reader, int byte) {
+    bool whole = !reader.overLong;
+    if (begins(reader.answer, attributesStart)) {
+        reader.attributesCame = byte == attributesFinal;
+        if (whole && reader.attributesCame) {
+            reader.said.answered = true;
+            reader.said.sixels =
+                hasParameter(reader.answer.substr(answerStartLength), sixelAttribute);
+        }
+    } else if (whole && reader.answer.find(kittyOk) != std::string::npos) {
+        reader.said.kitty = true;
     }
-    size_t end = text.find(stringTerminator, at + 3);
-    return end != std::string::npos ? end + 1 : std::string::npos;
+    reader.answer.clear();
+    reader.overLong = false;
+}
+
+void keepByte(AnswerReader& reader, int byte) {
+    if (reader.answer.size() < answerLimit) {
+        reader.answer.push_back(static_cast<char>(byte));
+    } else {
+        reader.overLong = true;
+    }
+}
+
+// The bytes after an answer's start: a control sequence's up to its final byte, a command
+// string's up to ESC backslash.
+AnswerStep continueAnswer(AnswerReader& reader, int byte) {
+    if (begins(reader.answer, attributesStart)) {
+        if (byte >= firstParameterByte && byte <= lastParameterByte) {
+            keepByte(reader, byte);
+            return AnswerStep::collecting;
+        }
+        if (byte >= firstFinalByte && byte <= lastFinalByte) {
+            endAnswer(reader, byte);
+            return AnswerStep::ended;
+        }
+        reader.answer.clear(); // broken off by a control byte: dropped, the byte read anew
+        reader.overLong = false;
+        return feedAnswerReader(reader, byte);
+    }
+    bool terminator = reader.lastByte == escapeByte && byte == stringTerminatorEnd;
+    reader.lastByte = byte;
+    keepByte(reader, byte);
+    if (terminator) {
+        endAnswer(reader, byte);
+        return AnswerStep::ended;
+    }
+    return AnswerStep::collecting;
+}
+
+// What a run of bytes that is not the answer it looked like was: typed, and the byte after it
+// read anew.
+AnswerStep notAnAnswer(AnswerReader& reader, int byte) {
+    if (reader.typed.size() < typedLimit) {
+        reader.typed += reader.answer;
+    }
+    reader.answer.clear();
+    return feedAnswerReader(reader, byte);
+}
+
+int millisecondsUntil(Clock::time_point deadline) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+}
+
+// Reads key bytes into the reader until the exchange is complete or the deadline; an answer
+// begun by then (or a lone ESC or ESC [ that may begin one) gets up to the late limit more.
+void receiveAnswers(AnswerReader& reader, Clock::time_point deadline) {
+    bool extended = false;
+    while (!reader.attributesCame) {
+        int byte = nextKeyByte(millisecondsUntil(deadline));
+        if (byte == inputNone && !reader.answer.empty() && !extended) {
+            deadline = Clock::now() + std::chrono::milliseconds(terminalLateAnswerLimitMs);
+            extended = true;
+            continue;
+        }
+        if (byte < 0) {
+            break;
+        }
+        feedAnswerReader(reader, byte);
+    }
+    finishAnswerReader(reader);
+}
+
+// Standard input and output are one and the same terminal.
+bool sameTerminal() {
+    struct stat in;
+    struct stat out;
+    return isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0 &&
+           fstat(STDIN_FILENO, &in) == 0 && fstat(STDOUT_FILENO, &out) == 0 &&
+           in.st_rdev == out.st_rdev;
 }
 
 // The Linux console would print the kitty query as text, GNU screen and tmux would take it for a
@@ -79,81 +174,66 @@ bool kittyQueryFits() {
            name.rfind("tmux", 0) != 0;
 }
 
-// Standard input and output are one and the same terminal.
-bool sameTerminal() {
-    struct stat in;
-    struct stat out;
-    return isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0 &&
-           fstat(STDIN_FILENO, &in) == 0 && fstat(STDOUT_FILENO, &out) == 0 &&
-           in.st_rdev == out.st_rdev;
-}
-
-// What arrives on standard input until the exchange is complete or the deadline.
-TerminalGraphics receiveAnswers(Clock::time_point deadline, std::string& typed, bool& complete) {
-    std::string received;
-    TerminalGraphics answer = {false, false, false};
-    complete = false;
-    while (!complete && received.size() < receiveLimit) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        struct pollfd request = {STDIN_FILENO, POLLIN, 0};
-        // Past the deadline one last look still takes what has already arrived.
-        auto wait = static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
-        int ready = poll(&request, 1, wait);
-        if (ready < 0 && errno == EINTR) {
-            continue;
-        }
-        char chunk[256];
-        ssize_t got = ready > 0 ? read(STDIN_FILENO, chunk, sizeof chunk) : 0;
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got <= 0) {
-            break;
-        }
-        received.append(chunk, static_cast<size_t>(got));
-        typed.clear();
-        answer = readGraphicsAnswers(received, typed, complete);
-    }
-    if (!complete) {
-        typed.clear();
-        answer = readGraphicsAnswers(received, typed, complete);
-    }
-    return answer;
-}
-
-// A late answer adds to what the first one said; the attributes close the exchange.
-void takeAnswer(const TerminalGraphics& answer, bool complete) {
-    told.answered = told.answered || answer.answered;
-    told.sixels = told.sixels || answer.sixels;
-    told.kitty = told.kitty || answer.kitty;
-    if (complete) {
+// A late answer adds to what the first one said; the attributes, or giving up, close the
+// exchange and release the key mode it held.
+void takeAnswer(const AnswerReader& reader, bool closing) {
+    told.answered = told.answered || reader.said.answered;
+    told.sixels = told.sixels || reader.said.sixels;
+    told.kitty = told.kitty || reader.said.kitty;
+    if (answerPending && (closing || reader.attributesCame)) {
         answerPending = false;
-        holdKeyMode(false);
+        endKeyMode();
     }
+}
+
+void handBackTyped(const AnswerReader& reader) {
+    handBackKeyBytes(reader.typed.data(), reader.typed.size());
 }
 
 } // namespace
 
+AnswerStep feedAnswerReader(AnswerReader& reader, int byte) {
+    if (reader.answer.empty()) {
+        if (byte == escapeByte) {
+            reader.answer.push_back(escapeByte);
+            return AnswerStep::collecting;
+        }
+        if (reader.typed.size() < typedLimit) {
+            reader.typed.push_back(static_cast<char>(byte));
+        }
+        return AnswerStep::typed;
+    }
+    if (reader.answer.size() < answerStartLength) {
+        std::string longer = reader.answer + static_cast<char>(byte);
+        if (!beginsAnAnswer(longer)) {
+            return notAnAnswer(reader, byte);
+        }
+        reader.answer = longer;
+        reader.lastByte = byte;
+        return AnswerStep::collecting;
+    }
+    return continueAnswer(reader, byte);
+}
+
+void finishAnswerReader(AnswerReader& reader) {
+    // ESC, ESC [ or ESC _ alone were keys; an answer begun and not ended is dropped whole.
+    if (reader.answer.size() < answerStartLength && reader.typed.size() < typedLimit) {
+        reader.typed += reader.answer;
+    }
+    reader.answer.clear();
+    reader.overLong = false;
+}
+
 TerminalGraphics readGraphicsAnswers(const std::string& received, std::string& typed,
                                      bool& complete) {
-    TerminalGraphics answer = {false, false, false};
-    complete = false;
-    for (size_t at = 0; at < received.size(); ++at) {
-        size_t end = std::string::npos;
-        if ((end = attributesEnd(received, at)) != std::string::npos) {
-            complete = true;
-            answer.answered = true;
-            answer.sixels = hasParameter(received.substr(at + 3, end - at - 3), sixelAttribute);
-        } else if ((end = commandEnd(received, at)) != std::string::npos) {
-            answer.kitty =
-                answer.kitty || received.substr(at, end - at).find(kittyOk) != std::string::npos;
-        } else {
-            typed.push_back(received[at]);
-            continue;
-        }
-        at = end;
+    AnswerReader reader;
+    for (char byte : received) {
+        feedAnswerReader(reader, static_cast<unsigned char>(byte));
     }
-    return answer;
+    finishAnswerReader(reader);
+    typed = reader.typed;
+    complete = reader.attributesCame;
+    return reader.said;
 }
 
 TerminalGraphics askTerminalGraphics() {
@@ -171,42 +251,50 @@ TerminalGraphics askTerminalGraphics() {
     writeTerminalBytes(query.data(), query.size());
     fflush(stdout);
     askedAt = Clock::now();
-    std::string typed;
-    bool complete = false;
-    told =
-        receiveAnswers(askedAt + std::chrono::milliseconds(terminalAnswerLimitMs), typed, complete);
-    // Until the answer is in, the terminal must not echo it: key mode stays on.
-    answerPending = !complete;
-    holdKeyMode(answerPending);
-    endKeyMode();
-    keepTypedBytes(typed);
+    AnswerReader reader;
+    receiveAnswers(reader, askedAt + std::chrono::milliseconds(terminalAnswerLimitMs));
+    told = reader.said;
+    handBackTyped(reader);
+    // Until the answer is in, the terminal must not echo it: this key mode stays on.
+    answerPending = !reader.attributesCame;
+    if (!answerPending) {
+        endKeyMode();
+    }
     return told;
 }
 
-bool terminalAnswerPending() {
-    return answerPending;
-}
-
-bool takeLateAnswer(const std::string& sequence) {
-    std::string typed;
-    bool complete = false;
-    TerminalGraphics answer = readGraphicsAnswers(sequence, typed, complete);
-    if (!typed.empty()) {
-        return false;
+bool takeAnswerAfterEscape() {
+    AnswerReader reader;
+    feedAnswerReader(reader, escapeByte);
+    int gapMs = answerPending ? terminalLateAnswerLimitMs : keySequenceGapMs;
+    Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(gapMs);
+    AnswerStep step = AnswerStep::collecting;
+    while (step == AnswerStep::collecting) {
+        int byte = nextKeyByte(millisecondsUntil(deadline));
+        if (byte < 0) {
+            break;
+        }
+        step = feedAnswerReader(reader, byte);
     }
-    takeAnswer(answer, complete);
-    return true;
+    finishAnswerReader(reader);
+    if (step == AnswerStep::ended) {
+        takeAnswer(reader, false);
+        return true;
+    }
+    if (reader.typed.empty()) {
+        return true; // an answer begun and cut off: dropped
+    }
+    // A key: what followed its ESC goes back for the key's own reading.
+    handBackKeyBytes(reader.typed.data() + 1, reader.typed.size() - 1);
+    return false;
 }
 
 void awaitLateTerminalAnswer() {
     if (!answerPending) {
         return;
     }
-    std::string typed;
-    bool complete = false;
-    TerminalGraphics answer = receiveAnswers(
-        askedAt + std::chrono::milliseconds(terminalLateAnswerLimitMs), typed, complete);
-    takeAnswer(answer, true); // a terminal silent this long is not waited for again
-    endKeyMode();
-    keepTypedBytes(typed);
+    AnswerReader reader;
+    receiveAnswers(reader, askedAt + std::chrono::milliseconds(terminalLateAnswerLimitMs));
+    takeAnswer(reader, true); // a terminal silent this long is not waited for again
+    handBackTyped(reader);
 }

@@ -1,3 +1,4 @@
+#include "memory_input.h"
 #include "prompt_number.h"
 
 #include <gtest/gtest.h>
@@ -41,14 +42,12 @@ TEST(PromptNumber, ConvertsLeadingBlanksSignAndDigitsModulo65536) {
 
 TEST(PromptNumber, ReadsWholeLinesKeepingTheirStart) {
     std::string input = "12\n" + std::string(30, '9') + "tail\n\nlast";
-    FILE* in = fmemopen(input.data(), input.size(), "r");
-    ASSERT_NE(in, nullptr);
+    MemoryInput in(input);
     char field[promptLineLength + 1];
     const std::string expected[] = {"12", std::string(21, '9'), "", "last"};
     for (const std::string& line : expected) {
-        ASSERT_TRUE(readPromptLine(in, field));
+        ASSERT_TRUE(readPromptLine(field));
         EXPECT_EQ(std::string(field), line);
     }
-    EXPECT_FALSE(readPromptLine(in, field)) << "end of input";
-    fclose(in);
+    EXPECT_FALSE(readPromptLine(field)) << "end of input";
 }

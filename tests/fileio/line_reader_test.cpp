@@ -1,22 +1,19 @@
 #include "line_reader.h"
+#include "memory_input.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
 namespace {
 
 // Every read of the input, each as the field kept, with at most keep characters.
-std::vector<std::string> readAll(std::string input, size_t keep) {
-    FILE* in = fmemopen(input.data(), input.size(), "r");
+std::vector<std::string> readAll(const std::string& input, size_t keep) {
+    MemoryInput in(input);
     std::vector<std::string> lines;
     std::string field(keep + 1, '#');
-    while (in != nullptr && readBoundedLine(in, field.data(), field.size())) {
+    while (readBoundedLine(field.data(), field.size())) {
         lines.push_back(field.c_str());
-    }
-    if (in != nullptr) {
-        fclose(in);
     }
     return lines;
 }
@@ -39,10 +36,7 @@ TEST(LineReader, ReadsUpToTheLineEndOrTheLimitKeepingTheStart) {
          std::string(30, '9') + "tail\n",
          21,
          {std::string(21, '9')}},
-        {"a line of exactly the limit ends with its line end",
-         limit + "\nnext\n",
-         1,
-         {"x", "n"}},
+        {"a line of exactly the limit ends with its line end", limit + "\nnext\n", 1, {"x", "n"}},
         {"a longer line goes on in the next read", limit + "yes\n", 1, {"x", "y"}},
         {"zero bytes without a line end, a limit at a time",
          std::string(2 * lineReadLimit + 1, '\0'),
@@ -56,13 +50,12 @@ TEST(LineReader, ReadsUpToTheLineEndOrTheLimitKeepingTheStart) {
 }
 
 TEST(LineReader, TheEndOfInputCanBeReadPast) {
-    std::string input = "a";
-    FILE* in = fmemopen(input.data(), input.size(), "r");
-    ASSERT_NE(in, nullptr);
+    MemoryInput in("a");
     char field[4];
-    EXPECT_TRUE(readBoundedLine(in, field, sizeof field));
-    EXPECT_FALSE(readBoundedLine(in, field, sizeof field));
+    EXPECT_TRUE(readBoundedLine(field, sizeof field));
+    EXPECT_FALSE(readBoundedLine(field, sizeof field));
     EXPECT_STREQ(field, "");
-    EXPECT_FALSE(feof(in)) << "the end mark is cleared for a terminal's next line";
-    fclose(in);
+    in.append("b\n");
+    EXPECT_TRUE(readBoundedLine(field, sizeof field)) << "a terminal's next line after Ctrl-D";
+    EXPECT_STREQ(field, "b");
 }

@@ -145,6 +145,35 @@ void moveACopyOver(HostileFolder& f) {
     std::filesystem::rename(copy, f.exe);
 }
 
+struct timespec changeTimeOf(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(stat(path.c_str(), &st), 0) << path;
+    return st.st_ctim;
+}
+
+bool sameTime(const struct timespec& a, const struct timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// The same bytes written again into the same inode, until its change time has moved on (the
+// clock behind it is coarse): only the change time tells this file from the one read.
+void rewriteTheSameBytes(HostileFolder& f) {
+    const ExeBytes bytes = readFileBytes(f.exe);
+    const struct timespec before = changeTimeOf(f.exe);
+    for (int attempt = 0; attempt < 1000 && sameTime(changeTimeOf(f.exe), before); ++attempt) {
+        writeFileBytes(f.exe, bytes);
+    }
+    EXPECT_FALSE(sameTime(changeTimeOf(f.exe), before));
+}
+
+// Removed, then copied anew from a copy kept elsewhere: the file system may give the new file
+// the inode number just freed.
+void removeAndCopyAnew(HostileFolder& f) {
+    const ExeBytes bytes = readFileBytes(f.exe);
+    std::filesystem::remove(f.exe);
+    writeFileBytes(f.exe, bytes);
+}
+
 struct HostileCase {
     const char* what;
     Prepare prepare;
@@ -242,6 +271,18 @@ TEST(HostileRuns, EachEndsWithItsMessageAndChangesOnlyWhatItAnnounced) {
         {"a copy moved over DOOM.EXE while cheatcfg prompts",
          nothing(),
          interruptedAtThePrompt(moveACopyOver),
+         1,
+         "DOOM.EXE has changed since it was read; nothing written\n",
+         {}},
+        {"DOOM.EXE rewritten with its own bytes while cheatcfg prompts",
+         nothing(),
+         interruptedAtThePrompt(rewriteTheSameBytes),
+         1,
+         "DOOM.EXE has changed since it was read; nothing written\n",
+         {}},
+        {"DOOM.EXE removed and copied anew while cheatcfg prompts",
+         nothing(),
+         interruptedAtThePrompt(removeAndCopyAnew),
          1,
          "DOOM.EXE has changed since it was read; nothing written\n",
          {}},

@@ -14,6 +14,7 @@
 #include <pty.h>
 #include <string>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace {
@@ -39,7 +40,13 @@ TEST(GraphicsAnswers, AnswersArePickedOutAndTypedBytesKeptInOrder) {
          ""},
         {"keys around the answer", "ab\x1b[A\x1b[?1;2cz", {true, false, false}, true, "ab\x1b[Az"},
         {"no answer, only keys", "q\x1b", {false, false, false}, false, "q\x1b"},
-        {"answer still coming", "x\x1b[?62;4", {false, false, false}, false, "x\x1b[?62;4"},
+        {"an answer cut off is dropped whole", "x\x1b[?62;4", {false, false, false}, false, "x"},
+        {"an answer past the limit is dropped whole",
+         "x\x1b[?" + std::string(2 * answerLimit, '4') + "cy",
+         {false, false, false},
+         true,
+         "xy"},
+        {"ESC [ alone is a key", "\x1b[", {false, false, false}, false, "\x1b["},
         {"nothing", "", {false, false, false}, false, ""},
     };
     for (const Case& c : cases) {
@@ -126,6 +133,12 @@ class PtyProbe {
         }
         pid_ = -1;
         return ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // The probe's terminal as seen from outside: true while it echoes what is typed.
+    bool echoing() {
+        struct termios modes {};
+        return tcgetattr(master_, &modes) == 0 && (modes.c_lflag & ECHO) != 0;
     }
 
     std::string out;
@@ -248,6 +261,84 @@ TEST(TerminalQuery, LateAnswerIsNoKeyAndNoTypedText) {
         EXPECT_EQ(out.find("?63;"), std::string::npos) << c.what << ": answer shown\n" << out;
         EXPECT_NE(out.find("surface=terminal 800x456", key), std::string::npos) << c.what;
     }
+}
+
+// However the answer comes (whole, split at any byte with a slow link's pause, cut off, far too
+// long), its bytes are never keys nor echoed, and the keys typed before and after it are the
+// two keys, in order.
+TEST(TerminalQuery, AnAnswerInPiecesIsNeverKeys) {
+    const std::string answer = "\x1b[?64;4c";
+    struct Case {
+        std::string what;
+        std::vector<std::string> pieces; // sent 250 ms apart
+        int pauseBeforeKeyMs;
+        const char* surface;
+    };
+    std::vector<Case> cases = {{"whole", {answer}, 0, "surface=terminal 800x456"}};
+    for (size_t split = 1; split < answer.size(); ++split) {
+        cases.push_back({"split after byte " + std::to_string(split),
+                         {answer.substr(0, split), answer.substr(split)},
+                         0,
+                         "surface=terminal 800x456"});
+    }
+    cases.push_back({"unfinished", {"\x1b[?64;"}, 1500, "surface=terminal 160x96"});
+    std::string longAnswer = "\x1b[?";
+    while (longAnswer.size() < 5999) {
+        longAnswer += "4;";
+    }
+    cases.push_back(
+        {"6,000 bytes", {longAnswer.substr(0, 5999) + "c"}, 0, "surface=terminal 160x96"});
+    for (const Case& c : cases) {
+        PtyProbe probe;
+        ASSERT_TRUE(probe.start(
+            "xterm", true,
+            {"mode:-2", "surface", "picture", "waitkey", "waitkey", "mode:-1", "mode:3", "line"}));
+        ASSERT_TRUE(probe.readUntil("\x1b[c")) << c.what;
+        probe.type("a");
+        for (size_t i = 0; i < c.pieces.size(); ++i) {
+            usleep(i > 0 ? 250 * 1000 : 0);
+            probe.type(c.pieces[i]);
+        }
+        usleep(static_cast<useconds_t>(c.pauseBeforeKeyMs) * 1000);
+        probe.type("b");
+        ASSERT_TRUE(probe.readUntil("key=98")) << c.what;
+        probe.type("end\n");
+        EXPECT_EQ(probe.wait(), 0) << c.what;
+        const std::string& out = probe.out;
+        size_t first = out.find("key=");
+        ASSERT_NE(first, std::string::npos) << c.what;
+        EXPECT_EQ(out.substr(first, 16), "key=97\r\nkey=98\r\n")
+            << c.what << ": " << out.substr(first, 30);
+        EXPECT_NE(out.find(c.surface), std::string::npos) << c.what;
+        EXPECT_NE(out.find("line=[end]"), std::string::npos) << c.what;
+        EXPECT_EQ(out.find("[?64"), std::string::npos) << c.what << ": answer echoed";
+        EXPECT_EQ(out.find("4;4"), std::string::npos) << c.what << ": answer echoed";
+    }
+}
+
+// keyPressed polled in a loop while the picture waits, as the viewer does: sampled from outside,
+// the terminal never echoes until the picture has closed, and echoes again for the line input.
+TEST(TerminalQuery, NoEchoForAsLongAsThePictureIsShown) {
+    PtyProbe probe;
+    ASSERT_TRUE(probe.start("xterm", false,
+                            {"mode:-2", "picture", "waitkey", "mode:-1", "mode:3", "line"}));
+    ASSERT_TRUE(probe.readUntil("\x1b[c"));
+    probe.type("\x1b[?1;2c");
+    ASSERT_TRUE(probe.readUntil("\xE2\xA0"));
+    int samples = 0;
+    int echoing = 0;
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    while (std::chrono::steady_clock::now() < until) {
+        ++samples;
+        echoing += probe.echoing() ? 1 : 0;
+    }
+    EXPECT_EQ(echoing, 0) << "echo mode in " << echoing << " of " << samples << " samples";
+    probe.type("k");
+    ASSERT_TRUE(probe.readUntil("key=107"));
+    EXPECT_TRUE(waitUntil([&] { return probe.echoing(); }, 5)) << "line input echoes";
+    probe.type("x\n");
+    EXPECT_EQ(probe.wait(), 0);
+    EXPECT_NE(probe.out.find("line=[x]"), std::string::npos);
 }
 
 } // namespace

@@ -5,8 +5,8 @@
 //   mode:N  rows:N  bg:N  clear:N              the screen operations
 //   key        readKey, prints "key=N"         pressed   keyPressed, prints "pressed=0|1"
 //   waitkey    keyPressed until a key, then readKey, prints "key=N"
-//   scan       scanf("%d"), prints "scan=N" or "scan=none"
-//   line       fgets, prints "line=[TEXT]" or "line=none"
+//   scan       a number as the menus read one, prints "scan=N" or "scan=none"
+//   line       one line, prints "line=[TEXT]" or "line=none"
 //   hold-stdin standard input becomes an empty pipe that stays open
 //   spin:N     N keyPressed calls, prints "spin keys=K cpu-ms=C wall-ms=W"
 //   surface    prints "surface=KIND WxH"
@@ -18,7 +18,9 @@
 //   note:PATH  writes the probe's process id to PATH, so a test knows how far it came
 
 #include "frame_buffer.h"
+#include "line_reader.h"
 #include "screen.h"
+#include "standard_input.h"
 #include "surface.h"
 
 #include <chrono>
@@ -108,6 +110,25 @@ void spin(int count) {
            static_cast<long>(wall.count()));
 }
 
+// Blanks and line ends skipped, then decimal digits; the byte after them stays for the next read.
+void scanNumber() {
+    int c = nextLineByte();
+    while (c == ' ' || c == '\t' || c == '\n') {
+        c = nextLineByte();
+    }
+    if (c < '0' || c > '9') {
+        handBackLineByte(c);
+        printf("scan=none\n");
+        return;
+    }
+    long value = 0;
+    for (; c >= '0' && c <= '9'; c = nextLineByte()) {
+        value = value * 10 + (c - '0');
+    }
+    handBackLineByte(c);
+    printf("scan=%ld\n", value);
+}
+
 void holdStdin() {
     int ends[2];
     if (pipe(ends) == 0) {
@@ -152,16 +173,10 @@ bool run(const std::string& op) {
         }
         printf("key=%d\n", readKey());
     } else if (name == "scan") {
-        int value = 0;
-        if (scanf("%d", &value) == 1) {
-            printf("scan=%d\n", value);
-        } else {
-            printf("scan=none\n");
-        }
+        scanNumber();
     } else if (name == "line") {
         char text[256];
-        if (fgets(text, sizeof text, stdin) != nullptr) {
-            text[std::strcspn(text, "\n")] = '\0';
+        if (readBoundedLine(text, sizeof text)) {
             printf("line=[%s]\n", text);
         } else {
             printf("line=none\n");

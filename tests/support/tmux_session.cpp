@@ -136,6 +136,10 @@ bool TmuxSession::waitForKeyMode(double seconds) {
         seconds);
 }
 
+std::vector<std::string> TmuxSession::clientCommand() const {
+    return {findTool("tmux"), "-L", socket_, "attach-session"};
+}
+
 std::string shellQuoted(const std::string& text) {
     std::string quoted = "'";
     for (char c : text) {

@@ -38,6 +38,8 @@ class TmuxSession {
     // Waits until the pane's terminal is in a key wait's mode (no canonical input, no echo),
     // so that a key sent next is read by the wait.
     bool waitForKeyMode(double seconds = 10);
+    // The command line of a tmux client showing the session, for a terminal to run.
+    std::vector<std::string> clientCommand() const;
 
   private:
     std::string run(const std::vector<std::string>& args);

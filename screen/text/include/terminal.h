@@ -16,7 +16,7 @@ enum class TerminalAction {
     clearScreen,     // whole screen in the current background, cursor home
     cursorHome,
     enterAlternate, // alternate screen (pictures only), cursor hidden
-    leaveAlternate, // back to the main screen as it was, cursor shown
+    leaveAlternate, // back to the main screen as it was, attributes reset, cursor shown
 };
 
 // Writes an action's control sequence through stdout, so it stays in order with the text; does
@@ -36,12 +36,12 @@ int terminalColourCount();
 int ansiColourNumber(int pcColour);
 inline constexpr int ansiBrightColours = 8;
 
-// Non-canonical, no-echo mode on standard input for the length of one key wait; nothing when
-// standard input is not a terminal. Signals stay on, so Ctrl-C still ends the program.
+// Non-canonical, no-echo mode on standard input from the first beginKeyMode to the endKeyMode
+// that matches it, however they nest (a picture shown holds it across its key waits, an answer
+// the terminal still owes holds it until it came); nothing when standard input is not a
+// terminal. Signals stay on, so Ctrl-C still ends the program.
 void beginKeyMode();
 void endKeyMode();
-// While held, endKeyMode leaves key mode on: an answer the terminal still owes is not echoed.
-void holdKeyMode(bool hold);
 
 // True once after the program was continued from a stop (Ctrl-Z): a picture must be drawn again.
 bool takeTerminalResumed();

@@ -1,0 +1,152 @@
+#include "standard_input.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <poll.h>
+#include <unistd.h>
+
+namespace {
+
+int inputFd = STDIN_FILENO;
+bool inputIsTerminal = false;
+bool inputLooked = false;
+// bytes[start, start + length) wait, oldest first; the first held of them are the line
+// input's (on a terminal only), the rest the key reads'.
+unsigned char bytes[inputQueueSize];
+size_t start = 0;
+size_t length = 0;
+size_t held = 0;
+
+void lookAtInput() {
+    if (!inputLooked) {
+        inputLooked = true;
+        inputIsTerminal = isatty(inputFd) != 0;
+    }
+}
+
+// Room for count more bytes at the back, or as much as there is.
+size_t makeRoom(size_t count) {
+    if (start + length + count > inputQueueSize && start > 0) {
+        std::memmove(bytes, bytes + start, length);
+        start = 0;
+    }
+    size_t room = inputQueueSize - start - length;
+    return count < room ? count : room;
+}
+
+// Reads what the descriptor has onto the back: false at its end, on an error, or when nothing
+// came within timeoutMs (below 0: waits).
+bool fetch(int timeoutMs, bool& ended) {
+    ended = false;
+    if (timeoutMs >= 0) {
+        struct pollfd request = {inputFd, POLLIN, 0};
+        if (poll(&request, 1, timeoutMs) <= 0) {
+            return false;
+        }
+    }
+    size_t room = makeRoom(inputQueueSize);
+    if (room == 0) {
+        return false;
+    }
+    for (;;) {
+        ssize_t got = read(inputFd, bytes + start + length, room);
+        if (got > 0) {
+            length += static_cast<size_t>(got);
+            return true;
+        }
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        ended = true;
+        return false;
+    }
+}
+
+// Takes the byte at offset from the front, closing the gap on the shorter side.
+int takeAt(size_t offset) {
+    int byte = bytes[start + offset];
+    std::memmove(bytes + start + 1, bytes + start, offset);
+    ++start;
+    --length;
+    if (length == 0) {
+        start = 0;
+    }
+    return byte;
+}
+
+// Puts count bytes in at offset from the front.
+void insertAt(size_t offset, const unsigned char* from, size_t count) {
+    if (start >= count) {
+        std::memmove(bytes + start - count, bytes + start, offset);
+        start -= count;
+    } else {
+        count = makeRoom(count);
+        std::memmove(bytes + start + offset + count, bytes + start + offset, length - offset);
+    }
+    std::memcpy(bytes + start + offset, from, count);
+    length += count;
+}
+
+} // namespace
+
+void useInputDescriptor(int fd) {
+    inputFd = fd;
+    inputLooked = false;
+    start = 0;
+    length = 0;
+    held = 0;
+}
+
+int nextLineByte() {
+    lookAtInput();
+    if (length == 0) {
+        // As the C library does before it reads a line: the prompt shows first.
+        std::fflush(stdout);
+        bool ended = false;
+        if (!fetch(-1, ended)) {
+            return inputEnd;
+        }
+        // A terminal's line stays the line input's, whatever key reads come before its end.
+        held = inputIsTerminal ? length : 0;
+    }
+    if (held > 0) {
+        --held;
+    }
+    return takeAt(0);
+}
+
+void handBackLineByte(int byte) {
+    lookAtInput();
+    auto value = static_cast<unsigned char>(byte);
+    if (byte < 0 || makeRoom(1) == 0) {
+        return;
+    }
+    insertAt(0, &value, 1);
+    held += inputIsTerminal ? 1 : 0;
+}
+
+int nextKeyByte(int timeoutMs) {
+    lookAtInput();
+    if (length == held) {
+        bool ended = false;
+        if (!fetch(timeoutMs, ended)) {
+            return ended ? inputEnd : inputNone;
+        }
+    }
+    return takeAt(held);
+}
+
+bool keyByteWaits(int timeoutMs) {
+    lookAtInput();
+    if (length > held) {
+        return true;
+    }
+    bool ended = false;
+    return fetch(timeoutMs, ended) || ended;
+}
+
+void handBackKeyBytes(const char* from, size_t count) {
+    lookAtInput();
+    insertAt(held, reinterpret_cast<const unsigned char*>(from), makeRoom(count));
+}
