@@ -4,6 +4,7 @@
 #include "map_view.h"
 #include "menu_input.h"
 #include "screen.h"
+#include "shown_text.h"
 #include "viewer_state.h"
 
 #include <cstdio>
@@ -26,15 +27,14 @@ void printGridRow(int block, int row) {
         if (number > mapNumberLimit) {
             break;
         }
-        std::printf("   %02d %c\t\t", number,
-                    mapNumberPresent(mapNumberIndex, number) ? 'X' : '-');
+        std::printf("   %02d %c\t\t", number, mapNumberPresent(mapNumberIndex, number) ? 'X' : '-');
     }
     std::printf("\n");
 }
 
 // MAP01 to MAP32 always; each further block up to the one holding the highest map present.
 void printMapNumberGrid() {
-    std::printf("Maps in this file (%s)\n", wadFileName.c_str());
+    std::printf("Maps in this file (%s)\n", shownText(stdout, wadFileName.c_str()));
     int highest = highestMapNumber(mapNumberIndex);
     int blocks = highest > 0 ? (highest - 1) / mapsPerBlock + 1 : 1;
     for (int block = 0; block < blocks; ++block) {

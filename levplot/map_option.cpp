@@ -3,6 +3,7 @@
 #include "map_lumps.h"
 #include "map_view.h"
 #include "screen.h"
+#include "shown_text.h"
 #include "viewer_state.h"
 
 #include <cstdio>
@@ -88,7 +89,7 @@ int runMapCommand(int argc, char** argv) {
     }
     const char* path = argv[3];
     if (!openWadFile(wadFile, path)) {
-        std::fprintf(stderr, "Can't open %s, exiting\n", path);
+        std::fprintf(stderr, "Can't open %s, exiting\n", shownText(stderr, path));
         return 1;
     }
     wadFileName = path;
@@ -99,7 +100,9 @@ int runMapCommand(int argc, char** argv) {
                  findMapNamed(wadFile, name.c_str(), NameMatch::exact, map) &&
                  headForName(map, head);
     if (!found) {
-        std::fprintf(stderr, "No map %s in %s\n", name.c_str(), path);
+        // Each shownText result lasts until its next call: the name's is kept apart.
+        std::string shownName = shownText(stderr, name.c_str());
+        std::fprintf(stderr, "No map %s in %s\n", shownName.c_str(), shownText(stderr, path));
         closeWadFile(wadFile);
         return 1;
     }

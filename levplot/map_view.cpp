@@ -1,6 +1,7 @@
 #include "map_view.h"
 
 #include "map_drawing.h"
+#include "shown_text.h"
 #include "viewer_state.h"
 
 #include <cstdio>
@@ -19,14 +20,14 @@ void printFoundLine(const DirEntry& entry) {
     }
     char name[lumpNameSize + 1] = {};
     std::memcpy(name, entry.name, lumpNameSize);
-    std::printf("Found %s,\tStart %ld,\tLength %ld\n", name, static_cast<long>(entry.filePos),
-                static_cast<long>(entry.size));
+    std::printf("Found %s,\tStart %ld,\tLength %ld\n", shownText(stdout, name),
+                static_cast<long>(entry.filePos), static_cast<long>(entry.size));
 }
 
 } // namespace
 
 void viewOwnMap(const MapLumps& map, const StatisticsHead& head) {
-    std::printf("Searching for LevelID: %s...Found!\n", map.marker);
+    std::printf("Searching for LevelID: %s...Found!\n", shownText(stdout, map.marker));
     forEachMapLump(wadFile, map, printFoundLine);
     drawOwnMap(map);
     showMapStatistics(map, head);

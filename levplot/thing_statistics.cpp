@@ -3,6 +3,7 @@
 #include "map_index.h"
 #include "map_things.h"
 #include "screen.h"
+#include "shown_text.h"
 #include "thing_types.h"
 #include "viewer_state.h"
 
@@ -89,7 +90,8 @@ void printHead(const StatisticsHead& head, int32_t thingCount) {
         std::printf("Stats for Map: %d. Number of Things: %d\n", head.number, things);
         break;
     case StatisticsForm::mapName:
-        std::printf("Stats for Map: %s. Number of Things: %d\n", head.name, things);
+        std::printf("Stats for Map: %s. Number of Things: %d\n", shownText(stdout, head.name),
+                    things);
         break;
     }
 }

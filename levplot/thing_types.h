@@ -52,18 +52,9 @@ static_assert(lastMonsterRow == thingTypeCount - 1, "the monsters end the table"
 
 // Doom II's own types, printed after the table above for a map of a Doom II file.
 inline constexpr ThingTypeEntry doom2ThingTypeTable[] = {
-    {82, "Super Shotgun"},
-    {83, "Megasphere"},
-    {64, "Arch-Vile"},
-    {65, "Chaingunner"},
-    {66, "Revenant"},
-    {67, "Mancubus"},
-    {68, "Arachnotron"},
-    {69, "Hell Knight"},
-    {71, "Pain Elemental"},
-    {84, "Wolfenstein SS"},
-    {72, "Commander Keen"},
-    {88, "Boss Brain"},
+    {82, "Super Shotgun"},  {83, "Megasphere"},     {64, "Arch-Vile"},      {65, "Chaingunner"},
+    {66, "Revenant"},       {67, "Mancubus"},       {68, "Arachnotron"},    {69, "Hell Knight"},
+    {71, "Pain Elemental"}, {84, "Wolfenstein SS"}, {72, "Commander Keen"}, {88, "Boss Brain"},
 };
 
 inline constexpr int doom2ThingTypeCount =

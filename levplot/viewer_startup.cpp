@@ -27,8 +27,7 @@ WadMenu loadWadMenu(FILE* stream) {
     if (buildMapIndex(wadFile, mapIndex) != 0) {
         return WadMenu::episodes;
     }
-    return buildMapNumberIndex(wadFile, mapNumberIndex) != 0 ? WadMenu::mapNumbers
-                                                             : WadMenu::none;
+    return buildMapNumberIndex(wadFile, mapNumberIndex) != 0 ? WadMenu::mapNumbers : WadMenu::none;
 }
 
 bool loadWadMaps(FILE* stream) {

@@ -45,9 +45,9 @@ const char* const rowNames[30] = {
 };
 
 const char* const doom2RowNames[12] = {
-    "Super Shotgun", "Megasphere",  "Arch-Vile",      "Chaingunner",    "Revenant",
-    "Mancubus",      "Arachnotron", "Hell Knight",    "Pain Elemental", "Wolfenstein SS",
-    "Commander Keen", "Boss Brain",
+    "Super Shotgun",  "Megasphere",     "Arch-Vile",      "Chaingunner",
+    "Revenant",       "Mancubus",       "Arachnotron",    "Hell Knight",
+    "Pain Elemental", "Wolfenstein SS", "Commander Keen", "Boss Brain",
 };
 
 std::string statisticsRow(const std::string& name, const ThingCounts& counts) {

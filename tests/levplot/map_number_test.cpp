@@ -175,7 +175,8 @@ TEST(MapNumberMenu, LastBlockHoldsMap97To99Only) {
     LevplotRun run;
     runLevplot(run, squareMaps({"MAP99", "MAP98"}), {"t.wad"}, "0\n");
     std::string out = run.result.out;
-    std::string tail = "\n   97 -\t\t\n   98 X\t\t\n   99 X\t\t\n\nSelect Map to draw: (or 0 to Quit) ";
+    std::string tail =
+        "\n   97 -\t\t\n   98 X\t\t\n   99 X\t\t\n\nSelect Map to draw: (or 0 to Quit) ";
     ASSERT_GE(out.size(), tail.size());
     EXPECT_EQ(out.substr(out.size() - tail.size()), tail);
     EXPECT_EQ(out, expectedMapNumberMenu("t.wad", {98, 99}));
@@ -236,27 +237,26 @@ TEST(MapNumberMenu, Freedoom2) {
                                     "Found SECTORS,\tStart 1057672,\tLength 1742\n"
                                     "Found REJECT,\tStart 1059416,\tLength 562\n"
                                     "Found BLOCKMAP,\tStart 1059980,\tLength 3136\n");
-    EXPECT_EQ(statisticsIn(passes[1]),
-              expectedMapNumberStatistics(7, 75,
-                                          {{"Player1", {1, 1, 1}},
-                                           {"Player2", {1, 1, 1}},
-                                           {"Player3", {1, 1, 1}},
-                                           {"Player4", {1, 1, 1}},
-                                           {"Deathmatch Start", {8, 8, 8}},
-                                           {"Chaingun", {2, 2, 2}},
-                                           {"Rocket Launcher", {2, 2, 2}},
-                                           {"Plasma Gun", {2, 2, 2}},
-                                           {"Shells", {2, 2, 2}},
-                                           {"Ammo clip", {2, 2, 2}},
-                                           {"Energy cell", {2, 2, 2}},
-                                           {"Box of shells", {3, 3, 3}},
-                                           {"Box of Ammo", {3, 3, 3}},
-                                           {"Box of rockets", {8, 8, 8}},
-                                           {"Energy pack", {3, 3, 3}},
-                                           {"Super Shotgun", {2, 2, 2}},
-                                           {"Megasphere", {1, 1, 1}},
-                                           {"Mancubus", {5, 11, 16}},
-                                           {"Arachnotron", {4, 8, 11}}}));
+    EXPECT_EQ(statisticsIn(passes[1]), expectedMapNumberStatistics(7, 75,
+                                                                   {{"Player1", {1, 1, 1}},
+                                                                    {"Player2", {1, 1, 1}},
+                                                                    {"Player3", {1, 1, 1}},
+                                                                    {"Player4", {1, 1, 1}},
+                                                                    {"Deathmatch Start", {8, 8, 8}},
+                                                                    {"Chaingun", {2, 2, 2}},
+                                                                    {"Rocket Launcher", {2, 2, 2}},
+                                                                    {"Plasma Gun", {2, 2, 2}},
+                                                                    {"Shells", {2, 2, 2}},
+                                                                    {"Ammo clip", {2, 2, 2}},
+                                                                    {"Energy cell", {2, 2, 2}},
+                                                                    {"Box of shells", {3, 3, 3}},
+                                                                    {"Box of Ammo", {3, 3, 3}},
+                                                                    {"Box of rockets", {8, 8, 8}},
+                                                                    {"Energy pack", {3, 3, 3}},
+                                                                    {"Super Shotgun", {2, 2, 2}},
+                                                                    {"Megasphere", {1, 1, 1}},
+                                                                    {"Mancubus", {5, 11, 16}},
+                                                                    {"Arachnotron", {4, 8, 11}}}));
 }
 
 TEST(MapOption, OneMapByItsName) {
@@ -299,14 +299,19 @@ TEST(MapOption, OneMapByItsName) {
          "Found REJECT,\tStart 628,\tLength 0\n"
          "Found BLOCKMAP,\tStart 628,\tLength 0\n" +
              expectedNamedStatistics("E12M3", 15, doom2Counts),
-         "", 0},
+         "",
+         0},
         // Any name followed by TEXTMAP.
         {{"--map", "start", "t.wad"},
          "Searching for LevelID: START...Found!\n"
-         "Found TEXTMAP,\tStart 628,\tLength " + std::to_string(startText.size()) + "\n"
-         "Found ENDMAP,\tStart " + startEnd + ",\tLength 0\n" +
+         "Found TEXTMAP,\tStart 628,\tLength " +
+             std::to_string(startText.size()) +
+             "\n"
+             "Found ENDMAP,\tStart " +
+             startEnd + ",\tLength 0\n" +
              expectedNamedStatistics("START", 1, {{"Trooper", {1, 0, 0}}}),
-         "", 0},
+         "",
+         0},
         {{"--map", "MAP02", "t.wad"}, "", "No map MAP02 in t.wad\n", 1},
         {{"--map", "e1m1", "t.wad"}, "", "No map E1M1 in t.wad\n", 1},
         {{"--map", "THINGS", "t.wad"}, "", "No map THINGS in t.wad\n", 1},
@@ -383,12 +388,13 @@ TEST(MapOption, ExMyMapsOfFreedoom1) {
 }
 
 TEST(MapNumberMenu, HexenAndTextMapsCountTheirOwnThings) {
-    const std::string textmap = "namespace = \"doom\";\n"
-                                "vertex { x = 0.0; y = 0.0; }\n"
-                                "vertex { x = 64.5; y = 0.0; }\n"
-                                "linedef { v1 = 0; v2 = 1; blocking = true; }\n"
-                                "thing { x = 8; y = 8; type = 66; skill1 = true; skill5 = true; }\n"
-                                "thing { x = 9; y = 9; type = 65; skill3 = true; single = true; }\n";
+    const std::string textmap =
+        "namespace = \"doom\";\n"
+        "vertex { x = 0.0; y = 0.0; }\n"
+        "vertex { x = 64.5; y = 0.0; }\n"
+        "linedef { v1 = 0; v2 = 1; blocking = true; }\n"
+        "thing { x = 8; y = 8; type = 66; skill1 = true; skill5 = true; }\n"
+        "thing { x = 9; y = 9; type = 65; skill3 = true; single = true; }\n";
     // Hexen things of 20 bytes: tid, x, y, height, angle, type, flags, special and five arguments.
     Bytes hexenThings;
     for (uint16_t flags : {uint16_t{0x107}, uint16_t{0x102}}) {
@@ -416,18 +422,30 @@ TEST(MapNumberMenu, HexenAndTextMapsCountTheirOwnThings) {
     const std::string end = std::to_string(12 + textmap.size());
     EXPECT_EQ(afterMenu(passes[1]),
               "Searching for LevelID: MAP02...Found!\n"
-              "Found TEXTMAP,\tStart 12,\tLength " + std::to_string(textmap.size()) + "\n"
-              "Found ZNODES,\tStart " + end + ",\tLength 0\n"
-              "Found ENDMAP,\tStart " + end + ",\tLength 0\n" +
-                  expectedMapNumberStatistics(2, 2, {{"Revenant", {1, 0, 1}},
-                                                     {"Chaingunner", {0, 1, 0}}}));
+              "Found TEXTMAP,\tStart 12,\tLength " +
+                  std::to_string(textmap.size()) +
+                  "\n"
+                  "Found ZNODES,\tStart " +
+                  end +
+                  ",\tLength 0\n"
+                  "Found ENDMAP,\tStart " +
+                  end + ",\tLength 0\n" +
+                  expectedMapNumberStatistics(
+                      2, 2, {{"Revenant", {1, 0, 1}}, {"Chaingunner", {0, 1, 0}}}));
     const std::string behavior = std::to_string(12 + textmap.size() + 40);
     EXPECT_EQ(afterMenu(passes[2]),
               "Searching for LevelID: MAP03...Found!\n"
-              "Found THINGS,\tStart " + end + ",\tLength 40\n"
-              "Found LINEDEFS,\tStart " + behavior + ",\tLength 0\n"
-              "Found VERTEXES,\tStart " + behavior + ",\tLength 0\n"
-              "Found BEHAVIOR,\tStart " + behavior + ",\tLength 4\n" +
+              "Found THINGS,\tStart " +
+                  end +
+                  ",\tLength 40\n"
+                  "Found LINEDEFS,\tStart " +
+                  behavior +
+                  ",\tLength 0\n"
+                  "Found VERTEXES,\tStart " +
+                  behavior +
+                  ",\tLength 0\n"
+                  "Found BEHAVIOR,\tStart " +
+                  behavior + ",\tLength 4\n" +
                   expectedMapNumberStatistics(3, 2, {{"Arch-Vile", {1, 2, 1}}}));
     EXPECT_EQ(run.result.err, "");
     EXPECT_EQ(run.result.status, 0);

@@ -98,10 +98,9 @@ TEST(MapNumberMarker, ExactlyMapAndTwoDigitsFromOneTo99) {
         const char name[9];
         int number;
     } cases[] = {
-        {"MAP01", 1},   {"MAP07", 7},  {"MAP99", 99},  {"MAP33", 33},
-        {"MAP00", 0},   {"MAP1", 0},   {"MAP001", 0},  {"map01", 0},
-        {"MAP0A", 0},   {"MAPX1", 0},  {"MAP01X", 0},  {"MAQ01", 0},
-        {"E1M1", 0},    {"", 0},
+        {"MAP01", 1},  {"MAP07", 7},  {"MAP99", 99}, {"MAP33", 33}, {"MAP00", 0},
+        {"MAP1", 0},   {"MAP001", 0}, {"map01", 0},  {"MAP0A", 0},  {"MAPX1", 0},
+        {"MAP01X", 0}, {"MAQ01", 0},  {"E1M1", 0},   {"", 0},
     };
     for (const Case& c : cases) {
         DirEntry entry{};
