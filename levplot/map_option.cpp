@@ -55,12 +55,12 @@ bool headForName(const MapLumps& map, StatisticsHead& head) {
     bool oneDigit = false;
     DirEntry marker{};
     std::memcpy(marker.name, map.marker, lumpNameSize);
+    bool episodeMission = isEpisodeMission(map.marker, episode, mission, oneDigit);
     if (int number = mapNumberOfMarker(marker); number != 0) {
         head = {StatisticsForm::mapNumber, number, 0, nullptr};
-    } else if (isEpisodeMission(map.marker, episode, mission, oneDigit) && oneDigit) {
+    } else if (episodeMission && oneDigit) {
         head = {StatisticsForm::episodeLevel, episode, mission, nullptr};
-    } else if (isEpisodeMission(map.marker, episode, mission, oneDigit) ||
-               map.format == MapFormat::udmf) {
+    } else if (episodeMission || map.format == MapFormat::udmf) {
         head = {StatisticsForm::mapName, 0, 0, map.marker};
     } else {
         return false;
