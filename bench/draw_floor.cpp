@@ -4,6 +4,7 @@
 
 #include "font_render.h"
 #include "lump_locator.h"
+#include "record_reader.h"
 #include "screen.h"
 #include "viewer_state.h"
 #include "wad_file.h"
@@ -84,12 +85,13 @@ void plainStrokes(std::vector<uint8_t>& pixels, const std::vector<Stroke>& strok
 uint32_t drawFloor() {
     static const LabelCache labels = {labelStrokes("E"), labelStrokes("ES"), labelStrokes("C")};
     LumpLocation lump = levelLumps.linedefs;
-    int32_t records = lumpRecordCount(wadFile, lump, linedefRecordSize);
+    static RecordReader reader;
     LinedefRecord line{};
     VertexRecord a{}, b{};
     Box box;
-    seekLump(wadFile, lump);
-    for (int32_t i = 0; i < records && readLinedefRecord(wadFile, line); ++i) {
+    startRecords(reader, wadFile, lump, linedefRecordSize);
+    for (const uint8_t* record; (record = nextRecord(reader)) != nullptr;) {
+        line = decodeLinedefRecord(record);
         if (lineEnds(line, a, b)) {
             box = {
                 std::min({box.minX, int(a.x), int(b.x)}), std::min({box.minY, int(a.y), int(b.y)}),
@@ -100,8 +102,9 @@ uint32_t drawFloor() {
     auto px = [&](int x) { return (x - box.minX) * (width - 1) / spanX; };
     auto py = [&](int y) { return (box.maxY - y) * (height - 1) / spanY; };
     std::vector<uint8_t> pixels(width * height, 0);
-    seekLump(wadFile, lump);
-    for (int32_t i = 0; i < records && readLinedefRecord(wadFile, line); ++i) {
+    startRecords(reader, wadFile, lump, linedefRecordSize);
+    for (const uint8_t* record; (record = nextRecord(reader)) != nullptr;) {
+        line = decodeLinedefRecord(record);
         if (lineEnds(line, a, b)) {
             floorLine(pixels.data(), width, px(a.x), py(a.y), px(b.x), py(b.y),
                       static_cast<uint8_t>(line.flags & 15));
@@ -110,11 +113,9 @@ uint32_t drawFloor() {
             }
         }
     }
-    LumpLocation things = levelLumps.things;
-    int32_t thingCount = lumpRecordCount(wadFile, things, thingRecordSize);
-    ThingRecord thing{};
-    seekLump(wadFile, things);
-    for (int32_t i = 0; i < thingCount && readThingRecord(wadFile, thing); ++i) {
+    startRecords(reader, wadFile, levelLumps.things, thingRecordSize);
+    for (const uint8_t* record; (record = nextRecord(reader)) != nullptr;) {
+        ThingRecord thing = decodeThingRecord(record);
         int x = px(thing.x), y = py(thing.y);
         if ((thing.flags & 0x14) == 0x04 && x >= 0 && y >= 0 && x < width && y < height) {
             pixels[static_cast<size_t>(y * width + x)] = 4;

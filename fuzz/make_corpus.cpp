@@ -35,6 +35,27 @@ Bytes sampleVertexes() {
     return encodeVertexes({{-128, -128}, {128, -128}, {128, 128}, {-128, 128}});
 }
 
+// A text map with every kind of token the TEXTMAP reader passes over, and a Hexen map.
+Bytes otherFormats() {
+    std::vector<HexenThingRecord> things = {{1, 0, 0, 0, 90, 1, 0x107, 0},
+                                            {2, 64, 64, 0, 0, 3004, 0x604, 0}};
+    std::vector<HexenLinedefRecord> lines = {{0, 1, 0x01, 243}, {1, 2, 0x04, 244}, {2, 3, 0x81, 0}};
+    std::string text = "// a map\nnamespace = \"zdoom\";\n"
+                       "vertex { x = -128.5; y = 0x10; } vertex { x = 128; y = 1e2; }\n"
+                       "vertex { x = 0; y = -128; }\n/* block\n comment */\n"
+                       "linedef { v1 = 0; v2 = 1; blocking = true; special = 243; }\n"
+                       "linedef { v1 = 1; v2 = 2; twosided = true; dontdraw = false; }\n"
+                       "linedef { v1 = 2; v2 = 9; }\n"
+                       "sidedef { texturemiddle = \"A\\\"{};\"; sector = 0; }\n"
+                       "thing { x = 1.5; y = 2; type = 3001; skill4 = true; single = true; }\n"
+                       "thing { type = 9; skill1 = true; skill5 = true; }\n";
+    return WadWriter()
+        .textMap("E1M1", text)
+        .hexenMap("E1M2", encodeHexenThings(things), encodeHexenLinedefs(lines), sampleVertexes())
+        .textMap("E1M3", "thing { x = 1; y = 2;\nvertex { x = true; }")
+        .bytes();
+}
+
 Corpus wadInputs() {
     Bytes oneMap =
         WadWriter().map("E1M1", sampleThings(), sampleLinedefs(), sampleVertexes()).bytes();
@@ -54,6 +75,7 @@ Corpus wadInputs() {
     noReject.map("E2M3", sampleThings(), sampleLinedefs(), sampleVertexes());
     return {
         {"one-map.wad", oneMap},
+        {"other-formats.wad", otherFormats()},
         {"cut-short.wad", cut},
         {"no-reject-then-map.wad", noReject.bytes()},
         {"directory-first.wad", WadWriter()
@@ -62,6 +84,11 @@ Corpus wadInputs() {
                                     .bytes()},
         {"episode-four.wad", WadWriter().identification("IWAD").map("E4M1", {}, {}, {}).bytes()},
         {"odd-marker.wad", WadWriter().lump("EXMY").lump("THINGS", sampleThings()).bytes()},
+        {"map-numbers.wad", WadWriter()
+                                .map("MAP01", sampleThings(), sampleLinedefs(), sampleVertexes())
+                                .lump("GL_MAP01")
+                                .map("MAP33", sampleThings(), sampleLinedefs(), sampleVertexes())
+                                .bytes()},
         {"bad-offsets.wad", WadWriter()
                                 .lump("E1M1")
                                 .entry("THINGS", -10, 50)

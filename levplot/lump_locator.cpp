@@ -12,6 +12,7 @@ uint8_t* vertexBuffer = nullptr;
 int32_t vertexBufferSize = 0;
 
 char levelId[5];
+int32_t locatedMarkerIndex = -1;
 
 namespace {
 
@@ -63,6 +64,7 @@ void locateLevelLumps(int16_t episode, int16_t mission) {
 void locateMarkerLumps(const char* marker, LumpReport report) {
     bool printed = report == LumpReport::printed;
     size_t markerLength = std::min(std::strlen(marker), size_t{lumpNameSize});
+    locatedMarkerIndex = -1;
     bool directoryReached = seekDirectory(wadFile);
     if (printed) {
         std::printf("Searching for LevelID: %s...", marker);
@@ -80,6 +82,7 @@ void locateMarkerLumps(const char* marker, LumpReport report) {
         if (!markerFound) {
             if (std::memcmp(entry.name, marker, markerLength) == 0) {
                 markerFound = true;
+                locatedMarkerIndex = index;
                 if (printed) {
                     std::printf("Found!\n");
                 }
@@ -91,8 +94,11 @@ void locateMarkerLumps(const char* marker, LumpReport report) {
 }
 
 bool loadVertices(LumpReport report) {
+    return loadVertexLump(levelLumps.vertexes, report);
+}
+
+bool loadVertexLump(LumpLocation lump, LumpReport report) {
     bool printed = report == LumpReport::printed;
-    LumpLocation lump = levelLumps.vertexes;
     uint8_t* buffer = nullptr;
     if (lump.size >= 0 && lump.size <= vertexBufferLimit) {
         // Zeroed, so what a short read does not reach holds no stale bytes.

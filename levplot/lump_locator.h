@@ -21,6 +21,8 @@ struct LevelLumps {
 extern LevelLumps levelLumps;
 // "E%dM%d" of the map locateLevelLumps looked for last; the picture's title.
 extern char levelId[5];
+// Directory index of the marker the last search found; -1 when it found none.
+extern int32_t locatedMarkerIndex;
 
 // The largest VERTEXES lump that one buffer takes.
 inline constexpr int32_t vertexBufferLimit = 65535;
@@ -41,6 +43,8 @@ void locateMarkerLumps(const char* marker, LumpReport report);
 // Reads the VERTEXES lump into a new vertexBuffer; false, with no buffer, when it is too large
 // or cannot be allocated. A short read is reported and the unread part stays zero.
 bool loadVertices(LumpReport report = LumpReport::printed);
+// The same for any VERTEXES lump.
+bool loadVertexLump(LumpLocation lump, LumpReport report);
 void freeVertices();
 // Vertex number i of vertexBuffer; the caller keeps i below vertexBufferCount().
 VertexRecord bufferedVertex(uint32_t i);

@@ -6,12 +6,17 @@ namespace {
 
 constexpr const char* helpText =
     "usage: levplot <file.wad>\n"
+    "       levplot --map NAME <file.wad>\n"
     "       levplot [--png dir] [--svg dir] [--size WIDTHxHEIGHT] <file.wad>\n"
-    "Lists the maps E1M1 to E3M9 of a DOOM WAD file, draws the one chosen and counts\n"
-    "its things. The label font Modern.fon is looked for in the current folder, then\n"
+    "Lists the maps E1M1 to E3M9 of a DOOM WAD file, or MAP01 to MAP99 of a Doom II\n"
+    "file (one without ExMy maps), draws the one chosen and counts its things.\n"
+    "The label font Modern.fon is looked for in the current folder, then\n"
     "as " LEVPLOT_FONT_FROM_BIN " from the program's folder, then\n"
     "as " LEVPLOT_INSTALLED_FONT ".\n"
+    "With --map it draws and counts one map by its marker's name (E1M4, e4m1,\n"
+    "MAP07) and ends, without the menu.\n"
     "With --png or --svg it writes every map as a picture file into that folder.\n"
+    "--map goes with neither --png nor --svg.\n"
     "  levplot --help      this text\n"
     "  levplot --version   the version\n"
     "A WAD file named --help or --version is given as ./--help or ./--version.\n";

@@ -1,11 +1,16 @@
 #include "map_drawing.h"
 
 #include "lump_locator.h"
+#include "map_source.h"
+#include "map_things.h"
+#include "record_reader.h"
 #include "screen.h"
 #include "viewer_state.h"
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
+#include <cstdio>
 #include <string_view>
 
 namespace {
@@ -37,7 +42,9 @@ struct LineLabel {
     const char* text;
 };
 
-constexpr LineLabel lineLabels[] = {{11, "E"}, {51, "ES"}, {77, "C"}};
+constexpr LineLabel doomLabels[] = {{11, "E"}, {51, "ES"}, {77, "C"}};
+// The exit and secret exit of the Hexen format's specials.
+constexpr LineLabel exitLabels[] = {{243, "E"}, {244, "ES"}};
 constexpr std::string_view labelFont = "t'Modern'h8w6b";
 
 // Flags and special apart, so they are not read as one word: the C library copies a record as two
@@ -49,53 +56,92 @@ struct MapLine {
     int16_t special;
 };
 
+// A line of a text map whose ends are not whole units.
+struct RealMapLine {
+    TextVertex start;
+    uint16_t flags;
+    TextVertex end;
+    int16_t special;
+};
+
 // The vertex buffer as the line passes read it: its count taken once per pass.
 struct VertexTable {
     const uint8_t* bytes;
     uint32_t count;
 };
 
-// Reads the next linedef; false when no whole record is left. A line whose vertex numbers lie
-// outside the buffer comes back with usable = false.
-inline bool readMapLine(const VertexTable& vertices, MapLine& line, bool& usable) {
-    LinedefRecord record{};
-    if (!readLinedefRecord(wadFile, record)) {
-        return false;
+// Calls visit for every binary linedef whose two vertices lie in the buffer, in file order.
+template <MapLineDef (*decode)(const uint8_t*), int recordSize, typename Visit>
+void forEachBinaryLine(LumpLocation lump, Visit visit) {
+    RecordReader reader;
+    startRecords(reader, wadFile, lump, recordSize);
+    const VertexTable vertices = {vertexBuffer, vertexBufferCount()};
+    for (const uint8_t* record; (record = nextRecord(reader)) != nullptr;) {
+        MapLineDef line = decode(record);
+        if (line.startVertex < vertices.count && line.endVertex < vertices.count) {
+            visit(MapLine{
+                decodeVertexRecord(vertices.bytes + size_t{line.startVertex} * vertexRecordSize),
+                line.flags,
+                decodeVertexRecord(vertices.bytes + size_t{line.endVertex} * vertexRecordSize),
+                line.special});
+        }
     }
-    usable = record.startVertex < vertices.count && record.endVertex < vertices.count;
-    if (usable) {
-        line = {decodeVertexRecord(vertices.bytes + size_t{record.startVertex} * vertexRecordSize),
-                record.flags,
-                decodeVertexRecord(vertices.bytes + size_t{record.endVertex} * vertexRecordSize),
-                record.special};
-    }
-    return true;
 }
 
-// Calls visit for every usable linedef of the located map, in file order.
-template <typename Visit> void forEachMapLine(Visit visit) {
-    LumpLocation lump = levelLumps.linedefs;
-    int32_t records = lumpRecordCount(wadFile, lump, linedefRecordSize);
-    if (records == 0 || !seekLump(wadFile, lump)) {
-        return;
-    }
-    const VertexTable vertices = {vertexBuffer, vertexBufferCount()};
-    MapLine line{};
-    bool usable = false;
-    for (int32_t i = 0; i < records && readMapLine(vertices, line, usable); ++i) {
-        if (usable) {
-            visit(line);
+bool wholeUnits(const TextVertex& v) {
+    return v.x == static_cast<int16_t>(v.x) && v.y == static_cast<int16_t>(v.y);
+}
+
+VertexRecord asWholeUnits(const TextVertex& v) {
+    return {static_cast<int16_t>(v.x), static_cast<int16_t>(v.y)};
+}
+
+// A text map's lines: in whole units where both ends are, so they draw as a binary map's do.
+template <typename Visit> void forEachTextLine(Visit visit) {
+    const std::vector<TextVertex>& vertices = textMap.vertices;
+    for (const MapLineDef& line : textMap.lines) {
+        if (line.startVertex >= vertices.size() || line.endVertex >= vertices.size()) {
+            continue;
         }
+        const TextVertex& a = vertices[line.startVertex];
+        const TextVertex& b = vertices[line.endVertex];
+        if (wholeUnits(a) && wholeUnits(b)) {
+            visit(MapLine{asWholeUnits(a), line.flags, asWholeUnits(b), line.special});
+        } else {
+            visit(RealMapLine{a, line.flags, b, line.special});
+        }
+    }
+}
+
+// Calls visit for every usable line of the drawing's source, in file order.
+template <typename Visit> void forEachMapLine(Visit visit) {
+    if (!mapSource.ownLumps) {
+        forEachBinaryLine<decodeDoomLine, linedefRecordSize>(levelLumps.linedefs, visit);
+    } else if (mapSource.format == MapFormat::doom) {
+        forEachBinaryLine<decodeDoomLine, linedefRecordSize>(mapSource.linedefs, visit);
+    } else if (mapSource.format == MapFormat::hexen) {
+        forEachBinaryLine<decodeHexenLine, hexenLinedefRecordSize>(mapSource.linedefs, visit);
+    } else {
+        forEachTextLine(visit);
     }
 }
 
 const char* lineLabel(int16_t special) {
-    for (const LineLabel& label : lineLabels) {
-        if (label.special == special) {
-            return label.text;
+    auto find = [special](const auto& labels) -> const char* {
+        for (const LineLabel& label : labels) {
+            if (label.special == special) {
+                return label.text;
+            }
         }
-    }
-    return nullptr;
+        return nullptr;
+    };
+    return mapSource.exitLabelsOnly ? find(exitLabels) : find(doomLabels);
+}
+
+void drawLabel(const char* label) {
+    selectFont(labelFont);
+    setColour(brightWhite);
+    drawFontText(label);
 }
 
 void drawMapLine(const MapLine& line) {
@@ -108,9 +154,42 @@ void drawMapLine(const MapLine& line) {
     }
     // Exact, so the midpoint of odd sums keeps its half.
     moveToWorldMidpoint(line.start.x, line.start.y, line.end.x, line.end.y);
-    selectFont(labelFont);
-    setColour(brightWhite);
-    drawFontText(label);
+    drawLabel(label);
+}
+
+void drawMapLine(const RealMapLine& line) {
+    setColour(linedefColour(line.flags));
+    moveToWorld(line.start.x, line.start.y);
+    lineToWorld(line.end.x, line.end.y);
+    if (const char* label = lineLabel(line.special)) {
+        moveToWorld((line.start.x + line.end.x) / 2, (line.start.y + line.end.y) / 2);
+        drawLabel(label);
+    }
+}
+
+int16_t lowUnit(int16_t units) {
+    return units;
+}
+int16_t highUnit(int16_t units) {
+    return units;
+}
+// A real end widens the box to the whole units around it, so the window keeps whole edges.
+int16_t lowUnit(double units) {
+    return static_cast<int16_t>(std::floor(units));
+}
+int16_t highUnit(double units) {
+    return static_cast<int16_t>(std::ceil(units));
+}
+
+template <typename Thing> void plotThing(const Thing& thing, int16_t& colour) {
+    if (!thing.plotted) {
+        return;
+    }
+    if (int16_t wanted = thingColour(thing.type); wanted != colour) {
+        colour = wanted;
+        setColour(colour);
+    }
+    plotWorldPoint(thing.x, thing.y);
 }
 
 } // namespace
@@ -143,7 +222,7 @@ int16_t linedefColour(uint16_t flags) {
     return lineFlagColours[std::bit_width(colourBits) - 1].colour;
 }
 
-int16_t thingColour(int16_t type) {
+int16_t thingColour(int32_t type) {
     if (type >= 1 && type <= 4) {
         return brightWhite; // the players' starts
     }
@@ -158,11 +237,11 @@ int16_t thingColour(int16_t type) {
 
 MapBox mapBoundingBox() {
     MapBox box{32000, 32000, -32000, -32000};
-    forEachMapLine([&box](const MapLine& line) {
-        box.minX = std::min({box.minX, line.start.x, line.end.x});
-        box.minY = std::min({box.minY, line.start.y, line.end.y});
-        box.maxX = std::max({box.maxX, line.start.x, line.end.x});
-        box.maxY = std::max({box.maxY, line.start.y, line.end.y});
+    forEachMapLine([&box](const auto& line) {
+        box.minX = std::min({box.minX, lowUnit(line.start.x), lowUnit(line.end.x)});
+        box.minY = std::min({box.minY, lowUnit(line.start.y), lowUnit(line.end.y)});
+        box.maxX = std::max({box.maxX, highUnit(line.start.x), highUnit(line.end.x)});
+        box.maxY = std::max({box.maxY, highUnit(line.start.y), highUnit(line.end.y)});
     });
     return box;
 }
@@ -170,13 +249,27 @@ MapBox mapBoundingBox() {
 void drawMapPicture() {
     MapWindow window = mapWindow(mapPictureBox);
     setWorldWindow(worldYUp, window.left, window.top, window.right, window.bottom);
-    forEachMapLine(drawMapLine);
+    forEachMapLine([](const auto& line) { drawMapLine(line); });
     drawThingOverlay();
 }
 
 void drawMap() {
+    drawMapTitled(levelId);
+}
+
+bool drawOwnMap(const MapLumps& map, LumpReport report) {
+    if (loadOwnMap(map, report) != MapLoad::loaded) {
+        return false;
+    }
+    std::fflush(stdout);
+    drawMapTitled(map.marker);
+    freeOwnMap();
+    return true;
+}
+
+void drawMapTitled(const char* title) {
     mapPictureBox = mapBoundingBox();
-    setPictureTitle(levelId);
+    setPictureTitle(title);
     setVideoMode(bestGraphicsMode);
     setRedrawStep(drawMapPicture);
     drawMapPicture();
@@ -189,21 +282,14 @@ void drawMap() {
 }
 
 void drawThingOverlay() {
-    LumpLocation lump = levelLumps.things;
-    int32_t records = lumpRecordCount(wadFile, lump, thingRecordSize);
-    if (records == 0 || !seekLump(wadFile, lump)) {
+    int16_t colour = -1; // the colour set last; things of one kind often follow each other
+    if (!mapSource.ownLumps || mapSource.format != MapFormat::udmf) {
+        LumpLocation lump = mapSource.ownLumps ? mapSource.things : levelLumps.things;
+        forEachThingRecord(wadFile, lump, mapSource.format,
+                           [&colour](const MapThing& thing) { plotThing(thing, colour); });
         return;
     }
-    ThingRecord thing{};
-    int16_t colour = -1; // the colour set last; things of one kind often follow each other
-    for (int32_t i = 0; i < records && readThingRecord(wadFile, thing); ++i) {
-        if ((thing.flags & (thingOnSkill4 | thingMultiplayerOnly)) != thingOnSkill4) {
-            continue;
-        }
-        if (int16_t wanted = thingColour(thing.type); wanted != colour) {
-            colour = wanted;
-            setColour(colour);
-        }
-        plotWorldPoint(thing.x, thing.y);
+    for (const RealMapThing& thing : textMap.things) {
+        plotThing(thing, colour);
     }
 }

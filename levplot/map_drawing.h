@@ -1,6 +1,9 @@
 #pragma once
 // The chosen map as a line drawing on the graphics screen, with its things.
 
+#include "lump_locator.h"
+#include "map_lumps.h"
+
 #include <cstdint>
 
 struct MapBox {
@@ -21,7 +24,7 @@ MapWindow mapWindow(const MapBox& box);
 // Colour of a line by the highest of flag bits 0 to 7; magenta when none is set.
 int16_t linedefColour(uint16_t flags);
 // Colour of a thing's pixel by its type.
-int16_t thingColour(int16_t type);
+int16_t thingColour(int32_t type);
 
 // The box of the located map that drawMapPicture stretches onto the screen; drawMap sets it
 // by its bounding pass.
@@ -33,5 +36,11 @@ void drawMapPicture();
 // The bounding pass, graphics, drawMapPicture; then waits for a key and restores the start-up
 // video mode.
 void drawMap();
+// drawMap with the picture's title given.
+void drawMapTitled(const char* title);
+// One map from its own lumps in its own format, drawn and waited on as drawMap does, titled by
+// its marker; false, with nothing drawn, when its vertexes or TEXTMAP cannot be read (see
+// loadOwnMap). What the search of the menu printed is not repeated.
+bool drawOwnMap(const MapLumps& map, LumpReport report = LumpReport::printed);
 // One pixel per thing present at skill 4 in a single-player game.
 void drawThingOverlay();

@@ -4,6 +4,7 @@
 #include "lump_locator.h"
 #include "map_drawing.h"
 #include "map_markers.h"
+#include "map_source.h"
 #include "png_picture.h"
 #include "replacement_file.h"
 #include "screen.h"
@@ -92,8 +93,7 @@ void drawPicture(FILE* svg) {
 
 void reportWritten(const std::string& fileName) {
     std::printf("%s %dx%d %ld lines %ld things\n", fileName.c_str(), options.width, options.height,
-                static_cast<long>(lumpRecordCount(wadFile, levelLumps.linedefs, linedefRecordSize)),
-                static_cast<long>(lumpRecordCount(wadFile, levelLumps.things, thingRecordSize)));
+                static_cast<long>(sourceLineCount()), static_cast<long>(sourceThingCount()));
     std::fflush(stdout);
 }
 
@@ -150,16 +150,20 @@ bool exportMap(const MapName& map) {
 int exportMaps(const MapName* maps, int count) {
     int status = 0;
     for (int i = 0; i < count; ++i) {
-        // Each map's lumps come from its own search alone.
-        levelLumps = LevelLumps{};
-        locateMarkerLumps(maps[i].text, LumpReport::quiet);
-        if (!loadVertices(LumpReport::quiet)) {
-            std::fprintf(stderr, "Can't read the vertexes of %s\n", maps[i].text);
+        // Each map from its own lumps alone, in its own format.
+        MapLumps map;
+        MapLoad load = findMapNamed(wadFile, maps[i].text, NameMatch::exact, map)
+                           ? loadOwnMap(map, LumpReport::quiet)
+                           : MapLoad::noVertexes;
+        if (load != MapLoad::loaded) {
+            if (load == MapLoad::noVertexes) {
+                std::fprintf(stderr, "Can't read the vertexes of %s\n", maps[i].text);
+            }
             status = 1;
             continue;
         }
         bool written = exportMap(maps[i]);
-        freeVertices();
+        freeOwnMap();
         if (!written) {
             return 1;
         }

@@ -24,8 +24,7 @@ int markerLength(const DirEntry& entry) {
     if (n[0] == 'E' && isDigit(n[1]) && n[2] == 'M' && isDigit(n[3]) && paddedAfter(entry, 4)) {
         return 4;
     }
-    if (std::memcmp(n, "MAP", 3) == 0 && isDigit(n[3]) && isDigit(n[4]) &&
-        !(n[3] == '0' && n[4] == '0') && paddedAfter(entry, 5)) {
+    if (mapNumberOfMarker(entry) != 0 && paddedAfter(entry, 5)) {
         return 5;
     }
     return 0;

@@ -3,6 +3,7 @@
 #include "lump_locator.h"
 #include "map_drawing.h"
 #include "map_index.h"
+#include "map_lumps.h"
 #include "menu_input.h"
 #include "screen.h"
 #include "shown_text.h"
@@ -28,6 +29,16 @@ void printMapGrid() {
     std::fflush(stdout);
 }
 
+// The chosen map's own lumps, where they are in the Hexen or the text format: such a map is
+// drawn and counted from them, where a Doom-format map keeps the located lumps.
+MapLumps chosenMap;
+bool chosenInOwnFormat = false;
+
+bool inOwnFormat(MapLumps& map) {
+    return locatedMarkerIndex >= 0 && findMapAt(wadFile, locatedMarkerIndex, map) &&
+           map.format != MapFormat::doom;
+}
+
 } // namespace
 
 bool viewMap(int64_t episode, int64_t mission) {
@@ -43,7 +54,10 @@ bool viewMap(int64_t episode, int64_t mission) {
         return false;
     }
     locateLevelLumps(static_cast<int16_t>(episode), static_cast<int16_t>(mission));
-    if (loadVertices()) {
+    chosenInOwnFormat = inOwnFormat(chosenMap);
+    if (chosenInOwnFormat) {
+        drawOwnMap(chosenMap);
+    } else if (loadVertices()) {
         std::fflush(stdout);
         drawMap();
         freeVertices();
@@ -52,8 +66,15 @@ bool viewMap(int64_t episode, int64_t mission) {
 }
 
 void showMapChoice(int64_t episode, int64_t mission) {
-    if (viewMap(episode, mission)) {
-        showThingStatistics(static_cast<int16_t>(episode), static_cast<int16_t>(mission));
+    if (!viewMap(episode, mission)) {
+        return;
+    }
+    auto e = static_cast<int16_t>(episode);
+    auto m = static_cast<int16_t>(mission);
+    if (chosenInOwnFormat) {
+        showMapThingStatistics(e, m, chosenMap);
+    } else {
+        showThingStatistics(e, m);
     }
 }
 

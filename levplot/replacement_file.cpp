@@ -1,11 +1,73 @@
 #include "replacement_file.h"
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
 
 namespace {
+
+// The signals that end a run and whose end must not leave a scratch file behind.
+constexpr int endingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// Files whose scratch names the signal handler removes; an export has two open at most.
+constexpr int scratchSlots = 4;
+ReplacementFile* volatile namedScratch[scratchSlots];
+bool cleanupInstalled = false;
+
+// Removes every scratch file, then ends the run by the signal as it would have ended.
+void removeScratchAndEnd(int signal) {
+    for (ReplacementFile* file : namedScratch) {
+        if (file != nullptr && file->scratchName[0] != '\0') {
+            unlinkat(file->folder, file->scratchName, 0);
+        }
+    }
+    std::signal(signal, SIG_DFL);
+    std::raise(signal); // delivered as the handler returns, with the default action
+}
+
+void installCleanup() {
+    cleanupInstalled = true;
+    for (int signal : endingSignals) {
+        struct sigaction old {};
+        // A signal the run was told to ignore stays ignored.
+        if (sigaction(signal, nullptr, &old) == 0 && old.sa_handler != SIG_IGN) {
+            struct sigaction action {};
+            action.sa_handler = removeScratchAndEnd;
+            sigemptyset(&action.sa_mask);
+            for (int other : endingSignals) {
+                sigaddset(&action.sa_mask, other);
+            }
+            sigaction(signal, &action, nullptr);
+        }
+    }
+}
+
+// Holds the ending signals back while a scratch name is made, used or given up, so the handler
+// never sees half a name.
+struct SignalsHeld {
+    sigset_t before{};
+    SignalsHeld() {
+        sigset_t held;
+        sigemptyset(&held);
+        for (int signal : endingSignals) {
+            sigaddset(&held, signal);
+        }
+        sigprocmask(SIG_BLOCK, &held, &before);
+    }
+    ~SignalsHeld() { sigprocmask(SIG_SETMASK, &before, nullptr); }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+};
+
+void trackScratch(ReplacementFile& file, bool named) {
+    for (ReplacementFile* volatile& slot : namedScratch) {
+        if (named ? slot == nullptr : slot == &file) {
+            slot = named ? &file : nullptr;
+            return;
+        }
+    }
+}
 
 constexpr mode_t newFileMode = 0666; // less the umask, as for any file a program creates
 
@@ -25,6 +87,7 @@ void nameScratch(ReplacementFile& file, int attempt) {
 
 // The scratch file, created exclusively under a hidden name.
 int openScratch(ReplacementFile& file) {
+    SignalsHeld held;
     for (int attempt = 0; attempt < scratchAttempts; ++attempt) {
         nameScratch(file, attempt);
         int fd = openat(file.folder, file.scratchName, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
@@ -33,6 +96,7 @@ int openScratch(ReplacementFile& file) {
             if (fd < 0) {
                 file.scratchName[0] = '\0';
             }
+            trackScratch(file, fd >= 0);
             return fd;
         }
     }
@@ -43,9 +107,11 @@ int openScratch(ReplacementFile& file) {
 // Gives the unnamed file a name in the folder: a link to its descriptor as the process sees it.
 bool linkUnnamed(ReplacementFile& file, int fd) {
     std::string self = "/proc/self/fd/" + std::to_string(fd);
+    SignalsHeld held;
     for (int attempt = 0; attempt < scratchAttempts; ++attempt) {
         nameScratch(file, attempt);
         if (linkat(AT_FDCWD, self.c_str(), file.folder, file.scratchName, AT_SYMLINK_FOLLOW) == 0) {
+            trackScratch(file, true);
             return true;
         }
         if (errno != EEXIST) {
@@ -63,6 +129,9 @@ bool startReplacement(ReplacementFile& file, int folder, const char* name) {
     file.name = name;
     file.error = 0;
     file.scratchName[0] = '\0';
+    if (!cleanupInstalled) {
+        installCleanup();
+    }
     int fd = openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, newFileMode);
     if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
         fd = openScratch(file);
@@ -87,10 +156,14 @@ bool finishReplacement(ReplacementFile& file) {
     if (file.scratchName[0] == '\0' && !linkUnnamed(file, fd)) {
         return fail(file);
     }
-    if (renameat(file.folder, file.scratchName, file.folder, file.name) != 0) {
-        return fail(file);
+    {
+        SignalsHeld held;
+        if (renameat(file.folder, file.scratchName, file.folder, file.name) != 0) {
+            return fail(file);
+        }
+        file.scratchName[0] = '\0';
+        trackScratch(file, false);
     }
-    file.scratchName[0] = '\0';
     FILE* stream = file.stream;
     file.stream = nullptr;
     if (std::fclose(stream) != 0) {
@@ -105,8 +178,10 @@ void discardReplacement(ReplacementFile& file) {
         std::fclose(file.stream);
         file.stream = nullptr;
     }
+    SignalsHeld held;
     if (file.scratchName[0] != '\0') {
         unlinkat(file.folder, file.scratchName, 0);
         file.scratchName[0] = '\0';
     }
+    trackScratch(file, false);
 }

@@ -13,7 +13,8 @@ struct ReplacementFile {
 };
 
 // Opens an unnamed file in the folder (a hidden scratch file where the file system offers none).
-// False, with error set, when the folder takes no file.
+// False, with error set, when the folder takes no file. From the first call on, SIGINT, SIGTERM
+// and SIGHUP remove any scratch file left and then end the run as the signal would.
 bool startReplacement(ReplacementFile& file, int folder, const char* name);
 // Writes out and syncs the file, then gives it the name, replacing what was there. False, with
 // error set and nothing left of the new file, when any write failed.

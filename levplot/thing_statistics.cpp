@@ -1,7 +1,9 @@
 #include "thing_statistics.h"
 
 #include "map_index.h"
+#include "map_things.h"
 #include "screen.h"
+#include "shown_text.h"
 #include "thing_types.h"
 #include "viewer_state.h"
 
@@ -10,13 +12,16 @@
 namespace {
 
 // Columns "1,2", "3" and "4": the flag bits of the skill classes.
-constexpr uint16_t skillBits[3] = {thingOnSkills1And2, thingOnSkill3, thingOnSkill4};
+constexpr uint8_t skillBits[3] = {skillClass12, skillClass3, skillClass4};
+
+// The 30 rows, then Doom II's.
+constexpr int countedTypeCount = thingTypeCount + doom2ThingTypeCount;
 
 struct ThingCounts {
-    int32_t counts[thingTypeCount][3];
+    int32_t counts[countedTypeCount][3];
 };
 
-// Every counted type lies in 0..typeRowLimit - 1 (the table's types are unique).
+// Every counted type lies in 0..typeRowLimit - 1 (the tables' types are unique).
 constexpr int typeRowLimit = 4096;
 
 // Row + 1 of each counted type, 0 for a type that is not counted: one lookup per thing.
@@ -29,48 +34,81 @@ constexpr TypeRows makeTypeRows() {
     for (int row = 0; row < thingTypeCount; ++row) {
         rows.rowPlusOne[thingTypeTable[row].type] = static_cast<uint8_t>(row + 1);
     }
+    for (int row = 0; row < doom2ThingTypeCount; ++row) {
+        rows.rowPlusOne[doom2ThingTypeTable[row].type] =
+            static_cast<uint8_t>(thingTypeCount + row + 1);
+    }
     return rows;
 }
 
 constexpr TypeRows typeRows = makeTypeRows();
 
-inline void countThing(ThingCounts& table, const ThingRecord& thing) {
+template <typename Thing> inline void countThing(ThingCounts& table, const Thing& thing) {
     if (thing.type < 0 || thing.type >= typeRowLimit || typeRows.rowPlusOne[thing.type] == 0) {
         return;
     }
     int32_t* counts = table.counts[typeRows.rowPlusOne[thing.type] - 1];
     for (int column = 0; column < 3; ++column) {
-        counts[column] += (thing.flags & skillBits[column]) != 0 ? 1 : 0;
+        counts[column] += (thing.skillClasses & skillBits[column]) != 0 ? 1 : 0;
     }
 }
 
-// Returns the number of records read.
-int32_t countThings(ThingCounts& table, LumpLocation lump) {
-    int32_t records = lumpRecordCount(wadFile, lump, thingRecordSize);
-    if (records == 0 || !seekLump(wadFile, lump)) {
-        return 0;
+void printRow(const ThingTypeEntry& entry, const int32_t (&counts)[3]) {
+    std::printf("%-20s", entry.name);
+    for (int32_t count : counts) {
+        std::printf("\t%d", static_cast<int>(count));
     }
-    ThingRecord thing{};
-    int32_t read = 0;
-    for (; read < records && readThingRecord(wadFile, thing); ++read) {
-        countThing(table, thing);
-    }
-    return read;
+    std::printf("\n");
 }
 
-void printTable(const ThingCounts& table) {
+void printTable(const ThingCounts& table, bool doom2Rows) {
     std::printf("                    \t1,2\t3\t4\n");
     for (int row = 0; row < thingTypeCount; ++row) {
-        std::printf("%-20s", thingTypeTable[row].name);
-        for (int column = 0; column < 3; ++column) {
-            std::printf("\t%d", static_cast<int>(table.counts[row][column]));
-        }
-        std::printf("\n");
+        printRow(thingTypeTable[row], table.counts[row]);
         if (row == lastStartRow || row == lastWeaponRow || row == lastPickupRow ||
             row == lastMonsterRow) {
             std::printf("\n");
         }
     }
+    if (!doom2Rows) {
+        return;
+    }
+    for (int row = 0; row < doom2ThingTypeCount; ++row) {
+        printRow(doom2ThingTypeTable[row], table.counts[thingTypeCount + row]);
+    }
+    std::printf("\n");
+}
+
+void printHead(const StatisticsHead& head, int32_t thingCount) {
+    int things = static_cast<int>(thingCount);
+    switch (head.form) {
+    case StatisticsForm::episodeLevel:
+        std::printf("Stats for Episode: %d, Level: %d. Number of Things: %d\n", head.number,
+                    head.mission, things);
+        break;
+    case StatisticsForm::mapNumber:
+        std::printf("Stats for Map: %d. Number of Things: %d\n", head.number, things);
+        break;
+    case StatisticsForm::mapName:
+        std::printf("Stats for Map: %s. Number of Things: %d\n", shownText(stdout, head.name),
+                    things);
+        break;
+    }
+}
+
+void showStatistics(const StatisticsHead& head, const ThingCounts& table, int32_t things) {
+    setTextRows(allTextRows);
+    setBackgroundColour(blue);
+    clearScreen(wholeScreen);
+    printHead(head, things);
+    printTable(table, head.form == StatisticsForm::mapNumber);
+    std::fflush(stdout);
+    readKey();
+    setTextRows(standardTextRows);
+}
+
+StatisticsHead episodeLevelHead(int16_t episode, int16_t mission) {
+    return {StatisticsForm::episodeLevel, episode, mission, nullptr};
 }
 
 } // namespace
@@ -80,15 +118,19 @@ void showThingStatistics(int16_t episode, int16_t mission) {
     ThingCounts table{};
     // The things counted, which a lump running past the file's end or past the most records a
     // lump can hold makes fewer than its directory entry claims.
-    int32_t thingCount = countThings(table, lump);
+    int32_t thingCount = forEachThingRecord(wadFile, lump, MapFormat::doom,
+                                            [&table](const MapThing& t) { countThing(table, t); });
+    showStatistics(episodeLevelHead(episode, mission), table, thingCount);
+}
 
-    setTextRows(allTextRows);
-    setBackgroundColour(blue);
-    clearScreen(wholeScreen);
-    std::printf("Stats for Episode: %d, Level: %d. Number of Things: %d\n", episode, mission,
-                static_cast<int>(thingCount));
-    printTable(table);
-    std::fflush(stdout);
-    readKey();
-    setTextRows(standardTextRows);
+void showMapThingStatistics(int16_t episode, int16_t mission, const MapLumps& map) {
+    showMapStatistics(map, episodeLevelHead(episode, mission));
+}
+
+void showMapStatistics(const MapLumps& map, const StatisticsHead& head) {
+    ThingCounts table{};
+    TextmapError error;
+    int32_t thingCount = forEachMapThing(
+        wadFile, map, [&table](const auto& t) { countThing(table, t); }, error);
+    showStatistics(head, table, thingCount);
 }

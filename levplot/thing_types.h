@@ -49,3 +49,13 @@ inline constexpr int lastWeaponRow = 10;
 inline constexpr int lastPickupRow = 19;
 inline constexpr int lastMonsterRow = 29;
 static_assert(lastMonsterRow == thingTypeCount - 1, "the monsters end the table");
+
+// Doom II's own types, printed after the table above for a map of a Doom II file.
+inline constexpr ThingTypeEntry doom2ThingTypeTable[] = {
+    {82, "Super Shotgun"},  {83, "Megasphere"},     {64, "Arch-Vile"},      {65, "Chaingunner"},
+    {66, "Revenant"},       {67, "Mancubus"},       {68, "Arachnotron"},    {69, "Hell Knight"},
+    {71, "Pain Elemental"}, {84, "Wolfenstein SS"}, {72, "Commander Keen"}, {88, "Boss Brain"},
+};
+
+inline constexpr int doom2ThingTypeCount =
+    sizeof doom2ThingTypeTable / sizeof doom2ThingTypeTable[0];

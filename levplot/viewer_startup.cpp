@@ -6,18 +6,32 @@
 #include "map_export.h"
 #include "map_index.h"
 #include "map_menu.h"
+#include "map_number_index.h"
+#include "map_number_menu.h"
+#include "map_option.h"
+#include "map_source.h"
 #include "screen.h"
 #include "shown_text.h"
 #include "viewer_state.h"
 
-bool loadWadMaps(FILE* stream) {
+WadMenu loadWadMenu(FILE* stream) {
     attachWadStream(wadFile, stream);
     for (auto& row : mapIndex.present) {
         for (int16_t& flag : row) {
             flag = 0;
         }
     }
-    return readWadHeader(wadFile) && buildMapIndex(wadFile, mapIndex) != 0;
+    if (!readWadHeader(wadFile)) {
+        return WadMenu::none;
+    }
+    if (buildMapIndex(wadFile, mapIndex) != 0) {
+        return WadMenu::episodes;
+    }
+    return buildMapNumberIndex(wadFile, mapNumberIndex) != 0 ? WadMenu::mapNumbers : WadMenu::none;
+}
+
+bool loadWadMaps(FILE* stream) {
+    return loadWadMenu(stream) == WadMenu::episodes;
 }
 
 void resetViewerState() {
@@ -25,8 +39,9 @@ void resetViewerState() {
     wadFile = WadFile{};
     wadFileName.clear();
     mapIndex = MapIndex{};
+    mapNumberIndex = MapNumberIndex{};
     levelLumps = LevelLumps{};
-    freeVertices();
+    freeOwnMap();
 }
 
 int runLevplot(int argc, char** argv) {
@@ -36,6 +51,9 @@ int runLevplot(int argc, char** argv) {
     }
     if (isExportCommand(argc, argv)) {
         return runMapExport(argc, argv);
+    }
+    if (isMapCommand(argc, argv)) {
+        return runMapCommand(argc, argv);
     }
     if (argc != 2) {
         std::fprintf(stderr, "usage: LEVPLOT <file.wad>\n");
@@ -47,10 +65,12 @@ int runLevplot(int argc, char** argv) {
     }
     FILE* stream = wadFile.stream;
     wadFileName = argv[1];
-    bool indexed = loadWadMaps(stream);
-    if (indexed) {
+    WadMenu menu = loadWadMenu(stream);
+    if (menu == WadMenu::episodes) {
         runMapMenu();
+    } else if (menu == WadMenu::mapNumbers) {
+        runMapNumberMenu();
     }
     closeWadFile(wadFile);
-    return indexed ? 0 : 1;
+    return menu != WadMenu::none ? 0 : 1;
 }

@@ -12,5 +12,9 @@ int runLevplot(int argc, char** argv);
 // resetViewerState this runs the viewer's whole WAD path in-process, on a memory stream too;
 // with standard input at its end every key wait returns at once.
 bool loadWadMaps(FILE* stream);
+// Which menu a WAD file gets: the grid of its ExMy maps, else that of its MAP01 to MAP99.
+enum class WadMenu { episodes, mapNumbers, none };
+// loadWadMaps, telling the two menus apart; a file with an ExMy marker is always an episodes one.
+WadMenu loadWadMenu(FILE* stream);
 // Everything back to its start-up value, the file closed and the vertex buffer released.
 void resetViewerState();

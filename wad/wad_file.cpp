@@ -85,6 +85,10 @@ bool isMapNumberMarker(const DirEntry& entry) {
            !(n[3] == '0' && n[4] == '0') && n[5] == '\0';
 }
 
+int mapNumberOfMarker(const DirEntry& entry) {
+    return isMapNumberMarker(entry) ? (entry.name[3] - '0') * 10 + (entry.name[4] - '0') : 0;
+}
+
 bool lumpNameStartsWith(const DirEntry& entry, const char* name) {
     size_t length = std::min(std::strlen(name), static_cast<size_t>(lumpNameSize));
     return std::memcmp(entry.name, name, length) == 0;

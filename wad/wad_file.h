@@ -34,6 +34,10 @@ bool isMapMarker(const DirEntry& entry);
 // Doom II's numbering: exactly "MAP" and two digits 01 to 99, ended by a NUL at character 5
 // (what follows the NUL is padding and not examined).
 bool isMapNumberMarker(const DirEntry& entry);
+// Its map number, 1 to 99; 0 for an entry that is no map number marker.
+int mapNumberOfMarker(const DirEntry& entry);
+// The most map numbers a file can hold: MAP01 to MAP99.
+inline constexpr int mapNumberLimit = 99;
 // True when the entry's name begins with the given name (compared over its length, at most 8).
 bool lumpNameStartsWith(const DirEntry& entry, const char* name);
 
@@ -47,8 +51,8 @@ inline constexpr int32_t maxLumpRecords = 32767;
 int32_t lumpRecordCount(const WadFile& wad, LumpLocation lump, int recordSize);
 // Positions the stream at the lump's data; false for a position that cannot be reached.
 bool seekLump(WadFile& wad, LumpLocation lump);
-// Reads exactly n bytes; false on a short read. Inline with the record reads below, which the
-// map passes call once per record.
+// Reads exactly n bytes; false on a short read. Inline with the entry read below, which the
+// directory walks call once per entry.
 inline bool readBytes(WadFile& wad, uint8_t* bytes, size_t n) {
     return std::fread(bytes, 1, n, wad.stream) == n;
 }
@@ -61,23 +65,5 @@ inline bool readDirEntry(WadFile& wad, DirEntry& entry) {
         return false;
     }
     entry = decodeDirEntry(bytes);
-    return true;
-}
-
-inline bool readThingRecord(WadFile& wad, ThingRecord& thing) {
-    uint8_t bytes[thingRecordSize];
-    if (!readBytes(wad, bytes, sizeof bytes)) {
-        return false;
-    }
-    thing = decodeThingRecord(bytes);
-    return true;
-}
-
-inline bool readLinedefRecord(WadFile& wad, LinedefRecord& line) {
-    uint8_t bytes[linedefRecordSize];
-    if (!readBytes(wad, bytes, sizeof bytes)) {
-        return false;
-    }
-    line = decodeLinedefRecord(bytes);
     return true;
 }

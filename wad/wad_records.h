@@ -12,6 +12,8 @@ inline constexpr int dirEntrySize = 16;
 inline constexpr int thingRecordSize = 10;
 inline constexpr int linedefRecordSize = 14;
 inline constexpr int vertexRecordSize = 4;
+inline constexpr int hexenThingRecordSize = 20;
+inline constexpr int hexenLinedefRecordSize = 16;
 inline constexpr int lumpNameSize = 8;
 
 // 12 bytes at offset 0.
@@ -71,6 +73,32 @@ inline constexpr uint16_t lineSecret = 0x20;         // one-sided on the automap
 inline constexpr uint16_t lineBlocksSound = 0x40;    // sound crosses no more than one such line
 inline constexpr uint16_t lineNotOnAutomap = 0x80;   // never drawn on the automap
 
+// 20 bytes, the records of a THINGS lump in a map of the Hexen format (one with BEHAVIOR).
+struct HexenThingRecord {
+    int16_t tid;     // +0: the number scripts know the thing by; unused here
+    int16_t x;       // +2: map x
+    int16_t y;       // +4: map y
+    int16_t height;  // +6: above the floor; unused here
+    int16_t angle;   // +8: facing; unused here
+    int16_t type;    // +10: thing type number
+    uint16_t flags;  // +12: the skill bits of ThingRecord and the game modes below
+    uint8_t special; // +14: action run when the thing dies; unused here
+    // +15 to +19: five argument bytes of the special; unused here
+};
+
+// Bit of HexenThingRecord::flags: present in a single-player game.
+inline constexpr uint16_t hexenThingInSinglePlayer = 0x100;
+
+// 16 bytes, the records of a LINEDEFS lump in a map of the Hexen format.
+struct HexenLinedefRecord {
+    uint16_t startVertex; // +0: index into VERTEXES
+    uint16_t endVertex;   // +2: index into VERTEXES
+    uint16_t flags;       // +4: bits 0 to 7 as in LinedefRecord
+    uint8_t special;      // +6: line action number
+    // +7 to +11: five argument bytes of the special; unused here
+    // +12: right sidedef, +14: left sidedef (int16 each); unused here
+};
+
 // 4 bytes, the records of a VERTEXES lump.
 struct VertexRecord {
     int16_t x; // +0
@@ -97,6 +125,16 @@ inline LinedefRecord decodeLinedefRecord(const uint8_t* bytes) {
     return LinedefRecord{readU16(bytes),      readU16(bytes + 2),  readU16(bytes + 4),
                          readS16(bytes + 6),  readS16(bytes + 8),  readS16(bytes + 10),
                          readS16(bytes + 12)};
+}
+
+inline HexenThingRecord decodeHexenThingRecord(const uint8_t* bytes) {
+    return HexenThingRecord{readS16(bytes),      readS16(bytes + 2),  readS16(bytes + 4),
+                            readS16(bytes + 6),  readS16(bytes + 8),  readS16(bytes + 10),
+                            readU16(bytes + 12), bytes[14]};
+}
+
+inline HexenLinedefRecord decodeHexenLinedefRecord(const uint8_t* bytes) {
+    return HexenLinedefRecord{readU16(bytes), readU16(bytes + 2), readU16(bytes + 4), bytes[6]};
 }
 
 inline VertexRecord decodeVertexRecord(const uint8_t* bytes) {

@@ -7,6 +7,9 @@ namespace {
 
 const std::string menuHead = "Maps in this file (";
 const std::string prompt = "\nSelect Episode and Mission to draw map on: (or 0 to Quit) ";
+const std::string mapNumberPrompt = "\nSelect Map to draw: (or 0 to Quit) ";
+// The end of either menu's prompt.
+const std::string promptEnd = "(or 0 to Quit) ";
 
 const char* const rowNames[30] = {
     "Player1",
@@ -40,6 +43,40 @@ const char* const rowNames[30] = {
     "Cyber Demon",
     "Spider Boss",
 };
+
+const char* const doom2RowNames[12] = {
+    "Super Shotgun",  "Megasphere",     "Arch-Vile",      "Chaingunner",
+    "Revenant",       "Mancubus",       "Arachnotron",    "Hell Knight",
+    "Pain Elemental", "Wolfenstein SS", "Commander Keen", "Boss Brain",
+};
+
+std::string statisticsRow(const std::string& name, const ThingCounts& counts) {
+    auto found = counts.find(name);
+    std::array<int, 3> c = found == counts.end() ? std::array<int, 3>{0, 0, 0} : found->second;
+    std::string text = name + std::string(20 - name.size(), ' ');
+    for (int n : c) {
+        text += "\t" + std::to_string(n);
+    }
+    return text + "\n";
+}
+
+// The column heads and the 30 rows with their blank lines; Doom II's 12 and a blank line after.
+std::string statisticsTable(const ThingCounts& counts, bool doom2Rows) {
+    std::string text = "                    \t1,2\t3\t4\n";
+    for (int row = 0; row < 30; ++row) {
+        text += statisticsRow(rowNames[row], counts);
+        if (row == 4 || row == 10 || row == 19 || row == 29) {
+            text += "\n";
+        }
+    }
+    if (doom2Rows) {
+        for (const char* name : doom2RowNames) {
+            text += statisticsRow(name, counts);
+        }
+        text += "\n";
+    }
+    return text;
+}
 
 } // namespace
 
@@ -89,8 +126,8 @@ std::vector<std::string> menuPasses(const std::string& out) {
 }
 
 std::string afterMenu(const std::string& pass) {
-    size_t at = pass.find(prompt);
-    return at == std::string::npos ? "" : pass.substr(at + prompt.size());
+    size_t at = pass.find(promptEnd);
+    return at == std::string::npos ? "" : pass.substr(at + promptEnd.size());
 }
 
 std::string statisticsIn(const std::string& pass) {
@@ -108,23 +145,37 @@ std::string locatorIn(const std::string& pass) {
 }
 
 std::string expectedStatistics(int episode, int mission, long things, const ThingCounts& counts) {
-    std::string text =
-        "Stats for Episode: " + std::to_string(episode) + ", Level: " + std::to_string(mission) +
-        ". Number of Things: " + std::to_string(things) + "\n                    \t1,2\t3\t4\n";
-    for (int row = 0; row < 30; ++row) {
-        std::string name = rowNames[row];
-        auto found = counts.find(name);
-        std::array<int, 3> c = found == counts.end() ? std::array<int, 3>{0, 0, 0} : found->second;
-        text += name + std::string(20 - name.size(), ' ');
-        for (int n : c) {
-            text += "\t" + std::to_string(n);
-        }
-        text += "\n";
-        if (row == 4 || row == 10 || row == 19 || row == 29) {
+    return "Stats for Episode: " + std::to_string(episode) + ", Level: " + std::to_string(mission) +
+           ". Number of Things: " + std::to_string(things) + "\n" + statisticsTable(counts, false);
+}
+
+std::string expectedMapNumberStatistics(int number, long things, const ThingCounts& counts) {
+    return "Stats for Map: " + std::to_string(number) +
+           ". Number of Things: " + std::to_string(things) + "\n" + statisticsTable(counts, true);
+}
+
+std::string expectedNamedStatistics(const std::string& name, long things,
+                                    const ThingCounts& counts) {
+    return "Stats for Map: " + name + ". Number of Things: " + std::to_string(things) + "\n" +
+           statisticsTable(counts, false);
+}
+
+std::string expectedMapNumberMenu(const std::string& fileName, const std::vector<int>& maps) {
+    int highest = maps.empty() ? 1 : *std::max_element(maps.begin(), maps.end());
+    std::string text = menuHead + fileName + ")\n";
+    for (int block = 0; block <= (highest - 1) / 32; ++block) {
+        text += block > 0 ? "\n" : "";
+        for (int row = 1; row <= 8 && block * 32 + row <= 99; ++row) {
+            for (int column = 0; column < 4 && block * 32 + 8 * column + row <= 99; ++column) {
+                int n = block * 32 + 8 * column + row;
+                bool present = std::find(maps.begin(), maps.end(), n) != maps.end();
+                text += std::string("   ") + char('0' + n / 10) + char('0' + n % 10) + " " +
+                        (present ? "X" : "-") + "\t\t";
+            }
             text += "\n";
         }
     }
-    return text;
+    return text + mapNumberPrompt;
 }
 
 std::string firstLines(const std::string& text, int n) {

@@ -25,6 +25,9 @@ void runViewer(ViewerRun& run, const Bytes& wad, const std::string& input);
 // The menu's full text for a file name and the maps present ("E1M1", "E3M9", ...).
 std::string expectedMenu(const std::string& fileName, const std::vector<std::string>& maps);
 
+// The Doom II menu's full text for a file name and the map numbers present.
+std::string expectedMapNumberMenu(const std::string& fileName, const std::vector<int>& maps);
+
 // The output cut at every menu: part 0 is what came before the first menu (nothing, normally),
 // part i the menu i and whatever followed it up to the next menu.
 std::vector<std::string> menuPasses(const std::string& out);
@@ -42,3 +45,8 @@ std::string firstLines(const std::string& text, int n = 1);
 using ThingCounts = std::map<std::string, std::array<int, 3>>;
 // The statistics table as the viewer prints it.
 std::string expectedStatistics(int episode, int mission, long things, const ThingCounts& counts);
+// The table of a Doom II file's map: "Stats for Map: 7." and Doom II's rows after the 30.
+std::string expectedMapNumberStatistics(int number, long things, const ThingCounts& counts);
+// The table of a map chosen by a name of no other form: "Stats for Map: NAME." and the 30 rows.
+std::string expectedNamedStatistics(const std::string& name, long things,
+                                    const ThingCounts& counts);

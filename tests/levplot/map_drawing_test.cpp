@@ -1,9 +1,12 @@
 #include "in_process_viewer.h"
 
 #include "map_drawing.h"
+#include "map_forms.h"
+#include "map_menu.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -289,4 +292,23 @@ TEST_F(MapDrawing, ReadingStopsWhereTheFileEnds) {
     EXPECT_TRUE(coloursNear(639, 0).count(2));
     EXPECT_TRUE(coloursNear(639, 479).count(4));
     EXPECT_EQ(pixel(300, 279), 15);
+}
+
+// A Hexen or text map chosen in the menu is drawn from its own lumps in its own format: the very
+// picture of the same map in the Doom format, where read as Doom records it would be a tangle.
+TEST_F(MapDrawing, TheMenuDrawsHexenAndTextMapsInTheirFormat) {
+    WadWriter wad;
+    wad.textMap("E1M1", udmfFormText("doom", false));
+    wad.hexenMap("E1M2", hexenFormThings(), hexenFormLines(), encodeVertexes(formVertexes));
+    wad.map("E1M3", doomFormThings(), doomFormLines(), encodeVertexes(formVertexes));
+    InProcessWad file(wad.bytes());
+    ASSERT_TRUE(file.indexed());
+    file.paint(1, 3);
+    const std::vector<uint8_t> doomPicture = frameBuffer().pixels;
+    ASSERT_GT(std::count(doomPicture.begin(), doomPicture.end(), 15), 20) << "labels and player";
+    for (int mission : {1, 2}) {
+        frameBuffer().pixels.assign(frameBuffer().pixels.size(), 0);
+        captureStdout([mission] { showMapChoice(1, mission); });
+        EXPECT_TRUE(frameBuffer().pixels == doomPicture) << "E1M" << mission;
+    }
 }

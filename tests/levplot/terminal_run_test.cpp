@@ -145,3 +145,38 @@ TEST_F(TerminalRun, WithoutAUtf8LocaleThePictureIsAscii) {
     ASSERT_TRUE(waitUntil([&] { return menuAgain(pane); })) << pane.capture();
     EXPECT_EQ(pane.capture().find("[?"), std::string::npos) << "an answer shown as text";
 }
+
+// A Doom II file in a terminal: its menu, a map's picture and table, the menu again; then the
+// same map by --map, which ends after its table.
+TEST_F(TerminalRun, Doom2MenuAndOneMapByName) {
+    const std::string freedoom2 = "/usr/share/games/doom/freedoom2.wad";
+    if (!std::filesystem::exists(freedoom2)) {
+        GTEST_SKIP() << freedoom2 << " is not installed (package freedoom)";
+    }
+    ASSERT_TRUE(startShell(pane, dir.path()));
+    const std::string levplot = shellQuoted(builtProgram("levplot"));
+    type(pane, levplot + " " + freedoom2 + "; echo \"status $?\"", true);
+    ASSERT_TRUE(waitFor(pane, "Select Map to draw: (or 0 to Quit)")) << pane.capture();
+    EXPECT_NE(pane.capture().find("   32 X"), std::string::npos) << pane.capture();
+
+    type(pane, "7", true);
+    ASSERT_TRUE(waitUntil([&] { return alternateScreen(pane) && inkOn(pane.capture()) > 500; }))
+        << pane.capture();
+    type(pane, " ");
+    ASSERT_TRUE(waitFor(pane, "Boss Brain")) << pane.capture();
+    EXPECT_FALSE(alternateScreen(pane));
+    type(pane, " ");
+    ASSERT_TRUE(waitUntil([&] { return menuAgain(pane); })) << pane.capture();
+    type(pane, "0", true);
+    ASSERT_TRUE(waitFor(pane, "status 0")) << pane.capture();
+
+    type(pane, "clear; " + levplot + " --map map07 " + freedoom2 + "; echo \"ended $?\"", true);
+    ASSERT_TRUE(waitUntil([&] { return alternateScreen(pane) && inkOn(pane.capture()) > 500; }))
+        << pane.capture();
+    type(pane, " ");
+    // The table is longer than the pane: its last row shows it is Doom II's.
+    ASSERT_TRUE(waitFor(pane, "Boss Brain")) << pane.capture();
+    type(pane, " ");
+    ASSERT_TRUE(waitFor(pane, "ended 0")) << pane.capture();
+    EXPECT_FALSE(alternateScreen(pane));
+}

@@ -109,7 +109,15 @@ TEST(ViewerStartup, FileWithoutUsableDirectoryEndsSilently) {
         {"other first letter", WadWriter().identification("XWAD").map("E1M1", {}, {}, {}).bytes()},
         {"shorter than a header", eleven},
         {"no map marker",
-         WadWriter().lump("PLAYPAL", Bytes(10)).lump("E1").lump("MAP01").lump("EXXM").bytes()},
+         WadWriter()
+             .lump("PLAYPAL", Bytes(10))
+             .lump("E1")
+             .lump("EXXM")
+             .lump("MAP00")
+             .lump("MAP1")
+             .lump("MAP001")
+             .lump("map01")
+             .bytes()},
         {"lump count 0", WadWriter().map("E1M1", {}, {}, {}).lumpCount(0).bytes()},
         {"negative lump count", WadWriter().map("E1M1", {}, {}, {}).lumpCount(-5).bytes()},
         {"directory beyond the end",

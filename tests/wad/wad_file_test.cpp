@@ -93,6 +93,26 @@ TEST(MapMarker, LooksAtCharactersZeroAndTwoOnly) {
     }
 }
 
+TEST(MapNumberMarker, ExactlyMapAndTwoDigitsFromOneTo99) {
+    struct Case {
+        const char name[9];
+        int number;
+    } cases[] = {
+        {"MAP01", 1},  {"MAP07", 7},  {"MAP99", 99}, {"MAP33", 33}, {"MAP00", 0},
+        {"MAP1", 0},   {"MAP001", 0}, {"map01", 0},  {"MAP0A", 0},  {"MAPX1", 0},
+        {"MAP01X", 0}, {"MAQ01", 0},  {"E1M1", 0},   {"", 0},
+    };
+    for (const Case& c : cases) {
+        DirEntry entry{};
+        std::memcpy(entry.name, c.name, lumpNameSize);
+        EXPECT_EQ(mapNumberOfMarker(entry), c.number) << c.name;
+    }
+    // Only the sixth byte must be NUL: what stands after it is padding.
+    DirEntry padded{};
+    std::memcpy(padded.name, "MAP12\0XY", lumpNameSize);
+    EXPECT_EQ(mapNumberOfMarker(padded), 12);
+}
+
 TEST(DirectoryWalk, ReadsEightCharacterNamesWithoutTerminator) {
     // Two entries at offset 12 of no bytes; the second name fills all 8 characters.
     Bytes wad = {'P', 'W', 'A', 'D', 2, 0, 0, 0, 12, 0, 0, 0};

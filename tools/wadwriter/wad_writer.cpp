@@ -149,3 +149,42 @@ Bytes encodeVertexes(const std::vector<VertexRecord>& vertexes) {
     }
     return out;
 }
+
+Bytes encodeHexenThings(const std::vector<HexenThingRecord>& things) {
+    Bytes out;
+    for (const HexenThingRecord& t : things) {
+        for (uint16_t field : {uint16_t(t.tid), uint16_t(t.x), uint16_t(t.y), uint16_t(t.height),
+                               uint16_t(t.angle), uint16_t(t.type), t.flags}) {
+            appendLE16(out, field);
+        }
+        out.push_back(t.special);
+        out.insert(out.end(), 5, 0); // the special's arguments
+    }
+    return out;
+}
+
+Bytes encodeHexenLinedefs(const std::vector<HexenLinedefRecord>& lines) {
+    Bytes out;
+    for (const HexenLinedefRecord& l : lines) {
+        for (uint16_t field : {l.startVertex, l.endVertex, l.flags}) {
+            appendLE16(out, field);
+        }
+        out.push_back(l.special);
+        out.insert(out.end(), 5, 0); // the special's arguments
+        appendLE16(out, 0);          // right sidedef
+        appendLE16(out, 0xFFFF);     // no left sidedef
+    }
+    return out;
+}
+
+WadWriter& WadWriter::hexenMap(const std::string& marker, const Bytes& things,
+                               const Bytes& linedefs, const Bytes& vertexes) {
+    map(marker, things, linedefs, vertexes);
+    return lump("BEHAVIOR", {'A', 'C', 'S', 0});
+}
+
+WadWriter& WadWriter::textMap(const std::string& marker, const std::string& textmap) {
+    lump(marker);
+    lump("TEXTMAP", Bytes(textmap.begin(), textmap.end()));
+    return lump("ENDMAP");
+}

@@ -26,6 +26,11 @@ class WadWriter {
     // The lumps of one map in the usual order, with empty lumps where no data is given.
     WadWriter& map(const std::string& marker, const Bytes& things, const Bytes& linedefs,
                    const Bytes& vertexes);
+    // The same with a BEHAVIOR lump after BLOCKMAP: a map of the Hexen format.
+    WadWriter& hexenMap(const std::string& marker, const Bytes& things, const Bytes& linedefs,
+                        const Bytes& vertexes);
+    // A text-format map: the marker, TEXTMAP holding the text, ENDMAP.
+    WadWriter& textMap(const std::string& marker, const std::string& textmap);
     WadWriter& directoryFirst(bool first = true);
     WadWriter& lumpCount(int32_t count);
     WadWriter& directoryOffset(int32_t offset);
@@ -50,6 +55,8 @@ class WadWriter {
 
 Bytes encodeThings(const std::vector<ThingRecord>& things);
 Bytes encodeLinedefs(const std::vector<LinedefRecord>& lines);
+Bytes encodeHexenThings(const std::vector<HexenThingRecord>& things);
+Bytes encodeHexenLinedefs(const std::vector<HexenLinedefRecord>& lines);
 Bytes encodeVertexes(const std::vector<VertexRecord>& vertexes);
 void appendLE16(Bytes& out, uint16_t value);
 void appendLE32(Bytes& out, uint32_t value);

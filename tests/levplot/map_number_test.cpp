@@ -1,0 +1,452 @@
+#include "levplot_runner.h"
+#include "viewer_fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+const std::string freedoom1 = "/usr/share/games/doom/freedoom1.wad";
+const std::string freedoom2 = "/usr/share/games/doom/freedoom2.wad";
+// The release whose figures the tests hold: Debian's freedoom 0.12.1.
+const std::string freedoom2Sha256 =
+    "c72de2af7e2d0c17f6213e751a167e2f1913278aaf37ae6957854fe3cd6588ca";
+const std::string mapRange = "Valid range for Map is 1 to 99!\n";
+
+// Each of Doom II's types at its own skills, Trooper of the 30 rows, and type 89 counted only
+// in the number of things.
+Bytes doom2Things() {
+    return encodeThings({{0, 0, 0, 82, 0x07},
+                         {0, 0, 0, 83, 0x01},
+                         {0, 0, 0, 64, 0x02},
+                         {0, 0, 0, 65, 0x04},
+                         {0, 0, 0, 66, 0x06},
+                         {0, 0, 0, 67, 0x03},
+                         {0, 0, 0, 68, 0x05},
+                         {0, 0, 0, 69, 0x17},
+                         {0, 0, 0, 71, 0x08},
+                         {0, 0, 0, 84, 0x07},
+                         {0, 0, 0, 84, 0x07},
+                         {0, 0, 0, 72, 0x04},
+                         {0, 0, 0, 88, 0x01},
+                         {0, 0, 0, 3004, 0x07},
+                         {0, 0, 0, 89, 0x07}});
+}
+
+const ThingCounts doom2Counts = {
+    {"Super Shotgun", {1, 1, 1}},  {"Megasphere", {1, 0, 0}},     {"Arch-Vile", {0, 1, 0}},
+    {"Chaingunner", {0, 0, 1}},    {"Revenant", {0, 1, 1}},       {"Mancubus", {1, 1, 0}},
+    {"Arachnotron", {1, 0, 1}},    {"Hell Knight", {1, 1, 1}},    {"Pain Elemental", {0, 0, 0}},
+    {"Wolfenstein SS", {2, 2, 2}}, {"Commander Keen", {0, 0, 1}}, {"Boss Brain", {1, 0, 0}},
+    {"Trooper", {1, 1, 1}},
+};
+
+// MAP01 and MAP33 the square; MAP07 Doom II's things, with a GL node builder's lumps after it.
+Bytes doom2Wad() {
+    return WadWriter()
+        .map("MAP01", onePlayer(), squareLinedefs(), squareVertexes())
+        .map("MAP07", doom2Things(), squareLinedefs(), squareVertexes())
+        .lump("GL_MAP07")
+        .lump("GL_VERT", Bytes(8))
+        .map("MAP33", onePlayer(), squareLinedefs(), squareVertexes())
+        .bytes();
+}
+
+// The data follow the header in directory order: MAP07's THINGS at 94, after MAP01's 82 bytes.
+const std::string map07Locator = "Searching for LevelID: MAP07...Found!\n"
+                                 "Found THINGS,\tStart 94,\tLength 150\n"
+                                 "Found LINEDEFS,\tStart 244,\tLength 56\n"
+                                 "Found SIDEDEFS,\tStart 300,\tLength 0\n"
+                                 "Found VERTEXES,\tStart 300,\tLength 16\n"
+                                 "Found SSECTORS,\tStart 316,\tLength 0\n"
+                                 "Found NODES,\tStart 316,\tLength 0\n"
+                                 "Found SECTORS,\tStart 316,\tLength 0\n"
+                                 "Found REJECT,\tStart 316,\tLength 0\n"
+                                 "Found BLOCKMAP,\tStart 316,\tLength 0\n";
+
+// What followed each menu: "" for nothing, "view MAP07" for a map shown with its statistics,
+// else the exact text printed.
+std::vector<std::string> passOutcomes(const std::string& out) {
+    std::vector<std::string> outcomes;
+    std::vector<std::string> passes = menuPasses(out);
+    for (size_t i = 1; i < passes.size(); ++i) {
+        std::string locator = locatorIn(passes[i]);
+        if (!locator.empty() && !statisticsIn(passes[i]).empty()) {
+            size_t name = std::string("Searching for LevelID: ").size();
+            outcomes.push_back("view " + locator.substr(name, locator.find("...") - name));
+        } else {
+            outcomes.push_back(afterMenu(passes[i]));
+        }
+    }
+    return outcomes;
+}
+
+struct LevplotRun {
+    TempDir dir;
+    ProgramResult result;
+};
+
+// levplot with the arguments in a folder holding the font and t.wad.
+void runLevplot(LevplotRun& run, const Bytes& wad, const std::vector<std::string>& args,
+                const std::string& input) {
+    std::filesystem::copy_file(builtShareDir() + "/Modern.fon", run.dir.file("Modern.fon"));
+    writeFileBytes(run.dir.file("t.wad"), wad);
+    run.result = runProgram(builtProgram("levplot"), args, viewerOptions(run.dir.path(), input));
+}
+
+// Skips unless the file is the release the figures are of.
+bool haveFreedoom2() {
+    if (!std::filesystem::exists(freedoom2)) {
+        return false;
+    }
+    ProgramResult sum = runProgram("/usr/bin/sha256sum", {freedoom2});
+    return sum.status == 0 && sum.out.rfind(freedoom2Sha256, 0) == 0;
+}
+
+} // namespace
+
+TEST(MapNumberMenu, GridBlocksAndChoices) {
+    const std::string menu = expectedMapNumberMenu("t.wad", {1, 7, 33});
+    struct Case {
+        std::string input;
+        std::vector<std::string> outcomes;
+    } cases[] = {
+        {"0\n", {""}},
+        {"", {""}},
+        {"7\n\n\n0\n", {"view MAP07", ""}},
+        {"33\n\n\n0\n", {"view MAP33", ""}},
+        {"007\n\n\n", {"view MAP07", ""}},
+        // Numbers on one line are taken in turn; each key is one byte of the same input.
+        {"1  7\n\n", {"view MAP01", "view MAP07", ""}},
+        {"100\n0\n", {mapRange, ""}},
+        {"-1\n0\n", {mapRange, ""}},
+        {"99999999999999999999999\n0\n", {mapRange, ""}},
+        {"2\n0\n", {"", ""}},
+        {"99\n0\n", {"", ""}},
+        {"x\n0\n", {"", ""}},
+        {"x 7\n0\n", {"", ""}},
+    };
+    for (const Case& c : cases) {
+        LevplotRun run;
+        runLevplot(run, doom2Wad(), {"t.wad"}, c.input);
+        SCOPED_TRACE("input \"" + c.input + "\"");
+        EXPECT_EQ(passOutcomes(run.result.out), c.outcomes);
+        std::vector<std::string> passes = menuPasses(run.result.out);
+        EXPECT_EQ(passes[0], "");
+        for (size_t i = 1; i < passes.size(); ++i) {
+            EXPECT_EQ(passes[i].substr(0, menu.size()), menu) << "menu " << i;
+        }
+        EXPECT_EQ(run.result.err, "");
+        EXPECT_EQ(run.result.status, 0);
+        EXPECT_FALSE(run.result.timedOut);
+    }
+}
+
+TEST(MapNumberMenu, GridOfTheSecondBlockByteForByte) {
+    LevplotRun run;
+    runLevplot(run, doom2Wad(), {"t.wad"}, "0\n");
+    std::string expected = "Maps in this file (t.wad)\n"
+                           "   01 X\t\t   09 -\t\t   17 -\t\t   25 -\t\t\n"
+                           "   02 -\t\t   10 -\t\t   18 -\t\t   26 -\t\t\n"
+                           "   03 -\t\t   11 -\t\t   19 -\t\t   27 -\t\t\n"
+                           "   04 -\t\t   12 -\t\t   20 -\t\t   28 -\t\t\n"
+                           "   05 -\t\t   13 -\t\t   21 -\t\t   29 -\t\t\n"
+                           "   06 -\t\t   14 -\t\t   22 -\t\t   30 -\t\t\n"
+                           "   07 X\t\t   15 -\t\t   23 -\t\t   31 -\t\t\n"
+                           "   08 -\t\t   16 -\t\t   24 -\t\t   32 -\t\t\n"
+                           "\n"
+                           "   33 X\t\t   41 -\t\t   49 -\t\t   57 -\t\t\n"
+                           "   34 -\t\t   42 -\t\t   50 -\t\t   58 -\t\t\n"
+                           "   35 -\t\t   43 -\t\t   51 -\t\t   59 -\t\t\n"
+                           "   36 -\t\t   44 -\t\t   52 -\t\t   60 -\t\t\n"
+                           "   37 -\t\t   45 -\t\t   53 -\t\t   61 -\t\t\n"
+                           "   38 -\t\t   46 -\t\t   54 -\t\t   62 -\t\t\n"
+                           "   39 -\t\t   47 -\t\t   55 -\t\t   63 -\t\t\n"
+                           "   40 -\t\t   48 -\t\t   56 -\t\t   64 -\t\t\n"
+                           "\n"
+                           "Select Map to draw: (or 0 to Quit) ";
+    EXPECT_EQ(run.result.out, expected);
+    EXPECT_EQ(expectedMapNumberMenu("t.wad", {1, 7, 33}), expected);
+    EXPECT_EQ(run.result.status, 0);
+}
+
+TEST(MapNumberMenu, LastBlockHoldsMap97To99Only) {
+    LevplotRun run;
+    runLevplot(run, squareMaps({"MAP99", "MAP98"}), {"t.wad"}, "0\n");
+    std::string out = run.result.out;
+    std::string tail =
+        "\n   97 -\t\t\n   98 X\t\t\n   99 X\t\t\n\nSelect Map to draw: (or 0 to Quit) ";
+    ASSERT_GE(out.size(), tail.size());
+    EXPECT_EQ(out.substr(out.size() - tail.size()), tail);
+    EXPECT_EQ(out, expectedMapNumberMenu("t.wad", {98, 99}));
+}
+
+TEST(MapNumberMenu, LumpsOfTheMapsOwnAndDoom2Statistics) {
+    LevplotRun run;
+    runLevplot(run, doom2Wad(), {"t.wad"}, "7\n\n\n0\n");
+    std::vector<std::string> passes = menuPasses(run.result.out);
+    ASSERT_EQ(passes.size(), 3u);
+    EXPECT_EQ(afterMenu(passes[1]), map07Locator + expectedMapNumberStatistics(7, 15, doom2Counts));
+    EXPECT_EQ(run.result.status, 0);
+}
+
+TEST(MapNumberMenu, ExMyMarkersWin) {
+    // Part of a file's maps under ExMy names: the episode menu, as for any such file.
+    Bytes both = squareMaps({"MAP01", "E1M1", "MAP02"});
+    LevplotRun run;
+    runLevplot(run, both, {"t.wad"}, "1 1\n\n\n0\n");
+    std::vector<std::string> passes = menuPasses(run.result.out);
+    ASSERT_EQ(passes.size(), 3u);
+    EXPECT_EQ(passes[1].substr(0, expectedMenu("t.wad", {"E1M1"}).size()),
+              expectedMenu("t.wad", {"E1M1"}));
+    EXPECT_EQ(firstLines(statisticsIn(passes[1])),
+              "Stats for Episode: 1, Level: 1. Number of Things: 1\n");
+    // A marker of the loose ExMy test that names no map of the grid wins too.
+    LevplotRun loose;
+    runLevplot(loose, squareMaps({"MAP01", "EXMY"}), {"t.wad"}, "0\n");
+    EXPECT_EQ(loose.result.out, expectedMenu("t.wad", {}));
+}
+
+TEST(MapNumberMenu, Freedoom2) {
+    if (!haveFreedoom2()) {
+        GTEST_SKIP() << freedoom2 << " is not installed, or not the release of the figures here";
+    }
+    TempDir dir;
+    std::filesystem::copy_file(builtShareDir() + "/Modern.fon", dir.file("Modern.fon"));
+    ProgramResult result =
+        runProgram(builtProgram("levplot"), {freedoom2}, viewerOptions(dir.path(), "7\n\n\n0\n"));
+    ASSERT_EQ(result.status, 0) << result.err;
+    std::vector<int> all;
+    for (int n = 1; n <= 32; ++n) {
+        all.push_back(n);
+    }
+    std::vector<std::string> passes = menuPasses(result.out);
+    ASSERT_EQ(passes.size(), 3u);
+    const std::string menu = expectedMapNumberMenu(freedoom2, all);
+    EXPECT_EQ(passes[1].substr(0, menu.size()), menu);
+    EXPECT_EQ(passes[2], menu);
+    // Read from the file's bytes by a separate one-off script.
+    EXPECT_EQ(locatorIn(passes[1]), "Searching for LevelID: MAP07...Found!\n"
+                                    "Found THINGS,\tStart 1003224,\tLength 750\n"
+                                    "Found LINEDEFS,\tStart 1003976,\tLength 6902\n"
+                                    "Found SIDEDEFS,\tStart 1010880,\tLength 24420\n"
+                                    "Found VERTEXES,\tStart 1035300,\tLength 2088\n"
+                                    "Found SSECTORS,\tStart 1048356,\tLength 1168\n"
+                                    "Found NODES,\tStart 1049524,\tLength 8148\n"
+                                    "Found SECTORS,\tStart 1057672,\tLength 1742\n"
+                                    "Found REJECT,\tStart 1059416,\tLength 562\n"
+                                    "Found BLOCKMAP,\tStart 1059980,\tLength 3136\n");
+    EXPECT_EQ(statisticsIn(passes[1]), expectedMapNumberStatistics(7, 75,
+                                                                   {{"Player1", {1, 1, 1}},
+                                                                    {"Player2", {1, 1, 1}},
+                                                                    {"Player3", {1, 1, 1}},
+                                                                    {"Player4", {1, 1, 1}},
+                                                                    {"Deathmatch Start", {8, 8, 8}},
+                                                                    {"Chaingun", {2, 2, 2}},
+                                                                    {"Rocket Launcher", {2, 2, 2}},
+                                                                    {"Plasma Gun", {2, 2, 2}},
+                                                                    {"Shells", {2, 2, 2}},
+                                                                    {"Ammo clip", {2, 2, 2}},
+                                                                    {"Energy cell", {2, 2, 2}},
+                                                                    {"Box of shells", {3, 3, 3}},
+                                                                    {"Box of Ammo", {3, 3, 3}},
+                                                                    {"Box of rockets", {8, 8, 8}},
+                                                                    {"Energy pack", {3, 3, 3}},
+                                                                    {"Super Shotgun", {2, 2, 2}},
+                                                                    {"Megasphere", {1, 1, 1}},
+                                                                    {"Mancubus", {5, 11, 16}},
+                                                                    {"Arachnotron", {4, 8, 11}}}));
+}
+
+TEST(MapOption, OneMapByItsName) {
+    const std::string startText = "thing { x = 1; y = 1; type = 3004; skill2 = true; }\n";
+    // A lump named THINGS that follows no marker; its data take no room.
+    Bytes wad = WadWriter()
+                    .lump("THINGS")
+                    .map("MAP01", onePlayer(), squareLinedefs(), squareVertexes())
+                    .map("MAP07", doom2Things(), squareLinedefs(), squareVertexes())
+                    .lump("GL_MAP07")
+                    .lump("GL_VERT", Bytes(8))
+                    .map("MAP33", onePlayer(), squareLinedefs(), squareVertexes())
+                    .map("E12M3", doom2Things(), squareLinedefs(), squareVertexes())
+                    .lump("START")
+                    .lump("TEXTMAP", Bytes(startText.begin(), startText.end()))
+                    .lump("ENDMAP")
+                    .bytes();
+    const std::string startEnd = std::to_string(628 + startText.size());
+    const std::string map07 = map07Locator + expectedMapNumberStatistics(7, 15, doom2Counts);
+    const std::string usage = "usage: LEVPLOT --map <name> <file.wad>\n";
+    struct Case {
+        std::vector<std::string> args;
+        std::string out;
+        std::string err;
+        int status;
+    } cases[] = {
+        {{"--map", "MAP07", "t.wad"}, map07, "", 0},
+        {{"--map", "map07", "t.wad"}, map07, "", 0},
+        {{"--map", "Map07", "./t.wad"}, map07, "", 0},
+        // Any ExMy name but one of a digit each has the name in its head and the 30 rows.
+        {{"--map", "e12m3", "t.wad"},
+         "Searching for LevelID: E12M3...Found!\n"
+         "Found THINGS,\tStart 406,\tLength 150\n"
+         "Found LINEDEFS,\tStart 556,\tLength 56\n"
+         "Found SIDEDEFS,\tStart 612,\tLength 0\n"
+         "Found VERTEXES,\tStart 612,\tLength 16\n"
+         "Found SSECTORS,\tStart 628,\tLength 0\n"
+         "Found NODES,\tStart 628,\tLength 0\n"
+         "Found SECTORS,\tStart 628,\tLength 0\n"
+         "Found REJECT,\tStart 628,\tLength 0\n"
+         "Found BLOCKMAP,\tStart 628,\tLength 0\n" +
+             expectedNamedStatistics("E12M3", 15, doom2Counts),
+         "",
+         0},
+        // Any name followed by TEXTMAP.
+        {{"--map", "start", "t.wad"},
+         "Searching for LevelID: START...Found!\n"
+         "Found TEXTMAP,\tStart 628,\tLength " +
+             std::to_string(startText.size()) +
+             "\n"
+             "Found ENDMAP,\tStart " +
+             startEnd + ",\tLength 0\n" +
+             expectedNamedStatistics("START", 1, {{"Trooper", {1, 0, 0}}}),
+         "",
+         0},
+        {{"--map", "MAP02", "t.wad"}, "", "No map MAP02 in t.wad\n", 1},
+        {{"--map", "e1m1", "t.wad"}, "", "No map E1M1 in t.wad\n", 1},
+        {{"--map", "THINGS", "t.wad"}, "", "No map THINGS in t.wad\n", 1},
+        {{"--map", "MAP07XYZW", "t.wad"}, "", "No map MAP07XYZW in t.wad\n", 1},
+        {{"--map", "", "t.wad"}, "", "No map  in t.wad\n", 1},
+        {{"--map", "MAP07", "missing.wad"}, "", "Can't open missing.wad, exiting\n", 1},
+        {{"--map", "MAP07", "Modern.fon"}, "", "No map MAP07 in Modern.fon\n", 1},
+        {{"--map", "t.wad"}, "", usage, 1},
+        {{"--map", "MAP07", "--png", "out", "t.wad"}, "", usage, 1},
+        {{"--map", "MAP07", "t.wad", "t.wad"}, "", usage, 1},
+        {{"--png", "out", "--map", "MAP07", "t.wad"},
+         "",
+         "usage: LEVPLOT --png <folder> [--svg <folder>] [--size WxH] <file.wad>\n",
+         1},
+    };
+    for (const Case& c : cases) {
+        LevplotRun run;
+        runLevplot(run, wad, c.args, "\n\n");
+        SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+        EXPECT_EQ(run.result.out, c.out);
+        EXPECT_EQ(run.result.err, c.err);
+        EXPECT_EQ(run.result.status, c.status);
+        EXPECT_FALSE(std::filesystem::exists(run.dir.file("out")));
+    }
+}
+
+TEST(MapOption, ExMyMapsOfFreedoom1) {
+    if (!std::filesystem::exists(freedoom1)) {
+        GTEST_SKIP() << freedoom1 << " is not installed (package freedoom)";
+    }
+    TempDir dir;
+    std::filesystem::copy_file(builtShareDir() + "/Modern.fon", dir.file("Modern.fon"));
+    // E1M4 prints what the menu prints for it.
+    ProgramResult menu =
+        runProgram(builtProgram("levplot"), {freedoom1}, viewerOptions(dir.path(), "1 4\n\n\n0\n"));
+    std::vector<std::string> passes = menuPasses(menu.out);
+    ASSERT_EQ(passes.size(), 3u);
+    ProgramResult e1m4 = runProgram(builtProgram("levplot"), {"--map", "e1m4", freedoom1},
+                                    viewerOptions(dir.path(), "\n\n"));
+    EXPECT_EQ(e1m4.out, afterMenu(passes[1]));
+    EXPECT_EQ(e1m4.status, 0);
+
+    ProgramResult e4m1 = runProgram(builtProgram("levplot"), {"--map", "E4M1", freedoom1},
+                                    viewerOptions(dir.path(), ""));
+    EXPECT_EQ(e4m1.status, 0);
+    // Read from the file's bytes by a separate one-off script.
+    EXPECT_EQ(e4m1.out, "Searching for LevelID: E4M1...Found!\n"
+                        "Found THINGS,\tStart 7048656,\tLength 3310\n"
+                        "Found LINEDEFS,\tStart 7051968,\tLength 27048\n"
+                        "Found SIDEDEFS,\tStart 7079016,\tLength 86910\n"
+                        "Found VERTEXES,\tStart 7165928,\tLength 7304\n"
+                        "Found SSECTORS,\tStart 7211440,\tLength 4136\n"
+                        "Found NODES,\tStart 7215576,\tLength 28924\n"
+                        "Found SECTORS,\tStart 7244500,\tLength 9048\n"
+                        "Found REJECT,\tStart 7253548,\tLength 15138\n"
+                        "Found BLOCKMAP,\tStart 7268688,\tLength 13398\n" +
+                            expectedStatistics(4, 1, 331,
+                                               {{"Player1", {1, 1, 1}},
+                                                {"Player2", {1, 1, 1}},
+                                                {"Player3", {1, 1, 1}},
+                                                {"Player4", {1, 1, 1}},
+                                                {"Deathmatch Start", {11, 11, 11}},
+                                                {"Shotgun", {4, 4, 4}},
+                                                {"Chaingun", {1, 1, 1}},
+                                                {"Chainsaw", {1, 1, 1}},
+                                                {"Shells", {29, 25, 20}},
+                                                {"Box of shells", {0, 1, 1}},
+                                                {"Backpack", {1, 1, 1}},
+                                                {"Trooper", {32, 57, 68}},
+                                                {"Sargent", {9, 17, 27}},
+                                                {"Imp", {20, 32, 37}},
+                                                {"Spector", {1, 1, 3}},
+                                                {"Demon", {2, 5, 9}}}));
+}
+
+TEST(MapNumberMenu, HexenAndTextMapsCountTheirOwnThings) {
+    const std::string textmap =
+        "namespace = \"doom\";\n"
+        "vertex { x = 0.0; y = 0.0; }\n"
+        "vertex { x = 64.5; y = 0.0; }\n"
+        "linedef { v1 = 0; v2 = 1; blocking = true; }\n"
+        "thing { x = 8; y = 8; type = 66; skill1 = true; skill5 = true; }\n"
+        "thing { x = 9; y = 9; type = 65; skill3 = true; single = true; }\n";
+    // Hexen things of 20 bytes: tid, x, y, height, angle, type, flags, special and five arguments.
+    Bytes hexenThings;
+    for (uint16_t flags : {uint16_t{0x107}, uint16_t{0x102}}) {
+        for (uint16_t field : {uint16_t{0}, uint16_t{8}, uint16_t{8}, uint16_t{0}, uint16_t{0},
+                               uint16_t{64}, flags}) {
+            appendLE16(hexenThings, field);
+        }
+        hexenThings.resize(hexenThings.size() + 6, 0);
+    }
+    Bytes wad = WadWriter()
+                    .lump("MAP02")
+                    .lump("TEXTMAP", Bytes(textmap.begin(), textmap.end()))
+                    .lump("ZNODES")
+                    .lump("ENDMAP")
+                    .lump("MAP03")
+                    .lump("THINGS", hexenThings)
+                    .lump("LINEDEFS")
+                    .lump("VERTEXES")
+                    .lump("BEHAVIOR", Bytes(4))
+                    .bytes();
+    LevplotRun run;
+    runLevplot(run, wad, {"t.wad"}, "2\n\n\n3\n\n\n0\n");
+    std::vector<std::string> passes = menuPasses(run.result.out);
+    ASSERT_EQ(passes.size(), 4u);
+    const std::string end = std::to_string(12 + textmap.size());
+    EXPECT_EQ(afterMenu(passes[1]),
+              "Searching for LevelID: MAP02...Found!\n"
+              "Found TEXTMAP,\tStart 12,\tLength " +
+                  std::to_string(textmap.size()) +
+                  "\n"
+                  "Found ZNODES,\tStart " +
+                  end +
+                  ",\tLength 0\n"
+                  "Found ENDMAP,\tStart " +
+                  end + ",\tLength 0\n" +
+                  expectedMapNumberStatistics(
+                      2, 2, {{"Revenant", {1, 0, 1}}, {"Chaingunner", {0, 1, 0}}}));
+    const std::string behavior = std::to_string(12 + textmap.size() + 40);
+    EXPECT_EQ(afterMenu(passes[2]),
+              "Searching for LevelID: MAP03...Found!\n"
+              "Found THINGS,\tStart " +
+                  end +
+                  ",\tLength 40\n"
+                  "Found LINEDEFS,\tStart " +
+                  behavior +
+                  ",\tLength 0\n"
+                  "Found VERTEXES,\tStart " +
+                  behavior +
+                  ",\tLength 0\n"
+                  "Found BEHAVIOR,\tStart " +
+                  behavior + ",\tLength 4\n" +
+                  expectedMapNumberStatistics(3, 2, {{"Arch-Vile", {1, 2, 1}}}));
+    EXPECT_EQ(run.result.err, "");
+    EXPECT_EQ(run.result.status, 0);
+}

@@ -1,0 +1,145 @@
+#include "map_lumps.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr const char* mapLumpNames[] = {"THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES",
+                                        "SEGS",   "SSECTORS", "NODES",    "SECTORS",
+                                        "REJECT", "BLOCKMAP", "BEHAVIOR", "SCRIPTS"};
+
+// The whole eight bytes: the name, then NUL padding.
+bool namedExactly(const DirEntry& entry, const char* name) {
+    size_t length = std::strlen(name);
+    if (length > lumpNameSize || std::memcmp(entry.name, name, length) != 0) {
+        return false;
+    }
+    for (size_t i = length; i < lumpNameSize; ++i) {
+        if (entry.name[i] != '\0') {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool matches(const DirEntry& entry, const char* name, NameMatch match) {
+    return match == NameMatch::exact ? namedExactly(entry, name) : lumpNameStartsWith(entry, name);
+}
+
+void keepFirst(LumpLocation& member, bool& seen, const DirEntry& entry) {
+    if (!seen) {
+        member = {entry.filePos, entry.size};
+        seen = true;
+    }
+}
+
+// What the entries after the marker hold, read on from the stream's position.
+struct LumpScan {
+    bool things = false, linedefs = false, vertexes = false;
+};
+
+void noteLump(MapLumps& map, LumpScan& scan, const DirEntry& entry) {
+    if (namedExactly(entry, "THINGS")) {
+        keepFirst(map.things, scan.things, entry);
+    } else if (namedExactly(entry, "LINEDEFS")) {
+        keepFirst(map.linedefs, scan.linedefs, entry);
+    } else if (namedExactly(entry, "VERTEXES")) {
+        keepFirst(map.vertexes, scan.vertexes, entry);
+    } else if (namedExactly(entry, "BEHAVIOR")) {
+        map.format = MapFormat::hexen;
+    }
+}
+
+// A binary map: its entries up to the first that is not a map lump.
+void scanBinaryMap(WadFile& wad, MapLumps& map, DirEntry first) {
+    LumpScan scan;
+    DirEntry entry = first;
+    int32_t index = map.markerIndex + 1;
+    while (isMapLumpName(entry)) {
+        noteLump(map, scan, entry);
+        ++map.lumpCount;
+        if (++index >= wad.lumpCount || !readDirEntry(wad, entry)) {
+            return;
+        }
+    }
+}
+
+// A text map: TEXTMAP and every entry after it up to ENDMAP (or the directory's end).
+void scanTextMap(WadFile& wad, MapLumps& map, const DirEntry& textmap) {
+    map.format = MapFormat::udmf;
+    map.textmap = {textmap.filePos, textmap.size};
+    map.lumpCount = 1;
+    DirEntry entry{};
+    for (int32_t index = map.markerIndex + 2; index < wad.lumpCount; ++index) {
+        if (!readDirEntry(wad, entry)) {
+            return;
+        }
+        ++map.lumpCount;
+        if (namedExactly(entry, "ENDMAP")) {
+            return;
+        }
+    }
+}
+
+// Fills the map from its marker, with the stream just after the marker's entry.
+void scanMap(WadFile& wad, const DirEntry& marker, int32_t markerIndex, MapLumps& map) {
+    map = MapLumps{};
+    map.markerIndex = markerIndex;
+    std::memcpy(map.marker, marker.name, lumpNameSize);
+    DirEntry entry{};
+    if (markerIndex + 1 >= wad.lumpCount || !readDirEntry(wad, entry)) {
+        return;
+    }
+    if (namedExactly(entry, "TEXTMAP")) {
+        scanTextMap(wad, map, entry);
+    } else {
+        scanBinaryMap(wad, map, entry);
+    }
+}
+
+bool seekEntry(WadFile& wad, int32_t index) {
+    long offset = static_cast<long>(wad.directoryOffset) + long{index} * dirEntrySize;
+    return wad.directoryOffset >= 0 && index >= 0 && std::fseek(wad.stream, offset, SEEK_SET) == 0;
+}
+
+} // namespace
+
+bool isMapLumpName(const DirEntry& entry) {
+    if (std::memcmp(entry.name, "GL_", 3) == 0) {
+        return true;
+    }
+    for (const char* name : mapLumpNames) {
+        if (namedExactly(entry, name)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool findMapAt(WadFile& wad, int32_t markerIndex, MapLumps& map) {
+    DirEntry marker{};
+    if (markerIndex < 0 || markerIndex >= wad.lumpCount || !seekEntry(wad, markerIndex) ||
+        !readDirEntry(wad, marker)) {
+        return false;
+    }
+    scanMap(wad, marker, markerIndex, map);
+    return true;
+}
+
+bool findMapNamed(WadFile& wad, const char* name, NameMatch match, MapLumps& map) {
+    if (!seekDirectory(wad)) {
+        return false;
+    }
+    DirEntry entry{};
+    for (int32_t index = 0; index < wad.lumpCount && readDirEntry(wad, entry); ++index) {
+        if (matches(entry, name, match)) {
+            scanMap(wad, entry, index, map);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool seekMapLumps(WadFile& wad, const MapLumps& map) {
+    return seekEntry(wad, map.markerIndex + 1);
+}
