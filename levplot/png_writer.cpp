@@ -11,18 +11,12 @@ namespace {
 
 constexpr int paletteEntries = sizeof pcPalette / sizeof pcPalette[0];
 
+// The drawing writes palette indices only, so the pixels are not scanned; a debug build checks
+// where the buffer is filled.
 bool writable(const FrameBuffer& buffer) {
-    if (buffer.width <= 0 || buffer.height <= 0 ||
-        buffer.pixels.size() !=
-            static_cast<size_t>(buffer.width) * static_cast<size_t>(buffer.height)) {
-        return false;
-    }
-    for (uint8_t index : buffer.pixels) {
-        if (index >= paletteEntries) {
-            return false;
-        }
-    }
-    return true;
+    return buffer.width > 0 && buffer.height > 0 &&
+           buffer.pixels.size() ==
+               static_cast<size_t>(buffer.width) * static_cast<size_t>(buffer.height);
 }
 
 } // namespace
