@@ -96,8 +96,11 @@ struct VectorSink {
     void (*text)(void* context, uint8_t colour, const double* segments, size_t segmentCount);
     void* context;
 };
+// Whether the frame buffer is drawn too while a sink is set; a drawing wanted as vectors alone
+// leaves it as it is.
+enum class SinkPixels : uint8_t { drawn, skipped };
 // nullptr: none. The sink must outlive its setting.
-void setVectorSink(const VectorSink* sink);
+void setVectorSink(const VectorSink* sink, SinkPixels pixels = SinkPixels::drawn);
 
 // Loads the fonts of a Windows font file; returns how many, 0 or less on failure.
 int registerFonts(const char* file);

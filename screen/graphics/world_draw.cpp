@@ -54,7 +54,9 @@ void reportLine(WorldPoint from, double x, double y) {
 
 void lineToWorld(double x, double y) {
     WorldPoint from = currentWorldPosition();
-    lineFromCurrent(from, x, y);
+    if (pixelsDrawn()) {
+        lineFromCurrent(from, x, y);
+    }
     reportLine(from, x, y);
     moveToWorld(x, y);
 }
@@ -63,11 +65,12 @@ void lineToWorld(double x, double y) {
 void lineToWorld(int x, int y) {
     const DrawingState& state = drawingState;
     FrameBuffer& buffer = frameBuffer();
-    if (state.inHalves && wholeWindowOnto(buffer)) {
+    bool pixels = pixelsDrawn();
+    if (pixels && state.inHalves && wholeWindowOnto(buffer)) {
         drawFractionLine(buffer, worldWindow.wholeX.fraction, worldWindow.wholeY.fraction,
                          wholeWindowPoint(state.halfX, state.halfY),
                          wholeWindowPoint(2 * int64_t{x}, 2 * int64_t{y}), state.colour);
-    } else {
+    } else if (pixels) {
         lineFromCurrent(currentWorldPosition(), x, y);
     }
     if (vectorSink() != nullptr) {
@@ -77,8 +80,10 @@ void lineToWorld(int x, int y) {
 }
 
 void plotWorldPoint(double x, double y) {
-    PixelPoint at = worldToPixel(x, y);
-    plotPixelAt(at.x, at.y, drawingState.colour);
+    if (pixelsDrawn()) {
+        PixelPoint at = worldToPixel(x, y);
+        plotPixelAt(at.x, at.y, drawingState.colour);
+    }
     if (const VectorSink* sink = vectorSink()) {
         sink->point(sink->context, drawingState.colour, x, y);
     }
@@ -86,7 +91,7 @@ void plotWorldPoint(double x, double y) {
 
 void plotWorldPoint(int x, int y) {
     FrameBuffer& buffer = frameBuffer();
-    if (!wholeWindowOnto(buffer)) {
+    if (!pixelsDrawn() || !wholeWindowOnto(buffer)) {
         plotWorldPoint(double(x), double(y));
         return;
     }
