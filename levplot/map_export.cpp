@@ -36,6 +36,7 @@ struct PictureFolder {
 
 PictureFolder folders[pictureKindCount];
 ExportOptions options;
+SvgPicture picture; // the SVG being written, with its text buffer
 
 const char* extension(PictureKind kind) {
     return kind == PictureKind::png ? ".png" : ".svg";
@@ -71,20 +72,21 @@ bool openFolders() {
     return true;
 }
 
-// Draws the located map into the off-screen picture, its vectors into svg when given.
-void drawPicture(FILE* svg) {
+// Draws the located map into the off-screen picture, its vectors into svg when given; with no
+// PNG wanted the picture's pixels are left undrawn.
+void drawPicture(FILE* svg, bool pixels) {
     mapPictureBox = mapBoundingBox();
     openOffscreenPicture(options.width, options.height);
     VectorSink sink{};
     if (svg != nullptr) {
-        beginSvgPicture(svg, options.width, options.height, mapWindow(mapPictureBox));
-        sink = svgPictureSink(svg);
-        setVectorSink(&sink);
+        beginSvgPicture(picture, svg, options.width, options.height, mapWindow(mapPictureBox));
+        sink = svgPictureSink(picture);
+        setVectorSink(&sink, pixels ? SinkPixels::drawn : SinkPixels::skipped);
     }
     drawMapPicture();
     setVectorSink(nullptr);
     if (svg != nullptr) {
-        endSvgPicture(svg);
+        endSvgPicture(picture);
     }
 }
 
@@ -131,7 +133,7 @@ bool exportMap(const MapName& map) {
     }
     ReplacementFile& png = files[slot(PictureKind::png)];
     ReplacementFile& svg = files[slot(PictureKind::svg)];
-    drawPicture(svg.stream);
+    drawPicture(svg.stream, png.stream != nullptr);
     errno = 0;
     bool ok =
         png.stream == nullptr || finishPicture(PictureKind::png, png, names[slot(PictureKind::png)],
