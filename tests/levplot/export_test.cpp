@@ -218,6 +218,23 @@ TEST(MapExport, SyntheticMapAsPixelsAndVectors) {
     }
 }
 
+// An SVG alone draws no pixels, yet its labels stand where the picture's size puts them: the
+// file is the one written beside a PNG, at a size whose labels are larger than the default's.
+TEST(MapExport, SvgAloneIsTheSvgWrittenBesideAPng) {
+    ExportFolder folder;
+    writeFileBytes(folder.dir.file("t.wad"), syntheticMap());
+    ProgramResult both =
+        folder.run({"--png", "both", "--svg", "both", "--size", "1600x1200", "t.wad"});
+    ProgramResult alone = folder.run({"--svg", "alone", "--size", "1600x1200", "t.wad"});
+    ASSERT_EQ(both.status, 0) << both.err;
+    ASSERT_EQ(alone.status, 0) << alone.err;
+    EXPECT_EQ(alone.out, "E1M1.svg 1600x1200 13 lines 6 things\n");
+    EXPECT_EQ(listFolder(folder.dir.file("alone")), std::vector<std::string>{"E1M1.svg"});
+    std::vector<uint8_t> svg = readFileBytes(folder.dir.file("alone/E1M1.svg"));
+    EXPECT_FALSE(svg.empty());
+    EXPECT_EQ(svg, readFileBytes(folder.dir.file("both/E1M1.svg")));
+}
+
 // Every ExMy with digits and every MAP01..MAP99, in directory order, each name once and drawn
 // from its own lumps; other names are no maps.
 TEST(MapExport, EveryMapNumberingOnceInDirectoryOrder) {
