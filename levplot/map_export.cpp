@@ -72,16 +72,16 @@ bool openFolders() {
     return true;
 }
 
-// Draws the located map into the off-screen picture, its vectors into svg when given; with no
-// PNG wanted the picture's pixels are left undrawn.
+// Draws the located map into the off-screen picture, its vectors into svg when given; a picture
+// without pixels when no PNG is wanted.
 void drawPicture(FILE* svg, bool pixels) {
     mapPictureBox = mapBoundingBox();
-    openOffscreenPicture(options.width, options.height);
+    (pixels ? openOffscreenPicture : openVectorPicture)(options.width, options.height);
     VectorSink sink{};
     if (svg != nullptr) {
         beginSvgPicture(picture, svg, options.width, options.height, mapWindow(mapPictureBox));
         sink = svgPictureSink(picture);
-        setVectorSink(&sink, pixels ? SinkPixels::drawn : SinkPixels::skipped);
+        setVectorSink(&sink);
     }
     drawMapPicture();
     setVectorSink(nullptr);

@@ -44,6 +44,9 @@ void setVideoMode(int16_t mode);
 // opens and the terminal is not touched. False, changing nothing, for a size outside
 // 1..offscreenSizeLimit. setVideoMode leaves it like any graphics mode.
 bool openOffscreenPicture(int width, int height);
+// The same for a drawing wanted as vectors alone: the picture's size gives the drawing its scale,
+// but it holds no pixels, and the drawing sets none.
+bool openVectorPicture(int width, int height);
 inline constexpr int offscreenSizeLimit = 8192;
 
 void setTextRows(int16_t rows);
@@ -96,11 +99,8 @@ struct VectorSink {
     void (*text)(void* context, uint8_t colour, const double* segments, size_t segmentCount);
     void* context;
 };
-// Whether the frame buffer is drawn too while a sink is set; a drawing wanted as vectors alone
-// leaves it as it is.
-enum class SinkPixels : uint8_t { drawn, skipped };
 // nullptr: none. The sink must outlive its setting.
-void setVectorSink(const VectorSink* sink, SinkPixels pixels = SinkPixels::drawn);
+void setVectorSink(const VectorSink* sink);
 
 // Loads the fonts of a Windows font file; returns how many, 0 or less on failure.
 int registerFonts(const char* file);

@@ -263,7 +263,7 @@ void drawFontText(const char* text) {
     if (const VectorSink* sink = vectorSink()) {
         reportText(*sink, text, left, top, colour);
     }
-    if (!pixelsDrawn()) {
+    if (!framePixelsHeld()) {
         return;
     }
     TextPixels* pixels = cachedPixels(text);

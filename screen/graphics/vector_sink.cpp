@@ -1,9 +1,7 @@
 #include "vector_sink.h"
 
 const VectorSink* activeVectorSink = nullptr;
-bool framePixelsDrawn = true;
 
-void setVectorSink(const VectorSink* newSink, SinkPixels pixels) {
+void setVectorSink(const VectorSink* newSink) {
     activeVectorSink = newSink;
-    framePixelsDrawn = newSink == nullptr || pixels == SinkPixels::drawn;
 }

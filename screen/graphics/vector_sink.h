@@ -9,10 +9,3 @@ extern const VectorSink* activeVectorSink;
 inline const VectorSink* vectorSink() {
     return activeVectorSink;
 }
-
-// False while a sink set with SinkPixels::skipped takes the drawing alone.
-extern bool framePixelsDrawn;
-
-inline bool pixelsDrawn() {
-    return framePixelsDrawn;
-}

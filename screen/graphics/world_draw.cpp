@@ -54,7 +54,7 @@ void reportLine(WorldPoint from, double x, double y) {
 
 void lineToWorld(double x, double y) {
     WorldPoint from = currentWorldPosition();
-    if (pixelsDrawn()) {
+    if (framePixelsHeld()) {
         lineFromCurrent(from, x, y);
     }
     reportLine(from, x, y);
@@ -65,7 +65,7 @@ void lineToWorld(double x, double y) {
 void lineToWorld(int x, int y) {
     const DrawingState& state = drawingState;
     FrameBuffer& buffer = frameBuffer();
-    bool pixels = pixelsDrawn();
+    bool pixels = framePixelsHeld();
     if (pixels && state.inHalves && wholeWindowOnto(buffer)) {
         drawFractionLine(buffer, worldWindow.wholeX.fraction, worldWindow.wholeY.fraction,
                          wholeWindowPoint(state.halfX, state.halfY),
@@ -80,7 +80,7 @@ void lineToWorld(int x, int y) {
 }
 
 void plotWorldPoint(double x, double y) {
-    if (pixelsDrawn()) {
+    if (framePixelsHeld()) {
         PixelPoint at = worldToPixel(x, y);
         plotPixelAt(at.x, at.y, drawingState.colour);
     }
@@ -91,7 +91,7 @@ void plotWorldPoint(double x, double y) {
 
 void plotWorldPoint(int x, int y) {
     FrameBuffer& buffer = frameBuffer();
-    if (!pixelsDrawn() || !wholeWindowOnto(buffer)) {
+    if (!framePixelsHeld() || !wholeWindowOnto(buffer)) {
         plotWorldPoint(double(x), double(y));
         return;
     }
