@@ -35,8 +35,7 @@ char* room(SvgPicture& p) {
     return p.text + p.used;
 }
 
-void put(SvgPicture& p, const char* text) {
-    size_t length = std::strlen(text);
+void putText(SvgPicture& p, const char* text, size_t length) {
     if (p.used + length > svgBufferSize) {
         flush(p);
     }
@@ -44,14 +43,50 @@ void put(SvgPicture& p, const char* text) {
     p.used += length;
 }
 
+// A literal, its length known where it is written.
+template <size_t size> void put(SvgPicture& p, const char (&text)[size]) {
+    putText(p, text, size - 1);
+}
+
 void putChar(SvgPicture& p, char c) {
     *room(p) = c;
     ++p.used;
 }
 
+// The decimal digits of value at at, a sign before them when negative; returns their end.
+char* writeInteger(char* at, long value) {
+    char reversed[24];
+    int count = 0;
+    unsigned long magnitude = value < 0 ? 0UL - static_cast<unsigned long>(value)
+                                        : static_cast<unsigned long>(value);
+    do {
+        reversed[count++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude > 0);
+    if (value < 0) {
+        *at++ = '-';
+    }
+    while (count > 0) {
+        *at++ = reversed[--count];
+    }
+    return at;
+}
+
 void putInteger(SvgPicture& p, long value) {
     char* at = room(p);
-    p.used += static_cast<size_t>(std::to_chars(at, at + longestPiece, value).ptr - at);
+    p.used = static_cast<size_t>(writeInteger(at, value) - p.text);
+}
+
+// Half of the odd number twice: its whole part, then ".5".
+char* writeHalf(char* at, long twice) {
+    if (twice < 0) {
+        *at++ = '-';
+        twice = -twice;
+    }
+    at = writeInteger(at, twice / 2);
+    *at++ = '.';
+    *at++ = '5';
+    return at;
 }
 
 // As "%.9g" writes it, without stdio; whole and half values, as map units are, as integers. No
@@ -59,22 +94,16 @@ void putInteger(SvgPicture& p, long value) {
 void putNumber(SvgPicture& p, double value) {
     value += 0.0;
     double magnitude = std::fabs(value);
-    if (magnitude < wholeLimit && magnitude == std::floor(magnitude)) {
-        putInteger(p, static_cast<long>(value));
-        return;
-    }
-    if (magnitude < halfLimit && magnitude - std::floor(magnitude) == 0.5) {
-        if (value < 0) {
-            putChar(p, '-');
-        }
-        putInteger(p, static_cast<long>(magnitude));
-        put(p, ".5");
-        return;
-    }
     char* at = room(p);
-    p.used += static_cast<size_t>(
-        std::to_chars(at, at + longestPiece, value, std::chars_format::general, realDigits).ptr -
-        at);
+    if (magnitude < wholeLimit && magnitude == std::floor(magnitude)) {
+        at = writeInteger(at, static_cast<long>(value));
+    } else if (magnitude < halfLimit && magnitude - std::floor(magnitude) == 0.5) {
+        at = writeHalf(at, static_cast<long>(2 * value));
+    } else {
+        at = std::to_chars(at, at + longestPiece, value, std::chars_format::general, realDigits)
+                 .ptr;
+    }
+    p.used = static_cast<size_t>(at - p.text);
 }
 
 // A number after another in a path or list: a minus sign separates them by itself.
@@ -137,38 +166,65 @@ bool whole(double value) {
     return std::fabs(value) < wholeLimit && value == std::floor(value);
 }
 
-// How many characters a pair of whole numbers takes after its command letter.
-size_t pairLength(long a, long b) {
-    char digits[longestPiece];
-    size_t length = static_cast<size_t>(std::to_chars(digits, digits + longestPiece, a).ptr - digits);
-    length += static_cast<size_t>(std::to_chars(digits, digits + longestPiece, b).ptr - digits);
-    return b < 0 ? length : length + 1;
+// How many characters a whole number takes, its sign counted.
+size_t lengthOf(long value) {
+    size_t length = value < 0 ? 2 : 1;
+    for (unsigned long rest = static_cast<unsigned long>(value < 0 ? -value : value); rest >= 10;
+         rest /= 10) {
+        ++length;
+    }
+    return length;
 }
 
-// The second end absolute or, when all four are whole and it is shorter, relative to the first:
-// one number along an axis. Whole differences are exact, so the ends are the same points.
-void putLineEnd(SvgPicture& p, double x0, double y0, double x1, double y1) {
-    if (!(whole(x0) && whole(y0) && whole(x1) && whole(y1))) {
-        putPoint(p, 'L', x1, y1);
-    } else if (x0 == x1 && y0 != y1) {
-        putChar(p, 'v');
-        putNumber(p, y0 - y1);
-    } else if (y0 == y1 && x0 != x1) {
-        putChar(p, 'h');
-        putNumber(p, x1 - x0);
-    } else if (pairLength(long(x1 - x0), long(y0 - y1)) < pairLength(long(x1), long(-y1))) {
-        putPoint(p, 'l', x1 - x0, y1 - y0);
-    } else {
-        putPoint(p, 'L', x1, y1);
+// How many characters a pair of whole numbers takes after its command letter.
+size_t pairLength(long a, long b) {
+    return lengthOf(a) + lengthOf(b) + (b < 0 ? 0 : 1);
+}
+
+// A command and its two numbers: a minus sign separates them by itself.
+char* writePair(char* at, char command, long a, long b) {
+    *at++ = command;
+    at = writeInteger(at, a);
+    if (b >= 0) {
+        *at++ = ' ';
     }
+    return writeInteger(at, b);
+}
+
+template <size_t size> char* writeLiteral(char* at, const char (&text)[size]) {
+    std::memcpy(at, text, size - 1);
+    return at + size - 1;
+}
+
+// A line of whole ends, y turned already: the second end absolute or relative to the first,
+// whichever is shorter, one number along an axis. Whole differences are exact, so the ends are
+// the same points either way.
+void putWholeLine(SvgPicture& p, long x0, long y0, long x1, long y1) {
+    char* at = writePair(writeLiteral(room(p), "<path d=\""), 'M', x0, y0);
+    if (x0 == x1 && y0 != y1) {
+        *at++ = 'v';
+        at = writeInteger(at, y1 - y0);
+    } else if (y0 == y1 && x0 != x1) {
+        *at++ = 'h';
+        at = writeInteger(at, x1 - x0);
+    } else if (pairLength(x1 - x0, y1 - y0) < pairLength(x1, y1)) {
+        at = writePair(at, 'l', x1 - x0, y1 - y0);
+    } else {
+        at = writePair(at, 'L', x1, y1);
+    }
+    p.used = static_cast<size_t>(writeLiteral(at, "\"/>\n") - p.text);
 }
 
 void svgLine(void* context, uint8_t colour, double x0, double y0, double x1, double y1) {
     SvgPicture& p = *static_cast<SvgPicture*>(context);
     enterRun(p, SvgRun::line, colour);
+    if (whole(x0) && whole(y0) && whole(x1) && whole(y1)) {
+        putWholeLine(p, long(x0), long(-y0 + 0.0), long(x1), long(-y1 + 0.0));
+        return;
+    }
     put(p, "<path d=\"");
     putPoint(p, 'M', x0, y0);
-    putLineEnd(p, x0, y0, x1, y1);
+    putPoint(p, 'L', x1, y1);
     put(p, "\"/>\n");
 }
 
@@ -192,6 +248,18 @@ void svgText(void* context, uint8_t colour, const double* segments, size_t segme
 void svgPoint(void* context, uint8_t colour, double x, double y) {
     SvgPicture& p = *static_cast<SvgPicture*>(context);
     enterRun(p, SvgRun::thing, colour);
+    if (std::fabs(x) < halfLimit && std::fabs(y) < halfLimit && x == std::floor(x) &&
+        y == std::floor(y)) {
+        // The corner's halves straight from the whole point: x - 0.5 and the turned y - 0.5.
+        long twiceY = -(2 * long(y) + 1);
+        char* at = writeHalf(writeLiteral(room(p), "<path d=\"M"), 2 * long(x) - 1);
+        if (twiceY > 0) {
+            *at++ = ' ';
+        }
+        at = writeHalf(at, twiceY);
+        p.used = static_cast<size_t>(writeLiteral(at, "h1v1h-1z\"/>\n") - p.text);
+        return;
+    }
     put(p, "<path d=\"");
     putPoint(p, 'M', x - 0.5, y + 0.5);
     put(p, "h1v1h-1z\"/>\n");
@@ -206,7 +274,8 @@ void putBox(SvgPicture& p, BoxForm form, double left, double top, double right, 
     const char* attributeGaps[4] = {" x=\"", "\" y=\"", "\" width=\"", "\" height=\""};
     double values[4] = {left, -top, right - left, top - bottom};
     for (int i = 0; i < 4; ++i) {
-        put(p, form == BoxForm::viewBox ? viewBoxGaps[i] : attributeGaps[i]);
+        const char* gap = form == BoxForm::viewBox ? viewBoxGaps[i] : attributeGaps[i];
+        putText(p, gap, std::strlen(gap));
         putNumber(p, values[i]);
     }
 }
