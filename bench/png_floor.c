@@ -143,14 +143,18 @@ static int writePicture(FILE* out) {
     png_set_compression_level(png, zlibLevel);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_write_info(png, info);
-    size_t rowBytes = ((size_t)width + 1) / 2;
+    /* In locals: a byte store may alias the globals, which would be reloaded after each. */
+    const int pairs = width / 2, odd = width % 2;
+    uint8_t* to = packed;
     for (int y = 0; y < height; ++y) {
         const uint8_t* row = pixels + (size_t)y * (size_t)width;
-        for (size_t k = 0; k < rowBytes; ++k) {
-            uint8_t low = 2 * k + 1 < (size_t)width ? row[2 * k + 1] : 0;
-            packed[k] = (uint8_t)(row[2 * k] << 4 | low);
+        for (int k = 0; k < pairs; ++k) {
+            to[k] = (uint8_t)(row[2 * k] << 4 | row[2 * k + 1]);
         }
-        png_write_row(png, packed);
+        if (odd) {
+            to[pairs] = (uint8_t)(row[2 * pairs] << 4);
+        }
+        png_write_row(png, to);
     }
     png_write_end(png, NULL);
     png_destroy_write_struct(&png, &info);
