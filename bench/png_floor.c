@@ -8,6 +8,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 #include "export_floor_map.h"
 #include "label_strokes.h"
@@ -181,6 +182,8 @@ int main(int argc, char** argv) {
             floorWindow(&map);
             draw(&map);
             int written = writePicture(out);
+            /* On the disk before it counts as written, as the export's files are. */
+            written = written && fflush(out) == 0 && fsync(fileno(out)) == 0;
             if (fclose(out) == 0 && written) {
                 printf("%s.png %dx%d %ld lines %ld things\n", wad.maps[i], width, height,
                        (long)map.lineCount, (long)map.thingCount);

@@ -6,6 +6,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 #include "export_floor_map.h"
 #include "label_strokes.h"
@@ -244,6 +245,9 @@ int main(int argc, char** argv) {
         if (floorReadMap(&wad, &map) && (file = fopen(path, "wb")) != NULL) {
             floorWindow(&map);
             writeMap(&map);
+            /* On the disk before it counts as written, as the export's files are. */
+            fflush(file);
+            fsync(fileno(file));
             fclose(file);
             printf("%s.svg %dx%d %ld lines %ld things\n", wad.maps[i], width, height,
                    (long)map.lineCount, (long)map.thingCount);

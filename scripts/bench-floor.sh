@@ -60,7 +60,7 @@ small=(cheatcfg fix16b fix15b lvljump)
 exports=(svg1 svg2 png1 png2 big1 big2 grid8 grid32)
 wadOf() {
   case $1 in
-    *1) echo "$freedoom" ;; *2) echo "$freedoom2" ;; grid8) echo grid8k.wad ;; grid32) echo grid32k.wad ;;
+    grid8) echo grid8k.wad ;; grid32) echo grid32k.wad ;; *1) echo "$freedoom" ;; *) echo "$freedoom2" ;;
   esac
 }
 exportRun() { # measure side case: side v or f
