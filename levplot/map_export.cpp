@@ -38,6 +38,7 @@ struct PictureFolder {
 
 PictureFolder folders[pictureKindCount];
 ExportOptions options;
+SvgPicture picture; // the SVG being written, with its text buffer
 
 const char* extension(PictureKind kind) {
     return kind == PictureKind::png ? ".png" : ".svg";
@@ -74,20 +75,21 @@ bool openFolders() {
     return true;
 }
 
-// Draws the located map into the off-screen picture, its vectors into svg when given.
-void drawPicture(FILE* svg) {
+// Draws the located map into the off-screen picture, its vectors into svg when given; a picture
+// without pixels when no PNG is wanted.
+void drawPicture(FILE* svg, bool pixels) {
     mapPictureBox = mapBoundingBox();
-    openOffscreenPicture(options.width, options.height);
+    (pixels ? openOffscreenPicture : openVectorPicture)(options.width, options.height);
     VectorSink sink{};
     if (svg != nullptr) {
-        beginSvgPicture(svg, options.width, options.height, mapWindow(mapPictureBox));
-        sink = svgPictureSink(svg);
+        beginSvgPicture(picture, svg, options.width, options.height, mapWindow(mapPictureBox));
+        sink = svgPictureSink(picture);
         setVectorSink(&sink);
     }
     drawMapPicture();
     setVectorSink(nullptr);
     if (svg != nullptr) {
-        endSvgPicture(svg);
+        endSvgPicture(picture);
     }
 }
 
@@ -133,7 +135,7 @@ bool exportMap(const MapName& map) {
     }
     ReplacementFile& png = files[slot(PictureKind::png)];
     ReplacementFile& svg = files[slot(PictureKind::svg)];
-    drawPicture(svg.stream);
+    drawPicture(svg.stream, png.stream != nullptr);
     errno = 0;
     bool ok =
         png.stream == nullptr || finishPicture(PictureKind::png, png, names[slot(PictureKind::png)],

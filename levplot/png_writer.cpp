@@ -5,23 +5,60 @@
 #include <png.h>
 
 #include <cstddef>
-#include <cstring>
+#include <vector>
 
 namespace {
 
 constexpr int paletteEntries = sizeof pcPalette / sizeof pcPalette[0];
+constexpr int bitsPerPixel = 4; // 16 colours
+constexpr int highHalf = 4;
 
 bool writable(const FrameBuffer& buffer) {
-    if (buffer.width <= 0 || buffer.height <= 0 ||
-        buffer.pixels.size() !=
-            static_cast<size_t>(buffer.width) * static_cast<size_t>(buffer.height)) {
+    return buffer.width > 0 && buffer.height > 0 &&
+           buffer.pixels.size() ==
+               static_cast<size_t>(buffer.width) * static_cast<size_t>(buffer.height);
+}
+
+// libpng's failures end the write quietly: the caller reports them.
+[[noreturn]] void failed(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
+
+void warned(png_structp, png_const_charp) {}
+
+// Two pixels a byte, the first in the high half; a last odd pixel leaves the low half zero.
+void packRow(const uint8_t* row, int width, uint8_t* packed) {
+    const int pairs = width / 2;
+    for (int k = 0; k < pairs; ++k) {
+        packed[k] = static_cast<uint8_t>(row[2 * k] << highHalf | row[2 * k + 1]);
+    }
+    if (width % 2 != 0) {
+        packed[pairs] = static_cast<uint8_t>(row[width - 1] << highHalf);
+    }
+}
+
+// The header, the sRGB mark and palette, then the packed rows. Holds nothing that needs
+// destroying, since a failure leaves it by longjmp.
+bool writeRows(png_structp png, png_infop info, const FrameBuffer& buffer, uint8_t* packed) {
+    if (setjmp(png_jmpbuf(png)) != 0) {
         return false;
     }
-    for (uint8_t index : buffer.pixels) {
-        if (index >= paletteEntries) {
-            return false;
-        }
+    png_color colourMap[paletteEntries];
+    for (int i = 0; i < paletteEntries; ++i) {
+        colourMap[i] = {pcPalette[i].r, pcPalette[i].g, pcPalette[i].b};
     }
+    png_set_IHDR(png, info, static_cast<png_uint_32>(buffer.width),
+                 static_cast<png_uint_32>(buffer.height), bitsPerPixel, PNG_COLOR_TYPE_PALETTE,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
+    png_set_PLTE(png, info, colourMap, paletteEntries);
+    png_write_info(png, info);
+    const size_t width = static_cast<size_t>(buffer.width);
+    for (int y = 0; y < buffer.height; ++y) {
+        packRow(buffer.pixels.data() + static_cast<size_t>(y) * width, buffer.width, packed);
+        png_write_row(png, packed);
+    }
+    png_write_end(png, nullptr);
     return true;
 }
 
@@ -31,19 +68,14 @@ bool writePalettePng(FILE* out, const FrameBuffer& buffer) {
     if (!writable(buffer)) {
         return false;
     }
-    png_color colourMap[paletteEntries];
-    for (int i = 0; i < paletteEntries; ++i) {
-        colourMap[i] = {pcPalette[i].r, pcPalette[i].g, pcPalette[i].b};
+    std::vector<uint8_t> packed(static_cast<size_t>(buffer.width) / 2 + 1);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, failed, warned);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    bool ok = info != nullptr;
+    if (ok) {
+        png_init_io(png, out);
+        ok = writeRows(png, info, buffer, packed.data());
     }
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(buffer.width);
-    image.height = static_cast<png_uint_32>(buffer.height);
-    image.format = PNG_FORMAT_RGB_COLORMAP;
-    image.colormap_entries = paletteEntries;
-    int ok =
-        png_image_write_to_stdio(&image, out, 0, buffer.pixels.data(), buffer.width, colourMap);
-    png_image_free(&image);
-    return ok != 0;
+    png_destroy_write_struct(&png, &info);
+    return ok;
 }

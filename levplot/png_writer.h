@@ -5,6 +5,6 @@
 
 struct FrameBuffer;
 
-// Writes the buffer to out; false, before a byte is written, for an empty or inconsistent buffer
-// or a pixel outside the palette, and false when a write failed.
+// Writes the buffer, whose pixels are palette indices below 16, to out; false, before a byte is
+// written, for an empty or inconsistent buffer, and false when a write failed.
 bool writePalettePng(FILE* out, const FrameBuffer& buffer);

@@ -3,110 +3,319 @@
 #include "frame_buffer.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
 
 namespace {
 
-// Enough digits for any map coordinate and a fraction of a pixel; no negative zero.
-void writeNumber(FILE* out, double value) {
-    std::fprintf(out, "%.9g", value + 0.0);
+// Room for the longest single piece appended at once: a number or a group's opening tag.
+constexpr size_t longestPiece = 64;
+// Reals keep the nine significant digits of "%.9g": enough for any map coordinate and a
+// fraction of a pixel.
+constexpr int realDigits = 9;
+// Below these, a whole or half value written as an integer has at most nine digits, as above.
+constexpr double wholeLimit = 1e9;
+constexpr double halfLimit = 1e8;
+constexpr char hexDigits[] = "0123456789abcdef";
+constexpr int nibbleBits = 4;
+constexpr unsigned nibbleMask = 0xF;
+
+void flush(SvgPicture& p) {
+    if (p.used > 0) {
+        std::fwrite(p.text, 1, p.used, p.out);
+        p.used = 0;
+    }
 }
 
-void writeColour(FILE* out, uint8_t colour) {
+char* room(SvgPicture& p) {
+    if (p.used + longestPiece > svgBufferSize) {
+        flush(p);
+    }
+    return p.text + p.used;
+}
+
+void putText(SvgPicture& p, const char* text, size_t length) {
+    if (p.used + length > svgBufferSize) {
+        flush(p);
+    }
+    std::memcpy(p.text + p.used, text, length);
+    p.used += length;
+}
+
+// A literal, its length known where it is written.
+template <size_t size> void put(SvgPicture& p, const char (&text)[size]) {
+    putText(p, text, size - 1);
+}
+
+void putChar(SvgPicture& p, char c) {
+    *room(p) = c;
+    ++p.used;
+}
+
+// The decimal digits of value at at, a sign before them when negative; returns their end.
+char* writeInteger(char* at, long value) {
+    char reversed[24];
+    int count = 0;
+    unsigned long magnitude = value < 0 ? 0UL - static_cast<unsigned long>(value)
+                                        : static_cast<unsigned long>(value);
+    do {
+        reversed[count++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude > 0);
+    if (value < 0) {
+        *at++ = '-';
+    }
+    while (count > 0) {
+        *at++ = reversed[--count];
+    }
+    return at;
+}
+
+void putInteger(SvgPicture& p, long value) {
+    char* at = room(p);
+    p.used = static_cast<size_t>(writeInteger(at, value) - p.text);
+}
+
+// Half of the odd number twice: its whole part, then ".5".
+char* writeHalf(char* at, long twice) {
+    if (twice < 0) {
+        *at++ = '-';
+        twice = -twice;
+    }
+    at = writeInteger(at, twice / 2);
+    *at++ = '.';
+    *at++ = '5';
+    return at;
+}
+
+// As "%.9g" writes it, without stdio; whole and half values, as map units are, as integers. No
+// negative zero.
+void putNumber(SvgPicture& p, double value) {
+    value += 0.0;
+    double magnitude = std::fabs(value);
+    char* at = room(p);
+    if (magnitude < wholeLimit && magnitude == std::floor(magnitude)) {
+        at = writeInteger(at, static_cast<long>(value));
+    } else if (magnitude < halfLimit && magnitude - std::floor(magnitude) == 0.5) {
+        at = writeHalf(at, static_cast<long>(2 * value));
+    } else {
+        at = std::to_chars(at, at + longestPiece, value, std::chars_format::general, realDigits)
+                 .ptr;
+    }
+    p.used = static_cast<size_t>(at - p.text);
+}
+
+// A number after another in a path or list: a minus sign separates them by itself.
+void putNext(SvgPicture& p, double value) {
+    if (!(value + 0.0 < 0)) {
+        putChar(p, ' ');
+    }
+    putNumber(p, value);
+}
+
+void putColour(SvgPicture& p, uint8_t colour) {
     const PaletteColour& c = pcPalette[colour & pcColourMask];
-    std::fprintf(out, "#%02x%02x%02x", c.r, c.g, c.b);
+    char* at = room(p);
+    at[0] = '#';
+    int k = 1;
+    for (uint8_t channel : {c.r, c.g, c.b}) {
+        at[k++] = hexDigits[(channel >> nibbleBits) & nibbleMask];
+        at[k++] = hexDigits[channel & nibbleMask];
+    }
+    p.used += static_cast<size_t>(k);
+}
+
+// Opens the group of the element's kind and colour unless it is open already.
+void enterRun(SvgPicture& p, SvgRun run, uint8_t colour) {
+    if (p.run == run && p.runColour == colour) {
+        return;
+    }
+    if (p.run != SvgRun::none) {
+        put(p, "</g>\n");
+    }
+    p.run = run;
+    p.runColour = colour;
+    switch (run) {
+    case SvgRun::line:
+        put(p, "<g stroke=\"");
+        break;
+    case SvgRun::label:
+        put(p, "<g class=\"label\" stroke=\"");
+        break;
+    case SvgRun::thing:
+        put(p, "<g class=\"thing\" fill=\"");
+        putColour(p, colour);
+        put(p, "\" stroke=\"");
+        break;
+    case SvgRun::none:
+        return;
+    }
+    putColour(p, colour);
+    put(p, "\">\n");
 }
 
 // A point of the map in the document's coordinates: the y axis turned.
-void writePoint(FILE* out, char command, double x, double y) {
-    std::fputc(command, out);
-    writeNumber(out, x);
-    std::fputc(' ', out);
-    writeNumber(out, -y);
+void putPoint(SvgPicture& p, char command, double x, double y) {
+    putChar(p, command);
+    putNumber(p, x);
+    putNext(p, -y);
 }
 
-void endPath(FILE* out, uint8_t colour) {
-    std::fputs("\" stroke=\"", out);
-    writeColour(out, colour);
-    std::fputs("\"/>\n", out);
+bool whole(double value) {
+    return std::fabs(value) < wholeLimit && value == std::floor(value);
+}
+
+// How many characters a whole number takes, its sign counted.
+size_t lengthOf(long value) {
+    size_t length = value < 0 ? 2 : 1;
+    for (unsigned long rest = static_cast<unsigned long>(value < 0 ? -value : value); rest >= 10;
+         rest /= 10) {
+        ++length;
+    }
+    return length;
+}
+
+// How many characters a pair of whole numbers takes after its command letter.
+size_t pairLength(long a, long b) {
+    return lengthOf(a) + lengthOf(b) + (b < 0 ? 0 : 1);
+}
+
+// A command and its two numbers: a minus sign separates them by itself.
+char* writePair(char* at, char command, long a, long b) {
+    *at++ = command;
+    at = writeInteger(at, a);
+    if (b >= 0) {
+        *at++ = ' ';
+    }
+    return writeInteger(at, b);
+}
+
+template <size_t size> char* writeLiteral(char* at, const char (&text)[size]) {
+    std::memcpy(at, text, size - 1);
+    return at + size - 1;
+}
+
+// A line of whole ends, y turned already: the second end absolute or relative to the first,
+// whichever is shorter, one number along an axis. Whole differences are exact, so the ends are
+// the same points either way.
+void putWholeLine(SvgPicture& p, long x0, long y0, long x1, long y1) {
+    char* at = writePair(writeLiteral(room(p), "<path d=\""), 'M', x0, y0);
+    if (x0 == x1 && y0 != y1) {
+        *at++ = 'v';
+        at = writeInteger(at, y1 - y0);
+    } else if (y0 == y1 && x0 != x1) {
+        *at++ = 'h';
+        at = writeInteger(at, x1 - x0);
+    } else if (pairLength(x1 - x0, y1 - y0) < pairLength(x1, y1)) {
+        at = writePair(at, 'l', x1 - x0, y1 - y0);
+    } else {
+        at = writePair(at, 'L', x1, y1);
+    }
+    p.used = static_cast<size_t>(writeLiteral(at, "\"/>\n") - p.text);
 }
 
 void svgLine(void* context, uint8_t colour, double x0, double y0, double x1, double y1) {
-    FILE* out = static_cast<FILE*>(context);
-    std::fputs("<path d=\"", out);
-    writePoint(out, 'M', x0, y0);
-    writePoint(out, 'L', x1, y1);
-    endPath(out, colour);
+    SvgPicture& p = *static_cast<SvgPicture*>(context);
+    enterRun(p, SvgRun::line, colour);
+    if (whole(x0) && whole(y0) && whole(x1) && whole(y1)) {
+        putWholeLine(p, long(x0), long(-y0 + 0.0), long(x1), long(-y1 + 0.0));
+        return;
+    }
+    put(p, "<path d=\"");
+    putPoint(p, 'M', x0, y0);
+    putPoint(p, 'L', x1, y1);
+    put(p, "\"/>\n");
 }
 
 void svgText(void* context, uint8_t colour, const double* segments, size_t segmentCount) {
-    FILE* out = static_cast<FILE*>(context);
+    SvgPicture& p = *static_cast<SvgPicture*>(context);
     if (segmentCount == 0) {
         return;
     }
-    std::fputs("<path class=\"label\" d=\"", out);
+    enterRun(p, SvgRun::label, colour);
+    put(p, "<path d=\"");
     for (size_t i = 0; i < segmentCount; ++i) {
         const double* s = segments + 4 * i;
-        writePoint(out, 'M', s[0], s[1]);
-        writePoint(out, 'L', s[2], s[3]);
+        putPoint(p, 'M', s[0], s[1]);
+        putPoint(p, 'L', s[2], s[3]);
     }
-    endPath(out, colour);
+    put(p, "\"/>\n");
 }
 
 // A square of one map unit centred on the point, as the pixel holding it is centred on it,
 // drawn with the lines' pen so that it shows as the pixel does.
 void svgPoint(void* context, uint8_t colour, double x, double y) {
-    FILE* out = static_cast<FILE*>(context);
-    std::fputs("<rect class=\"thing\" x=\"", out);
-    writeNumber(out, x - 0.5);
-    std::fputs("\" y=\"", out);
-    writeNumber(out, -y - 0.5);
-    std::fputs("\" width=\"1\" height=\"1\" fill=\"", out);
-    writeColour(out, colour);
-    std::fputs("\" stroke=\"", out);
-    writeColour(out, colour);
-    std::fputs("\"/>\n", out);
+    SvgPicture& p = *static_cast<SvgPicture*>(context);
+    enterRun(p, SvgRun::thing, colour);
+    if (std::fabs(x) < halfLimit && std::fabs(y) < halfLimit && x == std::floor(x) &&
+        y == std::floor(y)) {
+        // The corner's halves straight from the whole point: x - 0.5 and the turned y - 0.5.
+        long twiceY = -(2 * long(y) + 1);
+        char* at = writeHalf(writeLiteral(room(p), "<path d=\"M"), 2 * long(x) - 1);
+        if (twiceY > 0) {
+            *at++ = ' ';
+        }
+        at = writeHalf(at, twiceY);
+        p.used = static_cast<size_t>(writeLiteral(at, "h1v1h-1z\"/>\n") - p.text);
+        return;
+    }
+    put(p, "<path d=\"");
+    putPoint(p, 'M', x - 0.5, y + 0.5);
+    put(p, "h1v1h-1z\"/>\n");
 }
 
 enum class BoxForm { viewBox, rectangle };
 
 // The box's left, turned top, width and height: a viewBox's four numbers, or a rectangle's
 // x, y, width and height attributes.
-void writeBox(FILE* out, BoxForm form, double left, double top, double right, double bottom) {
+void putBox(SvgPicture& p, BoxForm form, double left, double top, double right, double bottom) {
     const char* viewBoxGaps[4] = {"", " ", " ", " "};
     const char* attributeGaps[4] = {" x=\"", "\" y=\"", "\" width=\"", "\" height=\""};
     double values[4] = {left, -top, right - left, top - bottom};
     for (int i = 0; i < 4; ++i) {
-        std::fputs(form == BoxForm::viewBox ? viewBoxGaps[i] : attributeGaps[i], out);
-        writeNumber(out, values[i]);
+        const char* gap = form == BoxForm::viewBox ? viewBoxGaps[i] : attributeGaps[i];
+        putText(p, gap, std::strlen(gap));
+        putNumber(p, values[i]);
     }
 }
 
 } // namespace
 
-void beginSvgPicture(FILE* out, int width, int height, const MapWindow& window) {
+void beginSvgPicture(SvgPicture& p, FILE* out, int width, int height, const MapWindow& window) {
+    p.out = out;
+    p.run = SvgRun::none;
+    p.used = 0;
     double left = std::min(window.left, window.right);
     double right = std::max(window.left, window.right);
     double bottom = std::min(window.top, window.bottom);
     double top = std::max(window.top, window.bottom);
-    std::fprintf(out,
-                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                 "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" viewBox=\"",
-                 width, height);
-    writeBox(out, BoxForm::viewBox, left, top, right, bottom);
-    std::fputs("\" preserveAspectRatio=\"none\">\n<rect", out);
-    writeBox(out, BoxForm::rectangle, left, top, right, bottom);
+    put(p, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"");
+    putInteger(p, width);
+    put(p, "\" height=\"");
+    putInteger(p, height);
+    put(p, "\" viewBox=\"");
+    putBox(p, BoxForm::viewBox, left, top, right, bottom);
+    put(p, "\" preserveAspectRatio=\"none\">\n<rect");
+    putBox(p, BoxForm::rectangle, left, top, right, bottom);
     // The pen: one pixel at the picture's own size on the axis of the larger scale, so that no
     // line comes out thinner than the pixels' lines; it stretches with the picture.
     double pen = std::max((right - left) / width, (top - bottom) / height);
-    std::fputs("\" fill=\"#000000\"/>\n<g fill=\"none\" stroke-width=\"", out);
-    writeNumber(out, pen);
-    std::fputs("\" stroke-linecap=\"square\">\n", out);
+    put(p, "\" fill=\"#000000\"/>\n<g fill=\"none\" stroke-width=\"");
+    putNumber(p, pen);
+    put(p, "\" stroke-linecap=\"square\">\n");
 }
 
-VectorSink svgPictureSink(FILE* out) {
-    return VectorSink{svgLine, svgPoint, svgText, out};
+VectorSink svgPictureSink(SvgPicture& picture) {
+    return VectorSink{svgLine, svgPoint, svgText, &picture};
 }
 
-void endSvgPicture(FILE* out) {
-    std::fputs("</g>\n</svg>\n", out);
+void endSvgPicture(SvgPicture& p) {
+    if (p.run != SvgRun::none) {
+        put(p, "</g>\n");
+        p.run = SvgRun::none;
+    }
+    put(p, "</g>\n</svg>\n");
+    flush(p);
 }

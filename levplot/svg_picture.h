@@ -5,11 +5,29 @@
 #include "map_drawing.h"
 #include "screen.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 
+// Elements of one kind and colour in a row share a group that holds their common attributes.
+enum class SvgRun : uint8_t { none, line, label, thing };
+
+inline constexpr size_t svgBufferSize = 16384;
+
+// One document being written: its text gathered here and handed to the stream in large writes.
+struct SvgPicture {
+    FILE* out = nullptr;
+    SvgRun run = SvgRun::none; // the group open now
+    uint8_t runColour = 0;
+    size_t used = 0;
+    char text[svgBufferSize];
+};
+
 // The document's start: its size in pixels, the viewBox of the window, a black background.
-void beginSvgPicture(FILE* out, int width, int height, const MapWindow& window);
-// Writes each line as a path in its colour, each text as one path of its glyph strokes, each
-// point as a one-unit square; for setVectorSink.
-VectorSink svgPictureSink(FILE* out);
-void endSvgPicture(FILE* out);
+void beginSvgPicture(SvgPicture& picture, FILE* out, int width, int height,
+                     const MapWindow& window);
+// Writes each line as a path, each text as one path of its glyph strokes, each point as a
+// one-unit square, in groups of their colour; for setVectorSink.
+VectorSink svgPictureSink(SvgPicture& picture);
+// Closes the document and hands the rest of its text to the stream.
+void endSvgPicture(SvgPicture& picture);

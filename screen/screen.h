@@ -44,6 +44,9 @@ void setVideoMode(int16_t mode);
 // opens and the terminal is not touched. False, changing nothing, for a size outside
 // 1..offscreenSizeLimit. setVideoMode leaves it like any graphics mode.
 bool openOffscreenPicture(int width, int height);
+// The same for a drawing wanted as vectors alone: the picture's size gives the drawing its scale,
+// but it holds no pixels, and the drawing sets none.
+bool openVectorPicture(int width, int height);
 inline constexpr int offscreenSizeLimit = 8192;
 
 void setTextRows(int16_t rows);

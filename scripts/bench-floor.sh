@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Measures the viewer against its floor (bench/floor.c: the same reads and printed bytes, the
-# least work) and the small programs' start-up against an empty C++ program. Instructions come
+# least work), the picture export against its floors (bench/svg_floor.c, bench/png_floor.c: the
+# same files, the same pixels), the sixel encoder against its count before its one-pass rewrite,
+# and the small programs' start-up against an empty C++ program. Instructions come
 # from valgrind's callgrind; CPU time is the median of interleaved runs. Prints one table, each
 # ratio beside its goal. bench-floor.sh [BUILD_DIR]; BENCH_RUNS sets the runs per median (15).
 set -euo pipefail
@@ -8,11 +10,14 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$top/build}" && pwd)
 runs=${BENCH_RUNS:-15}
 freedoom=/usr/share/games/doom/freedoom1.wad
+freedoom2=/usr/share/games/doom/freedoom2.wad
 if [[ $# -eq 0 ]]; then
   "$top/scripts/setup-deps.sh"
   "$top/scripts/build.sh" build -DSUITE_BENCH=ON
 fi
-for need in "$freedoom" "$build/bin/levplot" "$build/bench/levplot_floor" "$build/share/doomsuite/Modern.fon"; do
+for need in "$freedoom" "$freedoom2" "$build/bin/levplot" "$build/bench/levplot_floor" \
+  "$build/bench/svg_floor" "$build/bench/png_floor" "$build/bench/sixel_frame" \
+  "$build/share/doomsuite/Modern.fon" /usr/bin/compare; do
   [[ -e $need ]] || { echo "bench-floor.sh: $need is missing" >&2; exit 1; }
 done
 
@@ -26,6 +31,8 @@ generator=$(find "$build/tools" -name make_big_wad -type f -perm -u+x | head -1)
 "$generator" limit limit.wad >/dev/null
 "$generator" directory 1000000 directory.wad >/dev/null
 "$generator" oneline oneline.wad >/dev/null
+"$generator" map 8192 grid8k.wad >/dev/null
+"$generator" map 32767 grid32k.wad >/dev/null
 
 echo 0 >zero.in
 for e in 1 2 3; do for m in 1 2 3 4 5 6 7 8 9; do printf '%d %d\n\n' "$e" "$m"; done; done >all.in
@@ -47,6 +54,32 @@ cases=(
 )
 # The small programs start in an empty folder and stop at once: no DOOM.EXE, no argument.
 small=(cheatcfg fix16b fix15b lvljump)
+# The export's cases, each the viewer's (v-) and the floor's (f-), pictures in a folder of the name:
+# SVG of both Freedoom files; PNG of both at 1024x768 and 4000x3000; PNG of grid maps of 8,192 and
+# 32,767 lines (and as many things).
+exports=(svg1 svg2 png1 png2 big1 big2 grid8 grid32)
+wadOf() {
+  case $1 in
+    grid8) echo grid8k.wad ;; grid32) echo grid32k.wad ;; *1) echo "$freedoom" ;; *) echo "$freedoom2" ;;
+  esac
+}
+exportRun() { # measure side case: side v or f
+  local measure=$1 name=$2-$3 wad size=1024x768
+  local dir=$scratch/pictures/$name
+  wad=$(wadOf "$3")
+  [[ $3 == big* ]] && size=4000x3000
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  case $2-$3 in
+    v-svg*) "$measure" "$name" /dev/null "$viewer" --svg "$dir" "$wad" ;;
+    f-svg*) "$measure" "$name" /dev/null "$build/bench/svg_floor" "$dir" "$wad" ;;
+    v-*) "$measure" "$name" /dev/null "$viewer" --png "$dir" --size "$size" "$wad" ;;
+    f-*) "$measure" "$name" /dev/null "$build/bench/png_floor" "$dir" "$size" "$wad" ;;
+  esac
+}
+exportRuns() { # measure: every export case, the viewer's and the floor's in turn
+  for e in "${exports[@]}"; do exportRun "$1" v "$e"; exportRun "$1" f "$e"; done
+}
 
 instructions() { # name input program [argument]
   local name=$1 input=$2
@@ -70,11 +103,17 @@ smallPrograms() { # measure: the small programs, then the empty one
   (cd quiet && "$1" empty /dev/null "$empty")
 }
 smallPrograms instructions
+exportRuns instructions
+# The encoder alone, collected inside encodeSixels.
+valgrind --tool=callgrind --callgrind-out-file=/dev/null --toggle-collect='encodeSixels*' \
+  --log-file="$scratch/valgrind.log" "$build/bench/sixel_frame" >/dev/null 2>&1 || true
+sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$scratch/valgrind.log" >"$scratch/sixel.ir"
 for ((round = 0; round < runs; ++round)); do
   for ((i = 0; i < ${#cases[@]}; i += 4)); do
     cpuTime "${cases[i]}" "${cases[i + 1]}" "${cases[i + 2]}" "${cases[i + 3]}"
   done
   smallPrograms cpuTime
+  exportRuns cpuTime
 done
 
 median() { sort -n "$1.cpu" | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
@@ -130,6 +169,35 @@ for p in "${small[@]}"; do
   row "\`$p\` start-up, against an empty C++ program" "$(ir "$p")" "$(ir empty)" \
     "$(median "$p")" "$(median empty)" 1.5 -
 done
+sumIr() { local total=0 n; for n in "$@"; do total=$((total + $(ir "$n"))); done; echo "$total"; }
+sumCpu() { local n; for n in "$@"; do median "$n"; done | awk '{ t += $1 } END { print t }'; }
+exportRow() { # text goal case...: the viewer's cases against the floor's, summed
+  local what=$1 goal=$2 v=() f=() e
+  shift 2
+  for e in "$@"; do v+=("v-$e"); f+=("f-$e"); done
+  row "$what" "$(sumIr "${v[@]}")" "$(sumIr "${f[@]}")" "$(sumCpu "${v[@]}")" "$(sumCpu "${f[@]}")" "$goal" -
+}
+exportRow "\`--svg\`, every map of freedoom1.wad and freedoom2.wad" 1.5 svg1 svg2
+exportRow "\`--png\` at 1024x768, every map of freedoom1.wad and freedoom2.wad" 1.05 png1 png2
+exportRow "\`--png\` at 4000x3000, every map of freedoom1.wad and freedoom2.wad" 1.05 big1 big2
+row "\`--png\`, cost of the lines from 8,192 to 32,767 (and as many things)" \
+  "$(($(ir v-grid32) - $(ir v-grid8)))" "$(($(ir f-grid32) - $(ir f-grid8)))" \
+  "$(awk -v a="$(median v-grid32)" -v b="$(median v-grid8)" 'BEGIN { print a - b }')" \
+  "$(awk -v a="$(median f-grid32)" -v b="$(median f-grid8)" 'BEGIN { print a - b }')" 1.3 -
+# Figures of this machine before the rewrites, on the same inputs: the sixel encoder's
+# instructions on sixel_frame's picture, and the bytes of freedoom1.wad's SVG files.
+sixelBefore=666443036
+svgBytesBefore=5669591
+before() { # text now before goal unit
+  awk -v what="$1" -v now="$2" -v was="$3" -v goal="$4" -v unit="$5" 'BEGIN {
+    r = now / was; scale = 1e6
+    printf "| %s | %.2f x (%.2f %s / %.2f %s before) | <= %s%s | | |\n", what, r, now / scale,
+      unit, was / scale, unit, goal, (r <= goal) ? " met" : " NOT MET" }'
+}
+before "sixel encoding of a 1920x1080 frame of lines in every colour, against the encoder before" \
+  "$(ir sixel)" "$sixelBefore" 0.3 M
+before "SVG bytes, every map of freedoom1.wad, against the files before" \
+  "$(du -cb "$scratch"/pictures/v-svg1/*.svg | tail -1 | cut -f1)" "$svgBytesBefore" 0.75 MB
 growth=$((limitKiB - oneKiB))
 bound=$((vertexKiB + 16))
 printf '| peak resident set growth, one-line map to limit map | %+d KiB (%d to %d KiB) | <= %d KiB (vertex buffer %d + 16)%s | | |\n' \
@@ -140,3 +208,17 @@ for ((i = 0; i < ${#cases[@]}; i += 8)); do
 done
 echo
 echo "levplot's and the floor's output: $same bytes"
+# The export's floors write the same SVG files, PNG pixels and lines as the viewer.
+pictures=same
+for e in "${exports[@]}"; do
+  cmp -s "v-$e.out" "f-$e.out" || pictures="DIFFERENT (lines printed, $e)"
+  for file in "$scratch/pictures/v-$e"/*; do
+    twin=$scratch/pictures/f-$e/${file##*/}
+    if [[ $e == svg* ]]; then
+      cmp -s "$file" "$twin" || pictures="DIFFERENT (${file##*/}, $e)"
+    elif [[ $(compare -metric AE "$file" "$twin" null: 2>&1) != 0 ]]; then
+      pictures="DIFFERENT (${file##*/}, $e)"
+    fi
+  done
+done
+echo "the export's and its floors' pictures: $pictures (SVG bytes, PNG pixels, lines printed)"

@@ -263,6 +263,9 @@ void drawFontText(const char* text) {
     if (const VectorSink* sink = vectorSink()) {
         reportText(*sink, text, left, top, colour);
     }
+    if (!framePixelsHeld()) {
+        return;
+    }
     TextPixels* pixels = cachedPixels(text);
     if (pixels == nullptr) {
         renderFontText(text, left, top, GlyphSink{textPixel, textLine, &colour});

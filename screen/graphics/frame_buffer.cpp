@@ -8,10 +8,16 @@
 FrameBuffer screenFrameBuffer;
 
 void resetFrameBuffer(int width, int height) {
+    resetFrameBufferSize(width, height);
+    FrameBuffer& buffer = screenFrameBuffer;
+    buffer.pixels.assign(static_cast<size_t>(buffer.width) * static_cast<size_t>(buffer.height), 0);
+}
+
+void resetFrameBufferSize(int width, int height) {
     FrameBuffer& buffer = screenFrameBuffer;
     buffer.width = width > 0 ? width : 0;
     buffer.height = height > 0 ? height : 0;
-    buffer.pixels.assign(static_cast<size_t>(buffer.width) * static_cast<size_t>(buffer.height), 0);
+    buffer.pixels.clear();
     setTextScale(textScaleFor(buffer.height));
 }
 
@@ -28,7 +34,7 @@ void paletteToRgba(const std::vector<uint8_t>& indices, std::vector<uint8_t>& rg
 
 void setFramePixel(int x, int y, uint8_t colour) {
     FrameBuffer& buffer = screenFrameBuffer;
-    if (x < 0 || y < 0 || x >= buffer.width || y >= buffer.height) {
+    if (x < 0 || y < 0 || x >= buffer.width || y >= buffer.height || !framePixelsHeld()) {
         return;
     }
     buffer.pixels[static_cast<size_t>(y) * static_cast<size_t>(buffer.width) +

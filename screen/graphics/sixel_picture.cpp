@@ -1,9 +1,11 @@
 #include "sixel_picture.h"
 
-#include <array>
+#include <algorithm>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -28,30 +30,48 @@ int percent(uint8_t channel) {
 
 void appendRun(std::string& out, char sixel, int count) {
     if (count >= shortestRepeat) {
-        out += "!" + std::to_string(count);
+        char digits[16];
+        char* end = std::to_chars(digits, digits + sizeof digits, count).ptr;
+        out.push_back('!');
+        out.append(digits, end);
         out.push_back(sixel);
     } else {
         out.append(static_cast<size_t>(count), sixel);
     }
 }
 
-// The sixels of one colour across one band; empty when the colour has no pixel there.
-std::string bandRow(const FrameBuffer& buffer, int top, int colour) {
-    std::string out;
+// One band's sixel bits, colour by colour across its columns, and the colours it holds.
+struct BandBits {
+    std::vector<uint8_t> bits; // paletteSize rows of width sixel bit patterns
+    unsigned present = 0;      // bit c set when colour c has a pixel in the band
+};
+
+// Reads each pixel of the band once; the rows of colours absent from it stay zero.
+void collectBand(const FrameBuffer& buffer, int top, BandBits& band) {
+    const size_t width = static_cast<size_t>(buffer.width);
+    const int rows = std::min(bandHeight, buffer.height - top);
+    const uint8_t* pixels = buffer.pixels.data() + static_cast<size_t>(top) * width;
+    uint8_t* bits = band.bits.data();
+    unsigned present = 0;
+    for (int k = 0; k < rows; ++k) {
+        const uint8_t* row = pixels + static_cast<size_t>(k) * width;
+        const uint8_t bit = static_cast<uint8_t>(1u << k);
+        for (size_t x = 0; x < width; ++x) {
+            unsigned colour = row[x] & (paletteSize - 1u);
+            present |= 1u << colour;
+            bits[colour * width + x] |= bit;
+        }
+    }
+    band.present = present;
+}
+
+// The sixels of one colour across the band, run-length coded; a run of nothing at the end is left
+// out. Clears the colour's row for the next band.
+void appendBandRow(std::string& out, uint8_t* bits, size_t width) {
     int run = 0;
     char runSixel = sixelOffset;
-    bool any = false;
-    for (int x = 0; x < buffer.width; ++x) {
-        int bits = 0;
-        for (int k = 0; k < bandHeight && top + k < buffer.height; ++k) {
-            size_t at = static_cast<size_t>(top + k) * static_cast<size_t>(buffer.width) +
-                        static_cast<size_t>(x);
-            if ((buffer.pixels[at] & (paletteSize - 1)) == colour) {
-                bits |= 1 << k;
-            }
-        }
-        char sixel = static_cast<char>(sixelOffset + bits);
-        any = any || bits != 0;
+    for (size_t x = 0; x < width; ++x) {
+        char sixel = static_cast<char>(sixelOffset + bits[x]);
         if (sixel != runSixel && run > 0) {
             appendRun(out, runSixel, run);
             run = 0;
@@ -59,13 +79,23 @@ std::string bandRow(const FrameBuffer& buffer, int top, int colour) {
         runSixel = sixel;
         ++run;
     }
-    if (!any) {
-        return {};
-    }
     if (runSixel != sixelOffset) {
-        appendRun(out, runSixel, run); // a run of nothing at the end is left out
+        appendRun(out, runSixel, run);
     }
-    return out;
+    std::fill(bits, bits + width, uint8_t{0});
+}
+
+void appendBand(std::string& out, BandBits& band, size_t width) {
+    for (int colour = 0; colour < paletteSize; ++colour) {
+        if ((band.present & (1u << colour)) == 0) {
+            continue;
+        }
+        out.push_back('#');
+        char digits[4];
+        out.append(digits, std::to_chars(digits, digits + sizeof digits, colour).ptr);
+        appendBandRow(out, band.bits.data() + static_cast<size_t>(colour) * width, width);
+        out.push_back(colourEnd);
+    }
 }
 
 } // namespace
@@ -80,17 +110,15 @@ std::string encodeSixels(const FrameBuffer& buffer) {
                       percent(c.b));
         out += entry;
     }
+    const size_t width = static_cast<size_t>(std::max(buffer.width, 0));
+    BandBits band;
+    band.bits.assign(paletteSize * width, 0);
     for (int top = 0; top < buffer.height; top += bandHeight) {
         if (top > 0) {
             out.push_back(bandEnd);
         }
-        for (int colour = 0; colour < paletteSize; ++colour) {
-            std::string row = bandRow(buffer, top, colour);
-            if (!row.empty()) {
-                out += "#" + std::to_string(colour) + row;
-                out.push_back(colourEnd);
-            }
-        }
+        collectBand(buffer, top, band);
+        appendBand(out, band, width);
     }
     out += imageEnd;
     return out;

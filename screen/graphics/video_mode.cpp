@@ -120,19 +120,32 @@ SurfaceKind currentSurface() {
     return shown != nullptr ? shown->kind : SurfaceKind::none;
 }
 
-bool openOffscreenPicture(int width, int height) {
+namespace {
+
+// The off-screen surface shown, its buffer of that size, with pixels or without.
+bool openOffscreen(int width, int height, void (*reset)(int, int)) {
     if (width < 1 || height < 1 || width > offscreenSizeLimit || height > offscreenSizeLimit) {
         return false;
     }
     closeSurface();
     resetView();
-    resetFrameBuffer(width, height);
+    reset(width, height);
     for (const SurfaceEntry& entry : surfaces) {
         if (entry.kind == SurfaceKind::offscreen) {
             shown = &entry;
         }
     }
     return true;
+}
+
+} // namespace
+
+bool openOffscreenPicture(int width, int height) {
+    return openOffscreen(width, height, resetFrameBuffer);
+}
+
+bool openVectorPicture(int width, int height) {
+    return openOffscreen(width, height, resetFrameBufferSize);
 }
 
 // Leaving graphics keeps the frame buffer's pixels, so what was drawn can still be read back.

@@ -59,7 +59,9 @@ void reportLine(WorldPoint from, double x, double y) {
 
 void lineToWorld(double x, double y) {
     WorldPoint from = currentWorldPosition();
-    lineFromCurrent(from, x, y);
+    if (framePixelsHeld()) {
+        lineFromCurrent(from, x, y);
+    }
     reportLine(from, x, y);
     moveToWorld(x, y);
 }
@@ -67,11 +69,12 @@ void lineToWorld(double x, double y) {
 // Ends in whole or half units on a whole window: the numerators are exact, and so is every pixel.
 void lineToWorld(int x, int y) {
     FrameBuffer& buffer = frameBuffer();
-    if (halfPosition.held && wholeWindowOnto(buffer)) {
+    bool pixels = framePixelsHeld();
+    if (pixels && halfPosition.held && wholeWindowOnto(buffer)) {
         drawFractionLine(buffer, wholeWindow.x.fraction, wholeWindow.y.fraction,
                          wholeWindowPoint(halfPosition.x, halfPosition.y),
                          wholeWindowPoint(2 * int64_t{x}, 2 * int64_t{y}), drawingState.colour);
-    } else {
+    } else if (pixels) {
         lineFromCurrent(currentWorldPosition(), x, y);
     }
     if (vectorSink() != nullptr) {
@@ -81,8 +84,10 @@ void lineToWorld(int x, int y) {
 }
 
 void plotWorldPoint(double x, double y) {
-    PixelPoint at = worldToPixel(x, y);
-    plotPixelAt(at.x, at.y, drawingState.colour);
+    if (framePixelsHeld()) {
+        PixelPoint at = worldToPixel(x, y);
+        plotPixelAt(at.x, at.y, drawingState.colour);
+    }
     if (const VectorSink* sink = vectorSink()) {
         sink->point(sink->context, drawingState.colour, x, y);
     }
@@ -90,7 +95,7 @@ void plotWorldPoint(double x, double y) {
 
 void plotWorldPoint(int x, int y) {
     FrameBuffer& buffer = frameBuffer();
-    if (!wholeWindowOnto(buffer)) {
+    if (!framePixelsHeld() || !wholeWindowOnto(buffer)) {
         plotWorldPoint(double(x), double(y));
         return;
     }

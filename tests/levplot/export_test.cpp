@@ -119,8 +119,8 @@ std::vector<const SvgElement*> elementsOf(const SvgDocument& svg, const std::str
                                           const std::string& className) {
     std::vector<const SvgElement*> found;
     for (const SvgElement& element : svg.elements) {
-        auto c = element.attributes.find("class");
-        std::string elementClass = c == element.attributes.end() ? "" : c->second;
+        auto c = element.inForce.find("class");
+        std::string elementClass = c == element.inForce.end() ? "" : c->second;
         if (element.name == name && elementClass == className) {
             found.push_back(&element);
         }
@@ -179,11 +179,11 @@ TEST(MapExport, SyntheticMapAsPixelsAndVectors) {
     EXPECT_EQ(svg.root["preserveAspectRatio"], "none");
     std::vector<const SvgElement*> lines = elementsOf(svg, "path", "");
     ASSERT_EQ(lines.size(), 2u + flagLineCount);
-    EXPECT_EQ(numbersIn(lines[0]->attributes.at("d")), (std::vector<double>{0, 0, 0, -750}));
+    EXPECT_EQ(pathPoints(lines[0]->attributes.at("d")), (std::vector<double>{0, 0, 0, -750}));
     for (int i = 0; i < flagLineCount; ++i) {
         const SvgElement& line = *lines[2 + static_cast<size_t>(i)];
-        EXPECT_EQ(line.attributes.at("stroke"), hex(flagLines[i].colour)) << i;
-        EXPECT_EQ(numbersIn(line.attributes.at("d")),
+        EXPECT_EQ(line.inForce.at("stroke"), hex(flagLines[i].colour)) << i;
+        EXPECT_EQ(pathPoints(line.attributes.at("d")),
                   (std::vector<double>{100, -lineY(i) + 0.0, 900, -lineY(i) + 0.0}))
             << i;
     }
@@ -191,29 +191,48 @@ TEST(MapExport, SyntheticMapAsPixelsAndVectors) {
     ASSERT_EQ(labels.size(), 3u);
     int labelLines[] = {2, 5, 8};
     for (size_t k = 0; k < 3; ++k) {
-        EXPECT_EQ(labels[k]->attributes.at("stroke"), "#ffffff");
+        EXPECT_EQ(labels[k]->inForce.at("stroke"), "#ffffff");
         // Its strokes lie right of and below the line's midpoint, within a label's size.
-        std::vector<double> ends = numbersIn(labels[k]->attributes.at("d"));
+        std::vector<double> ends = pathPoints(labels[k]->attributes.at("d"));
         ASSERT_FALSE(ends.empty());
         for (size_t j = 0; j < ends.size(); j += 2) {
             EXPECT_NEAR(ends[j], 500 + 12, 14) << "label " << k;
             EXPECT_NEAR(ends[j + 1], -lineY(labelLines[k]) + 12, 14) << "label " << k;
         }
     }
-    std::vector<const SvgElement*> things = elementsOf(svg, "rect", "thing");
+    // Each thing a square of one unit about its point.
+    std::vector<const SvgElement*> things = elementsOf(svg, "path", "thing");
     ASSERT_EQ(things.size(), 4u);
     size_t t = 0;
     for (const ThingCase& c : thingCases) {
         if (c.colour < 0) {
             continue;
         }
-        const auto& a = things[t++]->attributes;
-        EXPECT_EQ(std::stod(a.at("x")), c.thing.x - 0.5);
-        EXPECT_EQ(std::stod(a.at("y")), -c.thing.y - 0.5);
-        EXPECT_EQ(a.at("width"), "1");
-        EXPECT_EQ(a.at("height"), "1");
-        EXPECT_EQ(a.at("fill"), hex(c.colour));
+        const SvgElement& thing = *things[t++];
+        double left = c.thing.x - 0.5, top = -c.thing.y - 0.5;
+        EXPECT_EQ(pathPoints(thing.attributes.at("d")),
+                  (std::vector<double>{left, top, left + 1, top, left + 1, top + 1, left, top + 1}))
+            << "thing type " << c.thing.type;
+        EXPECT_EQ(thing.inForce.at("fill"), hex(c.colour));
+        EXPECT_EQ(thing.inForce.at("stroke"), hex(c.colour));
     }
+}
+
+// An SVG alone draws no pixels, yet its labels stand where the picture's size puts them: the
+// file is the one written beside a PNG, at a size whose labels are larger than the default's.
+TEST(MapExport, SvgAloneIsTheSvgWrittenBesideAPng) {
+    ExportFolder folder;
+    writeFileBytes(folder.dir.file("t.wad"), syntheticMap());
+    ProgramResult both =
+        folder.run({"--png", "both", "--svg", "both", "--size", "1600x1200", "t.wad"});
+    ProgramResult alone = folder.run({"--svg", "alone", "--size", "1600x1200", "t.wad"});
+    ASSERT_EQ(both.status, 0) << both.err;
+    ASSERT_EQ(alone.status, 0) << alone.err;
+    EXPECT_EQ(alone.out, "E1M1.svg 1600x1200 13 lines 6 things\n");
+    EXPECT_EQ(listFolder(folder.dir.file("alone")), std::vector<std::string>{"E1M1.svg"});
+    std::vector<uint8_t> svg = readFileBytes(folder.dir.file("alone/E1M1.svg"));
+    EXPECT_FALSE(svg.empty());
+    EXPECT_EQ(svg, readFileBytes(folder.dir.file("both/E1M1.svg")));
 }
 
 // Every ExMy with digits and every MAP01..MAP99, in directory order, each name once and drawn

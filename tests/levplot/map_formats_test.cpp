@@ -158,8 +158,8 @@ TEST(MapFormats, TextMapsReadAndFaultsNamed) {
         << "the whole units around the real ends";
     std::vector<std::vector<double>> paths;
     for (const SvgElement& element : svg.elements) {
-        if (element.name == "path" && element.attributes.count("class") == 0) {
-            paths.push_back(numbersIn(element.attributes.at("d")));
+        if (element.name == "path" && element.inForce.count("class") == 0) {
+            paths.push_back(pathPoints(element.attributes.at("d")));
         }
     }
     EXPECT_EQ(paths, (std::vector<std::vector<double>>{{0.5, -0.0, 100.25, -75.75}}));

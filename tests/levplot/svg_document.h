@@ -9,6 +9,8 @@
 struct SvgElement {
     std::string name;
     std::map<std::string, std::string> attributes;
+    // The attributes in force: its own over those of the groups around it.
+    std::map<std::string, std::string> inForce;
 };
 
 struct SvgDocument {
@@ -22,3 +24,6 @@ bool readSvgDocument(const std::string& path, SvgDocument& document);
 
 // The numbers of an attribute such as a path's d or a viewBox, commands and separators skipped.
 std::vector<double> numbersIn(const std::string& text);
+// A path's points in absolute coordinates, x and y of each command's end (of M, L, H and V and
+// their relative forms; Z adds none); empty for a command outside these.
+std::vector<double> pathPoints(const std::string& d);

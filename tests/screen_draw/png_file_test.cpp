@@ -56,9 +56,6 @@ TEST_F(DrawTest, PngWriterRefusesWhatItCannotWrite) {
     TempDir dir;
     freshBuffer(8, 8);
     EXPECT_FALSE(writeFramePng(dir.file("no such folder/map.png"), frameBuffer()));
-    FrameBuffer outsidePalette = frameBuffer();
-    outsidePalette.pixels[5] = 16;
-    EXPECT_FALSE(writeFramePng(dir.file("palette.png"), outsidePalette));
     freshBuffer(0, 0);
     EXPECT_FALSE(writeFramePng(dir.file("empty.png"), frameBuffer()));
     EXPECT_EQ(listFolder(dir.path()), std::vector<std::string>{});

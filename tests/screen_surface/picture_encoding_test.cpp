@@ -182,4 +182,14 @@ TEST(SixelPicture, PaletteColoursBandByBand) {
     EXPECT_EQ(encodeSixels(row), "\x1bP0;1;0q\"1;1;10;6" + sixelPalette + "#0!9?@$#7!9~}$\x1b\\");
 }
 
+// Each band names only the colours it holds, whatever the others hold; an index counts by its
+// low four bits, as the palette takes it.
+TEST(SixelPicture, BandsNameOnlyTheirOwnColours) {
+    FrameBuffer bands = blankBuffer(2, 12);
+    set(bands, 0, 0, 0x13);
+    set(bands, 1, 7, 5);
+    EXPECT_EQ(encodeSixels(bands),
+              "\x1bP0;1;0q\"1;1;2;12" + sixelPalette + "#0}~$#3@$-#0~|$#5?A$\x1b\\");
+}
+
 } // namespace

@@ -37,5 +37,11 @@ inline FrameBuffer& frameBuffer() {
 // Gives the buffer a new size with every pixel 0 (black), and text the scale of that height;
 // the surface calls it on a mode switch and a resize.
 void resetFrameBuffer(int width, int height);
+// The size alone, no pixels: a picture drawn as vectors only (openVectorPicture).
+void resetFrameBufferSize(int width, int height);
+// False for a buffer of a size but no pixels, into which nothing is drawn.
+inline bool framePixelsHeld() {
+    return !screenFrameBuffer.pixels.empty();
+}
 // Sets one pixel; nothing outside the buffer.
 void setFramePixel(int x, int y, uint8_t colour);
