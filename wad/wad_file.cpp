@@ -70,10 +70,6 @@ bool readWadHeader(WadFile& wad) {
     return true;
 }
 
-bool seekDirectory(WadFile& wad) {
-    return wad.directoryOffset >= 0 && std::fseek(wad.stream, wad.directoryOffset, SEEK_SET) == 0;
-}
-
 bool isMapMarker(const DirEntry& entry) {
     return entry.name[0] == 'E' && entry.name[2] == 'M';
 }

@@ -1,4 +1,5 @@
 #include "temp_dir.h"
+#include "directory_walk.h"
 #include "wad_file.h"
 #include "wad_writer.h"
 
@@ -24,13 +25,10 @@ struct OpenWad {
 // Names of the entries a directory walk reads, as the viewer and the launcher walk.
 std::vector<std::string> walkNames(WadFile& wad) {
     std::vector<std::string> names;
-    if (!seekDirectory(wad)) {
-        return names;
-    }
-    DirEntry entry{};
-    for (int32_t index = 0; index < wad.lumpCount && readDirEntry(wad, entry); ++index) {
+    forEachDirEntry(wad, [&names](DirWalk&, int32_t, const DirEntry& entry) {
         names.emplace_back(entry.name, strnlen(entry.name, lumpNameSize));
-    }
+        return WalkStep::next;
+    });
     return names;
 }
 
