@@ -8,7 +8,7 @@
 #include "map_drawing.h"
 #include "map_index.h"
 #include "screen.h"
-#include "surface.h"
+#include "braille_picture.h"
 #include "thing_statistics.h"
 #include "viewer_startup.h"
 

@@ -124,7 +124,3 @@ void freeVertices() {
 uint32_t vertexBufferCount() {
     return vertexBuffer == nullptr ? 0 : static_cast<uint32_t>(vertexBufferSize) / vertexRecordSize;
 }
-
-VertexRecord bufferedVertex(uint32_t i) {
-    return decodeVertexRecord(vertexBuffer + static_cast<size_t>(i) * vertexRecordSize);
-}

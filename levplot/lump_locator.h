@@ -46,6 +46,4 @@ bool loadVertices(LumpReport report = LumpReport::printed);
 // The same for any VERTEXES lump.
 bool loadVertexLump(LumpLocation lump, LumpReport report);
 void freeVertices();
-// Vertex number i of vertexBuffer; the caller keeps i below vertexBufferCount().
-VertexRecord bufferedVertex(uint32_t i);
 uint32_t vertexBufferCount();

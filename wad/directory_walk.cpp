@@ -13,13 +13,3 @@ bool startDirWalk(DirWalk& walk, WadFile& wad, int32_t first) {
     walk.index = first - 1;
     return true;
 }
-
-bool nextDirEntry(DirWalk& walk, DirEntry& entry) {
-    const uint8_t* bytes = nextRecord(walk.entries);
-    if (bytes == nullptr) {
-        return false;
-    }
-    entry = decodeDirEntry(bytes);
-    ++walk.index;
-    return true;
-}

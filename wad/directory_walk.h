@@ -17,8 +17,17 @@ enum class WalkStep : uint8_t { next, stop };
 // Places the walk before entry first: it then gives the entries from there up to lumpCount, and
 // ends early at an entry the file cuts short. False when that place cannot be reached.
 bool startDirWalk(DirWalk& walk, WadFile& wad, int32_t first);
-// The next entry; false, with entry untouched, after the walk's last.
-bool nextDirEntry(DirWalk& walk, DirEntry& entry);
+// The next entry; false, with entry untouched, after the walk's last. Inline, as a walk's
+// visits are (see the README's Performance section).
+inline bool nextDirEntry(DirWalk& walk, DirEntry& entry) {
+    const uint8_t* bytes = nextRecord(walk.entries);
+    if (bytes == nullptr) {
+        return false;
+    }
+    entry = decodeDirEntry(bytes);
+    ++walk.index;
+    return true;
+}
 
 // Calls visit(walk, index, entry) for each entry from first on until one returns WalkStep::stop.
 // A visit may take the entries after its own through nextDirEntry(walk, ...); the walk goes on

@@ -70,10 +70,6 @@ bool readWadHeader(WadFile& wad) {
     return true;
 }
 
-bool isMapMarker(const DirEntry& entry) {
-    return entry.name[0] == 'E' && entry.name[2] == 'M';
-}
-
 bool isMapNumberMarker(const DirEntry& entry) {
     const char* n = entry.name;
     auto isDigit = [](char c) { return c >= '0' && c <= '9'; };

@@ -26,8 +26,11 @@ void closeWadFile(WadFile& wad);
 // Compares nothing with the file's length.
 bool readWadHeader(WadFile& wad);
 
-// 'E' at character 0 and 'M' at character 2; nothing else is examined.
-bool isMapMarker(const DirEntry& entry);
+// 'E' at character 0 and 'M' at character 2; nothing else is examined. Inline: the walks test
+// every entry.
+inline bool isMapMarker(const DirEntry& entry) {
+    return entry.name[0] == 'E' && entry.name[2] == 'M';
+}
 // Doom II's numbering: exactly "MAP" and two digits 01 to 99, ended by a NUL at character 5
 // (what follows the NUL is padding and not examined).
 bool isMapNumberMarker(const DirEntry& entry);

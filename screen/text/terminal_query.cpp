@@ -1,6 +1,7 @@
 #include "terminal_query.h"
 
 #include "standard_input.h"
+#include "terminal.h"
 
 #include <algorithm>
 #include <chrono>
