@@ -73,6 +73,25 @@ inline constexpr uint16_t lineSecret = 0x20;         // one-sided on the automap
 inline constexpr uint16_t lineBlocksSound = 0x40;    // sound crosses no more than one such line
 inline constexpr uint16_t lineNotOnAutomap = 0x80;   // never drawn on the automap
 
+// Values of LinedefRecord::special that the picture labels.
+inline constexpr int16_t specialExit = 11;        // a switch: the level ends
+inline constexpr int16_t specialSecretExit = 51;  // a switch: the level ends for the secret one
+inline constexpr int16_t specialFastCrusher = 77; // crossed: the ceiling crushes fast, again
+// The exits among the specials of the Hexen format's lines (HexenLinedefRecord::special).
+inline constexpr int16_t hexenSpecialExit = 243;
+inline constexpr int16_t hexenSpecialSecretExit = 244;
+
+// Values of ThingRecord::type that the picture colours apart.
+inline constexpr int16_t thingPlayer1Start = 1; // types 1 to 4: the four players' starts
+inline constexpr int16_t thingPlayer4Start = 4;
+inline constexpr int16_t thingSpiderMastermind = 7;
+inline constexpr int16_t thingShotgunGuy = 9;
+inline constexpr int16_t thingDeathmatchStart = 11;
+inline constexpr int16_t thingTeleportDestination = 14;
+inline constexpr int16_t thingSpectre = 58;
+// Types from this one on are the monsters numbered from 3001 (the imp to the lost soul).
+inline constexpr int16_t thingMonsterRange = 3000;
+
 // 20 bytes, the records of a THINGS lump in a map of the Hexen format (one with BEHAVIOR).
 struct HexenThingRecord {
     int16_t tid;     // +0: the number scripts know the thing by; unused here
