@@ -5,7 +5,8 @@
 
 #include <cstdint>
 
-// The level lumps found by name. Never cleared: a search overwrites only what it finds.
+// The level lumps found by name: zero at start and after resetViewerState; a search overwrites
+// only what it finds.
 struct LevelLumps {
     LumpLocation things;
     LumpLocation linedefs;

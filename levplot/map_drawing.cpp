@@ -47,8 +47,7 @@ constexpr LineLabel doomLabels[] = {
 constexpr LineLabel exitLabels[] = {{hexenSpecialExit, "E"}, {hexenSpecialSecretExit, "ES"}};
 constexpr std::string_view labelFont = "t'Modern'h8w6b";
 
-// Flags and special apart, so they are not read as one word: the C library copies a record as two
-// overlapping words, the second from byte 6, and a load across that edge waits for both.
+// Flags and special apart, not one word across a record copy's halves (README, Performance).
 struct MapLine {
     VertexRecord start;
     uint16_t flags;

@@ -145,7 +145,11 @@ TEST_P(TerminalPictureSizes, ShowsOneDotPerPixelWhileWaitingThenTheTextScreenCom
 }
 
 INSTANTIATE_TEST_SUITE_P(PaneSizes, TerminalPictureSizes,
-                         ::testing::Values(std::pair{80, 24}, std::pair{101, 31}));
+                         ::testing::Values(std::pair{80, 24}, std::pair{101, 31}),
+                         [](const auto& param) {
+                             return std::to_string(param.param.first) + "x" +
+                                    std::to_string(param.param.second);
+                         });
 
 // Drawn afresh at each new size, smaller and larger again: the frame stays one dot wide. (The
 // pane never grows past its first size: tmux then loses the main screen behind the alternate.)
