@@ -235,7 +235,8 @@ int16_t thingColour(int32_t type) {
     return cyan;
 }
 
-MapBox mapBoundingBox() {
+// Both passes flattened: each line's visit inlined into the record loop (README, Performance).
+[[gnu::flatten]] MapBox mapBoundingBox() {
     MapBox box = emptyMapBox;
     forEachMapLine([&box](const auto& line) {
         box.minX = std::min({box.minX, lowUnit(line.start.x), lowUnit(line.end.x)});
@@ -246,7 +247,7 @@ MapBox mapBoundingBox() {
     return box;
 }
 
-void drawMapPicture() {
+[[gnu::flatten]] void drawMapPicture() {
     MapWindow window = mapWindow(mapPictureBox);
     setWorldWindow(worldYUp, window.left, window.top, window.right, window.bottom);
     forEachMapLine([](const auto& line) { drawMapLine(line); });
