@@ -1,8 +1,8 @@
 #include "bench_files.h"
 
+#include "directory_walk.h"
 #include "map_index.h"
 #include "screen.h"
-#include "directory_walk.h"
 #include "wad_file.h"
 
 #include <algorithm>

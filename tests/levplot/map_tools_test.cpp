@@ -2,8 +2,8 @@
 // format, hexen_ex.wl in the Hexen one), glbsp and zdbsp rebuild their nodes and add GL nodes.
 // Whatever the tool, each map exports with its own lines and things, the same picture.
 
-#include "levplot_runner.h"
 #include "directory_walk.h"
+#include "levplot_runner.h"
 #include "wad_file.h"
 
 #include <gtest/gtest.h>

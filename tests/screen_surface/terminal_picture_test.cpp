@@ -104,7 +104,8 @@ class TerminalPicture : public ::testing::Test {
             {0, 0, 0x28FF, "top left corner inside the blue half"},
         };
         for (const CellCheck& check : checks) {
-            size_t x = static_cast<size_t>(check.column < 0 ? columns + check.column : check.column);
+            size_t x =
+                static_cast<size_t>(check.column < 0 ? columns + check.column : check.column);
             size_t y = static_cast<size_t>(check.row < 0 ? rows + check.row : check.row);
             EXPECT_EQ(static_cast<uint32_t>(cells[y][x]), static_cast<uint32_t>(check.expected))
                 << check.what << " at " << x << "," << y << "\n"

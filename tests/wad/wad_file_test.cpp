@@ -1,5 +1,5 @@
-#include "temp_dir.h"
 #include "directory_walk.h"
+#include "temp_dir.h"
 #include "wad_file.h"
 #include "wad_writer.h"
 
