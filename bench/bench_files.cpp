@@ -1,5 +1,6 @@
 #include "bench_files.h"
 
+#include "directory_walk.h"
 #include "map_index.h"
 #include "screen.h"
 #include "wad_file.h"
@@ -135,14 +136,9 @@ std::string oneLineWad() {
 FreedoomMap freedoomLargestMap() {
     WadFile file;
     FreedoomMap best;
-    if (!openWadFile(file, freedoomWad.c_str()) || !readWadHeader(file) || !seekDirectory(file)) {
-        closeWadFile(file);
-        return best;
-    }
-    DirEntry entry{};
     int16_t episode = 0, mission = 0;
     int32_t largest = -1;
-    for (int32_t i = 0; i < file.lumpCount && readDirEntry(file, entry); ++i) {
+    auto note = [&](DirWalk&, int32_t, const DirEntry& entry) {
         if (isMapMarker(entry)) {
             episode = static_cast<int16_t>(entry.name[1] - '0');
             mission = static_cast<int16_t>(entry.name[3] - '0');
@@ -151,6 +147,10 @@ FreedoomMap freedoomLargestMap() {
             largest = entry.size;
             best = {episode, mission};
         }
+        return WalkStep::next;
+    };
+    if (openWadFile(file, freedoomWad.c_str()) && readWadHeader(file)) {
+        forEachDirEntry(file, note);
     }
     closeWadFile(file);
     return best;

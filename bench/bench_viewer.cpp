@@ -2,13 +2,13 @@
 // must reach: linear growth per step, drawMap against a plain floor, and the peak memory of a
 // whole run. Figures are ratios, printed beside their bounds after the benchmark table.
 #include "bench_files.h"
+#include "braille_picture.h"
 #include "draw_floor.h"
 #include "frame_buffer.h"
 #include "lump_locator.h"
 #include "map_drawing.h"
 #include "map_index.h"
 #include "screen.h"
-#include "surface.h"
 #include "thing_statistics.h"
 #include "viewer_startup.h"
 

@@ -21,6 +21,11 @@ struct Box {
     int minX = 32000, minY = 32000, maxX = -32000, maxY = -32000;
 };
 
+// Vertex number i of vertexBuffer; the caller keeps i below vertexBufferCount().
+VertexRecord bufferedVertex(uint32_t i) {
+    return decodeVertexRecord(vertexBuffer + size_t{i} * vertexRecordSize);
+}
+
 bool lineEnds(const LinedefRecord& line, VertexRecord& a, VertexRecord& b) {
     uint32_t count = vertexBufferCount();
     if (line.startVertex >= count || line.endVertex >= count) {

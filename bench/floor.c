@@ -1,6 +1,6 @@
 /* The least work a scripted viewer run must do, for the benchmarks to measure the viewer against:
- * the same reads through stdio and the same bytes on standard output, on a WAD of well-formed
- * maps. One directory walk at start-up; per map a second walk, VERTEXES into one buffer,
+ * the same reads through stdio (a 16 KiB block of whole records per refill, as the viewer reads
+ * its directory and lumps) and the same bytes on standard output, on a WAD of well-formed maps. One directory walk at start-up; per map a second walk, VERTEXES into one buffer,
  * LINEDEFS twice (bounds, then integer lines into a 640x480 byte buffer with label stamps from a
  * fixed bitmap), THINGS twice (pixels, then the statistics by a type lookup).
  *   levplot_floor file.wad < menu-input > output */
@@ -15,6 +15,7 @@ enum { width = 640, height = 480 };
 enum { episodes = 3, missions = 9, levelLumpCount = 9, typeCount = 30 };
 enum { entrySize = 16, lineSize = 14, thingSize = 10, vertexSize = 4 };
 enum { skillFourSingle = 0x04, skillFourMask = 0x14 };
+enum { blockSize = 16384 };
 
 struct Lump {
     int32_t pos, size;
@@ -62,6 +63,52 @@ static const struct Dot labelES[] = {
 static const struct Dot labelC[] = {{3, 0}, {4, 0}, {2, 1}, {5, 1}, {1, 2}, {5, 2}, {1, 3},
                                     {1, 4}, {5, 4}, {2, 5}, {5, 5}, {3, 6}, {4, 6}};
 
+/* Whole records read a block at a time from the stream's position, as the viewer reads them. */
+struct Records {
+    size_t size, left; /* record size; bytes of the span not yet read */
+    const uint8_t *next, *end;
+    uint8_t buffer[blockSize];
+};
+static struct Records records;
+
+static void startRecords(size_t size, long bytes) {
+    records.size = size;
+    records.left = bytes > 0 ? (size_t)bytes : 0;
+    records.next = records.end = records.buffer;
+}
+
+static int refillRecords(void) {
+    size_t block = blockSize - blockSize % records.size;
+    size_t wanted = records.left < block ? records.left : block;
+    if (wanted == 0) {
+        return 0;
+    }
+    size_t got = fread(records.buffer, 1, wanted, wad);
+    records.left = got == wanted ? records.left - wanted : 0;
+    records.next = records.buffer;
+    records.end = records.buffer + (got - got % records.size);
+    return records.end > records.buffer;
+}
+
+/* The next record; NULL after the last whole one. */
+static const uint8_t* nextRecord(void) {
+    if (records.next == records.end && !refillRecords()) {
+        return NULL;
+    }
+    const uint8_t* record = records.next;
+    records.next += records.size;
+    return record;
+}
+
+/* The whole directory's entries from its start; 0 when it cannot be reached. */
+static int startDirectory(void) {
+    if (directoryOffset < 0 || fseek(wad, directoryOffset, SEEK_SET) != 0) {
+        return 0;
+    }
+    startRecords(entrySize, (long)lumpCount * entrySize);
+    return 1;
+}
+
 static int16_t s16(const uint8_t* p) {
     return (int16_t)(uint16_t)(p[0] | (p[1] << 8));
 }
@@ -80,10 +127,10 @@ static int32_t recordsIn(struct Lump lump, int32_t size) {
     return (int32_t)(bytes / size);
 }
 
-/* The lump's whole records, with the stream at its start; 0 when none can be read. */
-static int32_t seekRecords(struct Lump lump, int32_t size) {
-    int32_t records = recordsIn(lump, size);
-    return records > 0 && fseek(wad, lump.pos, SEEK_SET) == 0 ? records : 0;
+/* Starts the records on the lump's whole records; none when it cannot be reached. */
+static void startLump(struct Lump lump, int32_t size) {
+    int32_t count = recordsIn(lump, size);
+    startRecords((size_t)size, count > 0 && fseek(wad, lump.pos, SEEK_SET) == 0 ? (long)count * size : 0);
 }
 
 static int spanOf(int low, int high) {
@@ -91,25 +138,25 @@ static int spanOf(int low, int high) {
 }
 
 static int indexMaps(void) {
-    uint8_t b[entrySize];
+    uint8_t h[12];
+    const uint8_t* b;
     int markers = 0;
-    if (fread(b, 1, 12, wad) != 12 || (b[0] != 'I' && b[0] != 'P') || memcmp(b + 1, "WAD", 3)) {
+    if (fread(h, 1, 12, wad) != 12 || (h[0] != 'I' && h[0] != 'P') || memcmp(h + 1, "WAD", 3)) {
         return 0;
     }
-    lumpCount = s32(b + 4);
-    directoryOffset = s32(b + 8);
-    if (directoryOffset < 0 || fseek(wad, directoryOffset, SEEK_SET) != 0) {
+    lumpCount = s32(h + 4);
+    directoryOffset = s32(h + 8);
+    if (!startDirectory()) {
         return 0;
     }
-    for (int32_t i = 0; i < lumpCount && fread(b, 1, entrySize, wad) == entrySize; ++i) {
+    while ((b = nextRecord()) != NULL) {
         if (b[8] != 'E' || b[10] != 'M') {
             continue;
         }
         ++markers;
         int e = b[9] - '1', m = b[11] - '1';
         struct Lump things = {0, 0};
-        if (i + 1 < lumpCount && fread(b, 1, entrySize, wad) == entrySize) {
-            ++i;
+        if ((b = nextRecord()) != NULL) {
             things.pos = s32(b);
             things.size = s32(b + 4);
         }
@@ -123,14 +170,11 @@ static int indexMaps(void) {
 
 static void locate(int episode, int mission) {
     char id[5] = {'E', (char)('0' + episode), 'M', (char)('0' + mission), 0};
-    uint8_t b[entrySize];
+    const uint8_t* b;
     int marker = 0, finds = 0;
-    int reached = fseek(wad, directoryOffset, SEEK_SET) == 0;
+    int reached = startDirectory();
     printf("Searching for LevelID: %s...", id);
-    for (int32_t i = 0; reached && i < lumpCount && finds < levelLumpCount; ++i) {
-        if (fread(b, 1, entrySize, wad) != entrySize) {
-            return;
-        }
+    while (reached && finds < levelLumpCount && (b = nextRecord()) != NULL) {
         if (!marker) {
             marker = memcmp(b + 8, id, 4) == 0;
             if (marker) {
@@ -183,10 +227,10 @@ static void stamp(const struct Dot* dots, size_t n, int x, int y) {
 
 /* Both passes over LINEDEFS: pass 0 grows the box, pass 1 draws with it. */
 static void lines(struct Box* box, int pass) {
-    int32_t records = seekRecords(lumps[linedefsLump], lineSize);
-    uint8_t b[lineSize];
+    const uint8_t* b;
     int spanX = spanOf(box->minX, box->maxX), spanY = spanOf(box->minY, box->maxY);
-    for (int32_t i = 0; i < records && fread(b, 1, lineSize, wad) == lineSize; ++i) {
+    startLump(lumps[linedefsLump], lineSize);
+    while ((b = nextRecord()) != NULL) {
         int start = b[0] | (b[1] << 8), end = b[2] | (b[3] << 8);
         if (start >= vertexCount || end >= vertexCount) {
             continue;
@@ -228,10 +272,10 @@ static uint8_t thingColour(int type) {
 }
 
 static void things(const struct Box* box) {
-    int32_t records = seekRecords(lumps[thingsLump], thingSize);
-    uint8_t b[thingSize];
+    const uint8_t* b;
     int spanX = spanOf(box->minX, box->maxX), spanY = spanOf(box->minY, box->maxY);
-    for (int32_t i = 0; i < records && fread(b, 1, thingSize, wad) == thingSize; ++i) {
+    startLump(lumps[thingsLump], thingSize);
+    while ((b = nextRecord()) != NULL) {
         int x = (s16(b) - box->minX) * (width - 1) / spanX;
         int y = (box->maxY - s16(b + 2)) * (height - 1) / spanY;
         if ((b[8] & skillFourMask) == skillFourSingle && x >= 0 && y >= 0 && x < width && y < height) {
@@ -242,10 +286,10 @@ static void things(const struct Box* box) {
 
 static void statistics(int episode, int mission) {
     struct Lump lump = indexThings[episode - 1][mission - 1];
-    int32_t records = seekRecords(lump, thingSize);
     int32_t counts[typeCount][3] = {{0}};
-    uint8_t b[thingSize];
-    for (int32_t i = 0; i < records && fread(b, 1, thingSize, wad) == thingSize; ++i) {
+    const uint8_t* b;
+    startLump(lump, thingSize);
+    while ((b = nextRecord()) != NULL) {
         int type = s16(b + 6);
         int row = type >= 0 && type < 4096 ? rowOfType[type] - 1 : -1;
         if (row >= 0) {

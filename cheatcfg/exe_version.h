@@ -7,8 +7,15 @@
 // The settings, as indices of every table.
 inline constexpr int16_t weaponCountSetting = 0;    // weapons the all-weapons-and-keys cheat gives
 inline constexpr int16_t keyCountSetting = 1;       // keys the same cheat gives
-inline constexpr int16_t nightmareCheatSetting = 2; // 4: no cheats in Nightmare mode; 54: allowed
+inline constexpr int16_t nightmareCheatSetting = 2; // nightmareCheatsOff or nightmareCheatsOn
 inline constexpr int16_t settingCount = 3;
+
+// The setting bytes' values.
+inline constexpr uint8_t weaponsInGame = 8;      // more is past the game's weapons: the menu warns
+inline constexpr uint8_t weaponCountLimit = 9;   // the most a weapon count is set to
+inline constexpr uint8_t keyCountLimit = 6;      // the game's three cards and three skulls
+inline constexpr uint8_t nightmareCheatsOff = 4; // no cheats in Nightmare mode
+inline constexpr uint8_t nightmareCheatsOn = 54; // cheats allowed in Nightmare mode
 
 struct ExeVersion {
     char name[10];                     // shown by the menu

@@ -34,7 +34,7 @@ int menuPass(int16_t version) {
           stdout);
     // The row fills an 80-column screen exactly; on any other width the next text needs its
     // own line.
-    if (textColumns() != 80) {
+    if (textColumns() != standardTextColumns) {
         fputs("\n", stdout);
     }
     showSettings();
@@ -55,7 +55,7 @@ int menuPass(int16_t version) {
 void showSettings() {
     printf("1) Max number of weapons to get:                %d\n",
            cheatSettings.current[weaponCountSetting]);
-    if (cheatSettings.current[weaponCountSetting] > 8) {
+    if (cheatSettings.current[weaponCountSetting] > weaponsInGame) {
         fputs("\tIn DOOM there is maximun of 8 weapons!\n\tI recommend to change this to 8!\n",
               stdout);
     }
@@ -65,7 +65,7 @@ void showSettings() {
           "\tYou still gets all weapons and full ammo.\n",
           stdout);
     printf("3) Possible to cheat in Nightmare mode:         %s\n",
-           cheatSettings.current[nightmareCheatSetting] == 4 ? "False" : "True");
+           cheatSettings.current[nightmareCheatSetting] == nightmareCheatsOff ? "False" : "True");
     fputs("Q) To Exit to DOS, and don't save changes.\n", stdout);
     fputs("E) To Exit to DOS, and save changes.\n", stdout);
 }

@@ -1,6 +1,14 @@
 #include "prompt_number.h"
 
+#include "exe_version.h"
 #include "line_reader.h"
+
+namespace {
+
+// A setting is one byte: the number's low eight bits.
+constexpr int lowByteMask = 0xFF;
+
+} // namespace
 
 int16_t parsePromptNumber(const char* text) {
     while (*text == ' ' || *text == '\t') {
@@ -21,17 +29,17 @@ int16_t parsePromptNumber(const char* text) {
 }
 
 uint8_t weaponCountFromNumber(int16_t number) {
-    auto low = static_cast<uint8_t>(number & 0xFF);
-    return low > 9 ? uint8_t{9} : low;
+    auto low = static_cast<uint8_t>(number & lowByteMask);
+    return low > weaponCountLimit ? weaponCountLimit : low;
 }
 
 uint8_t keyCountFromNumber(int16_t number) {
-    auto low = static_cast<uint8_t>(number & 0xFF);
-    return low > 6 ? uint8_t{6} : low;
+    auto low = static_cast<uint8_t>(number & lowByteMask);
+    return low > keyCountLimit ? keyCountLimit : low;
 }
 
 uint8_t nightmareCheatFromNumber(int16_t number) {
-    return number == 0 ? uint8_t{4} : uint8_t{54};
+    return number == 0 ? nightmareCheatsOff : nightmareCheatsOn;
 }
 
 bool readPromptLine(char (&field)[promptLineLength + 1]) {

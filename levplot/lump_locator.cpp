@@ -1,5 +1,6 @@
 #include "lump_locator.h"
 
+#include "directory_walk.h"
 #include "viewer_state.h"
 
 #include <algorithm>
@@ -65,32 +66,23 @@ void locateMarkerLumps(const char* marker, LumpReport report) {
     bool printed = report == LumpReport::printed;
     size_t markerLength = std::min(std::strlen(marker), size_t{lumpNameSize});
     locatedMarkerIndex = -1;
-    bool directoryReached = seekDirectory(wadFile);
     if (printed) {
         std::printf("Searching for LevelID: %s...", marker);
     }
-    if (!directoryReached) {
-        return;
-    }
-    bool markerFound = false;
     int finds = 0;
-    DirEntry entry{};
-    for (int32_t index = 0; index < wadFile.lumpCount && finds < levelLumpCount; ++index) {
-        if (!readDirEntry(wadFile, entry)) {
-            return;
-        }
-        if (!markerFound) {
+    forEachDirEntry(wadFile, [&](DirWalk&, int32_t index, const DirEntry& entry) {
+        if (locatedMarkerIndex < 0) {
             if (std::memcmp(entry.name, marker, markerLength) == 0) {
-                markerFound = true;
                 locatedMarkerIndex = index;
                 if (printed) {
                     std::printf("Found!\n");
                 }
             }
-            continue;
+            return WalkStep::next;
         }
         finds += recordLevelLumps(entry, report);
-    }
+        return finds < levelLumpCount ? WalkStep::next : WalkStep::stop;
+    });
 }
 
 bool loadVertices(LumpReport report) {
@@ -131,8 +123,4 @@ void freeVertices() {
 
 uint32_t vertexBufferCount() {
     return vertexBuffer == nullptr ? 0 : static_cast<uint32_t>(vertexBufferSize) / vertexRecordSize;
-}
-
-VertexRecord bufferedVertex(uint32_t i) {
-    return decodeVertexRecord(vertexBuffer + static_cast<size_t>(i) * vertexRecordSize);
 }

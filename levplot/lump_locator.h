@@ -5,7 +5,8 @@
 
 #include <cstdint>
 
-// The level lumps found by name. Never cleared: a search overwrites only what it finds.
+// The level lumps found by name: zero at start and after resetViewerState; a search overwrites
+// only what it finds.
 struct LevelLumps {
     LumpLocation things;
     LumpLocation linedefs;
@@ -46,6 +47,4 @@ bool loadVertices(LumpReport report = LumpReport::printed);
 // The same for any VERTEXES lump.
 bool loadVertexLump(LumpLocation lump, LumpReport report);
 void freeVertices();
-// Vertex number i of vertexBuffer; the caller keeps i below vertexBufferCount().
-VertexRecord bufferedVertex(uint32_t i);
 uint32_t vertexBufferCount();

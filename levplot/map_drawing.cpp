@@ -42,13 +42,12 @@ struct LineLabel {
     const char* text;
 };
 
-constexpr LineLabel doomLabels[] = {{11, "E"}, {51, "ES"}, {77, "C"}};
-// The exit and secret exit of the Hexen format's specials.
-constexpr LineLabel exitLabels[] = {{243, "E"}, {244, "ES"}};
+constexpr LineLabel doomLabels[] = {
+    {specialExit, "E"}, {specialSecretExit, "ES"}, {specialFastCrusher, "C"}};
+constexpr LineLabel exitLabels[] = {{hexenSpecialExit, "E"}, {hexenSpecialSecretExit, "ES"}};
 constexpr std::string_view labelFont = "t'Modern'h8w6b";
 
-// Flags and special apart, so they are not read as one word: the C library copies a record as two
-// overlapping words, the second from byte 6, and a load across that edge waits for both.
+// Flags and special apart, not one word across a record copy's halves (README, Performance).
 struct MapLine {
     VertexRecord start;
     uint16_t flags;
@@ -194,7 +193,7 @@ template <typename Thing> void plotThing(const Thing& thing, int16_t& colour) {
 
 } // namespace
 
-MapBox mapPictureBox{32000, 32000, -32000, -32000};
+MapBox mapPictureBox = emptyMapBox;
 
 MapWindow mapWindow(const MapBox& box) {
     MapWindow window;
@@ -223,20 +222,22 @@ int16_t linedefColour(uint16_t flags) {
 }
 
 int16_t thingColour(int32_t type) {
-    if (type >= 1 && type <= 4) {
-        return brightWhite; // the players' starts
+    if (type >= thingPlayer1Start && type <= thingPlayer4Start) {
+        return brightWhite;
     }
-    if (type == 7 || type == 11 || type == 14) {
-        return lightGreen; // the spider boss, deathmatch starts, teleport destinations
+    if (type == thingSpiderMastermind || type == thingDeathmatchStart ||
+        type == thingTeleportDestination) {
+        return lightGreen;
     }
-    if (type == 9 || type == 58 || type >= 3000) {
+    if (type == thingShotgunGuy || type == thingSpectre || type >= thingMonsterRange) {
         return red; // monsters
     }
     return cyan;
 }
 
-MapBox mapBoundingBox() {
-    MapBox box{32000, 32000, -32000, -32000};
+// Both passes flattened: each line's visit inlined into the record loop (README, Performance).
+[[gnu::flatten]] MapBox mapBoundingBox() {
+    MapBox box = emptyMapBox;
     forEachMapLine([&box](const auto& line) {
         box.minX = std::min({box.minX, lowUnit(line.start.x), lowUnit(line.end.x)});
         box.minY = std::min({box.minY, lowUnit(line.start.y), lowUnit(line.end.y)});
@@ -246,7 +247,7 @@ MapBox mapBoundingBox() {
     return box;
 }
 
-void drawMapPicture() {
+[[gnu::flatten]] void drawMapPicture() {
     MapWindow window = mapWindow(mapPictureBox);
     setWorldWindow(worldYUp, window.left, window.top, window.right, window.bottom);
     forEachMapLine([](const auto& line) { drawMapLine(line); });

@@ -9,6 +9,9 @@
 struct MapBox {
     int16_t minX, minY, maxX, maxY;
 };
+// The box before any line widens it: each end beyond where the other starts.
+inline constexpr int16_t emptyBoxEdge = 32000;
+inline constexpr MapBox emptyMapBox{emptyBoxEdge, emptyBoxEdge, -emptyBoxEdge, -emptyBoxEdge};
 
 // The world window a map's picture maps onto the whole screen, edges as setWorldWindow takes
 // them (inverted y: top is the larger y unless the box is empty).
@@ -16,7 +19,7 @@ struct MapWindow {
     double left, top, right, bottom;
 };
 
-// The box of every vertex some readable linedef uses; 32000 / -32000 ends when there is none.
+// The box of every vertex some readable linedef uses; emptyMapBox when there is none.
 MapBox mapBoundingBox();
 // The box as a window the screen accepts: an axis of zero extent is widened by one unit each
 // way, so a map of one straight line still shows.

@@ -1,5 +1,7 @@
 #include "map_index.h"
 
+#include "directory_walk.h"
+
 MapIndex mapIndex;
 
 namespace {
@@ -20,24 +22,16 @@ bool mapSlot(const DirEntry& marker, int& episode, int& mission) {
 
 int32_t buildMapIndex(WadFile& wad, MapIndex& index) {
     int32_t count = 0;
-    if (!seekDirectory(wad)) {
-        return 0;
-    }
-    DirEntry entry{};
-    for (int32_t entryIndex = 0; entryIndex < wad.lumpCount; ++entryIndex) {
-        if (!readDirEntry(wad, entry)) {
-            break;
-        }
-        if (!isMapMarker(entry)) {
-            continue;
+    forEachDirEntry(wad, [&](DirWalk& walk, int32_t, const DirEntry& marker) {
+        if (!isMapMarker(marker)) {
+            return WalkStep::next;
         }
         ++count;
-        DirEntry marker = entry;
-        // A marker with no whole entry after it still names a map; its THINGS lump is empty.
+        // The entry after the marker is its THINGS lump, and the walk goes on after it; a marker
+        // with no whole entry after it still names a map, with an empty THINGS lump.
         LumpLocation things{0, 0};
-        if (entryIndex + 1 < wad.lumpCount && readDirEntry(wad, entry)) {
-            ++entryIndex;
-            things = {entry.filePos, entry.size};
+        if (DirEntry next{}; nextDirEntry(walk, next)) {
+            things = {next.filePos, next.size};
         }
         int episode = 0;
         int mission = 0;
@@ -45,6 +39,7 @@ int32_t buildMapIndex(WadFile& wad, MapIndex& index) {
             index.present[episode][mission] = 1;
             index.things[episode][mission] = things;
         }
-    }
+        return WalkStep::next;
+    });
     return count;
 }

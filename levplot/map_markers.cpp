@@ -1,5 +1,7 @@
 #include "map_markers.h"
 
+#include "directory_walk.h"
+
 #include <cstring>
 
 namespace {
@@ -42,18 +44,15 @@ bool listed(const MapName* names, int count, const char* name) {
 } // namespace
 
 int listMapMarkers(WadFile& wad, MapName (&names)[mapNameLimit]) {
-    if (!seekDirectory(wad)) {
-        return 0;
-    }
     int count = 0;
-    DirEntry entry{};
-    for (int32_t index = 0; index < wad.lumpCount && readDirEntry(wad, entry); ++index) {
+    forEachDirEntry(wad, [&](DirWalk&, int32_t, const DirEntry& entry) {
         int length = markerLength(entry);
         MapName name{};
         std::memcpy(name.text, entry.name, static_cast<size_t>(length));
         if (length > 0 && count < mapNameLimit && !listed(names, count, name.text)) {
             names[count++] = name;
         }
-    }
+        return WalkStep::next;
+    });
     return count;
 }

@@ -1,22 +1,21 @@
 #include "map_number_index.h"
 
+#include "directory_walk.h"
+
 MapNumberIndex mapNumberIndex;
 
 int32_t buildMapNumberIndex(WadFile& wad, MapNumberIndex& index) {
     index = MapNumberIndex{};
-    if (!seekDirectory(wad)) {
-        return 0;
-    }
     int32_t present = 0;
-    DirEntry entry{};
-    for (int32_t i = 0; i < wad.lumpCount && readDirEntry(wad, entry); ++i) {
+    forEachDirEntry(wad, [&](DirWalk&, int32_t entryIndex, const DirEntry& entry) {
         int number = mapNumberOfMarker(entry);
         if (number != 0 && index.present[number] == 0) {
             index.present[number] = 1;
-            index.markerEntry[number] = i;
+            index.markerEntry[number] = entryIndex;
             ++present;
         }
-    }
+        return WalkStep::next;
+    });
     return present;
 }
 

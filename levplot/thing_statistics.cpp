@@ -12,13 +12,14 @@
 namespace {
 
 // Columns "1,2", "3" and "4": the flag bits of the skill classes.
-constexpr uint8_t skillBits[3] = {skillClass12, skillClass3, skillClass4};
+constexpr int skillColumnCount = 3;
+constexpr uint8_t skillBits[skillColumnCount] = {skillClass12, skillClass3, skillClass4};
 
 // The 30 rows, then Doom II's.
 constexpr int countedTypeCount = thingTypeCount + doom2ThingTypeCount;
 
 struct ThingCounts {
-    int32_t counts[countedTypeCount][3];
+    int32_t counts[countedTypeCount][skillColumnCount];
 };
 
 // Every counted type lies in 0..typeRowLimit - 1 (the tables' types are unique).
@@ -48,12 +49,12 @@ template <typename Thing> inline void countThing(ThingCounts& table, const Thing
         return;
     }
     int32_t* counts = table.counts[typeRows.rowPlusOne[thing.type] - 1];
-    for (int column = 0; column < 3; ++column) {
+    for (int column = 0; column < skillColumnCount; ++column) {
         counts[column] += (thing.skillClasses & skillBits[column]) != 0 ? 1 : 0;
     }
 }
 
-void printRow(const ThingTypeEntry& entry, const int32_t (&counts)[3]) {
+void printRow(const ThingTypeEntry& entry, const int32_t (&counts)[skillColumnCount]) {
     std::printf("%-20s", entry.name);
     for (int32_t count : counts) {
         std::printf("\t%d", static_cast<int>(count));

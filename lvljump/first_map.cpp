@@ -1,5 +1,6 @@
 #include "first_map.h"
 
+#include "directory_walk.h"
 #include "shown_text.h"
 
 #include <cstdio>
@@ -9,6 +10,13 @@ char warpText[warpTextSize] = "1 1";
 MapNumbering warpNumbering = MapNumbering::episodeMission;
 
 namespace {
+
+void takeEpisodeMap(const DirEntry& marker) {
+    std::printf("Found Episode %c Mission %c, warping to the rigth place . . .\n",
+                shownCharacter(stdout, marker.name[1]), shownCharacter(stdout, marker.name[3]));
+    warpText[0] = marker.name[1];
+    warpText[2] = marker.name[3];
+}
 
 void takeNumberedMap(const DirEntry& marker) {
     std::printf("Found Map %c%c, warping to the rigth place . . .\n", marker.name[3],
@@ -22,29 +30,24 @@ void takeNumberedMap(const DirEntry& marker) {
 } // namespace
 
 bool findFirstMap(WadFile& wad) {
-    if (!seekDirectory(wad)) {
-        return false;
-    }
-    DirEntry entry{};
     // An ExMy marker anywhere wins, so the first MAPxx is only kept until the walk ends.
     DirEntry numbered{};
     bool foundNumbered = false;
-    for (int32_t index = 0; index < wad.lumpCount; ++index) {
-        if (!readDirEntry(wad, entry)) {
-            break;
-        }
+    bool foundEpisode = false;
+    forEachDirEntry(wad, [&](DirWalk&, int32_t, const DirEntry& entry) {
         if (isMapMarker(entry)) {
-            std::printf("Found Episode %c Mission %c, warping to the rigth place . . .\n",
-                        shownCharacter(stdout, entry.name[1]),
-                        shownCharacter(stdout, entry.name[3]));
-            warpText[0] = entry.name[1];
-            warpText[2] = entry.name[3];
-            return true;
+            takeEpisodeMap(entry);
+            foundEpisode = true;
+            return WalkStep::stop;
         }
         if (!foundNumbered && isMapNumberMarker(entry)) {
             numbered = entry;
             foundNumbered = true;
         }
+        return WalkStep::next;
+    });
+    if (foundEpisode) {
+        return true;
     }
     if (foundNumbered) {
         takeNumberedMap(numbered);

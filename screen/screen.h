@@ -29,12 +29,13 @@ enum PcColour : int16_t {
 // A 16-colour display keeps the low four bits of a colour index.
 inline constexpr int16_t pcColourMask = 0x0F;
 
-inline constexpr int16_t colourTextMode = 3;    // 80-column colour text
+inline constexpr int16_t colourTextMode = 3;    // colour text of standardTextColumns
 inline constexpr int16_t bestGraphicsMode = -2; // the graphics mode with the most colours
 inline constexpr int16_t startupVideoMode = -1; // the mode in force when the program started
 
 inline constexpr int16_t allTextRows = -1; // as many rows as the display offers
 inline constexpr int16_t standardTextRows = 25;
+inline constexpr int16_t standardTextColumns = 80;
 
 inline constexpr int16_t wholeScreen = 0; // the clearScreen area of the whole screen
 
@@ -54,7 +55,8 @@ void setTextRows(int16_t rows);
 void setBackgroundColour(int32_t colour);
 // Fills the area with the background colour; output resumes at its top left.
 void clearScreen(int16_t area);
-// Columns of the text screen: the terminal's width, or 80 when output is no terminal.
+// Columns of the text screen: the terminal's width, or standardTextColumns when output is no
+// terminal.
 int16_t textColumns();
 
 // Colour of later lines, pixels and font text.

@@ -51,29 +51,25 @@ void noteLump(MapLumps& map, LumpScan& scan, const DirEntry& entry) {
 }
 
 // A binary map: its entries up to the first that is not a map lump.
-void scanBinaryMap(WadFile& wad, MapLumps& map, DirEntry first) {
+void scanBinaryMap(DirWalk& walk, MapLumps& map, DirEntry first) {
     LumpScan scan;
     DirEntry entry = first;
-    int32_t index = map.markerIndex + 1;
     while (isMapLumpName(entry)) {
         noteLump(map, scan, entry);
         ++map.lumpCount;
-        if (++index >= wad.lumpCount || !readDirEntry(wad, entry)) {
+        if (!nextDirEntry(walk, entry)) {
             return;
         }
     }
 }
 
 // A text map: TEXTMAP and every entry after it up to ENDMAP (or the directory's end).
-void scanTextMap(WadFile& wad, MapLumps& map, const DirEntry& textmap) {
+void scanTextMap(DirWalk& walk, MapLumps& map, const DirEntry& textmap) {
     map.format = MapFormat::udmf;
     map.textmap = {textmap.filePos, textmap.size};
     map.lumpCount = 1;
     DirEntry entry{};
-    for (int32_t index = map.markerIndex + 2; index < wad.lumpCount; ++index) {
-        if (!readDirEntry(wad, entry)) {
-            return;
-        }
+    while (nextDirEntry(walk, entry)) {
         ++map.lumpCount;
         if (namedExactly(entry, "ENDMAP")) {
             return;
@@ -81,25 +77,20 @@ void scanTextMap(WadFile& wad, MapLumps& map, const DirEntry& textmap) {
     }
 }
 
-// Fills the map from its marker, with the stream just after the marker's entry.
-void scanMap(WadFile& wad, const DirEntry& marker, int32_t markerIndex, MapLumps& map) {
+// Fills the map from its marker, the walk just past the marker's entry.
+void scanMap(DirWalk& walk, const DirEntry& marker, int32_t markerIndex, MapLumps& map) {
     map = MapLumps{};
     map.markerIndex = markerIndex;
     std::memcpy(map.marker, marker.name, lumpNameSize);
     DirEntry entry{};
-    if (markerIndex + 1 >= wad.lumpCount || !readDirEntry(wad, entry)) {
+    if (!nextDirEntry(walk, entry)) {
         return;
     }
     if (namedExactly(entry, "TEXTMAP")) {
-        scanTextMap(wad, map, entry);
+        scanTextMap(walk, map, entry);
     } else {
-        scanBinaryMap(wad, map, entry);
+        scanBinaryMap(walk, map, entry);
     }
-}
-
-bool seekEntry(WadFile& wad, int32_t index) {
-    long offset = static_cast<long>(wad.directoryOffset) + long{index} * dirEntrySize;
-    return wad.directoryOffset >= 0 && index >= 0 && std::fseek(wad.stream, offset, SEEK_SET) == 0;
 }
 
 } // namespace
@@ -117,29 +108,27 @@ bool isMapLumpName(const DirEntry& entry) {
 }
 
 bool findMapAt(WadFile& wad, int32_t markerIndex, MapLumps& map) {
-    DirEntry marker{};
-    if (markerIndex < 0 || markerIndex >= wad.lumpCount || !seekEntry(wad, markerIndex) ||
-        !readDirEntry(wad, marker)) {
-        return false;
-    }
-    scanMap(wad, marker, markerIndex, map);
-    return true;
+    bool found = false;
+    forEachDirEntry(
+        wad,
+        [&](DirWalk& walk, int32_t index, const DirEntry& marker) {
+            scanMap(walk, marker, index, map);
+            found = true;
+            return WalkStep::stop;
+        },
+        markerIndex);
+    return found;
 }
 
 bool findMapNamed(WadFile& wad, const char* name, NameMatch match, MapLumps& map) {
-    if (!seekDirectory(wad)) {
-        return false;
-    }
-    DirEntry entry{};
-    for (int32_t index = 0; index < wad.lumpCount && readDirEntry(wad, entry); ++index) {
-        if (matches(entry, name, match)) {
-            scanMap(wad, entry, index, map);
-            return true;
+    bool found = false;
+    forEachDirEntry(wad, [&](DirWalk& walk, int32_t index, const DirEntry& entry) {
+        if (!matches(entry, name, match)) {
+            return WalkStep::next;
         }
-    }
-    return false;
-}
-
-bool seekMapLumps(WadFile& wad, const MapLumps& map) {
-    return seekEntry(wad, map.markerIndex + 1);
+        scanMap(walk, entry, index, map);
+        found = true;
+        return WalkStep::stop;
+    });
+    return found;
 }

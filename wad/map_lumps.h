@@ -2,6 +2,7 @@
 // A map's own lumps: the entries after its marker that belong to it, never another map's, and
 // the format they are in.
 
+#include "directory_walk.h"
 #include "wad_file.h"
 
 #include <cstdint>
@@ -38,21 +39,20 @@ bool findMapNamed(WadFile& wad, const char* name, NameMatch match, MapLumps& map
 // BEHAVIOR, SCRIPTS, and every name beginning GL_.
 bool isMapLumpName(const DirEntry& entry);
 
-// Positions the stream at the map's first own entry; false when it cannot be reached.
-bool seekMapLumps(WadFile& wad, const MapLumps& map);
-
 // Calls visit(entry) for each of the map's own lumps in directory order, names as stored.
 // Returns false when the directory could not be read that far.
 template <typename Visit> bool forEachMapLump(WadFile& wad, const MapLumps& map, Visit visit) {
-    if (!seekMapLumps(wad, map)) {
-        return false;
-    }
-    DirEntry entry{};
-    for (int32_t i = 0; i < map.lumpCount; ++i) {
-        if (!readDirEntry(wad, entry)) {
-            return false;
-        }
-        visit(entry);
-    }
-    return true;
+    int32_t visited = 0;
+    bool reached = forEachDirEntry(
+        wad,
+        [&](DirWalk&, int32_t, const DirEntry& entry) {
+            if (visited == map.lumpCount) {
+                return WalkStep::stop;
+            }
+            visit(entry);
+            ++visited;
+            return WalkStep::next;
+        },
+        map.markerIndex + 1);
+    return reached && visited == map.lumpCount;
 }

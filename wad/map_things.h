@@ -8,17 +8,25 @@
 
 #include <cstdint>
 
+// The records of one binary format, decoded by decode.
+template <MapThing (*decode)(const uint8_t*), int recordSize, typename Visit>
+int32_t forEachThingOf(WadFile& wad, LumpLocation things, Visit& visit) {
+    RecordReader reader;
+    startRecords(reader, wad, things, recordSize);
+    int32_t count = 0;
+    for (const uint8_t* record; (record = nextRecord(reader)) != nullptr; ++count) {
+        visit(decode(record));
+    }
+    return count;
+}
+
 // Calls visit(thing) for each record of a binary THINGS lump in the format; returns how many.
 template <typename Visit>
 int32_t forEachThingRecord(WadFile& wad, LumpLocation things, MapFormat format, Visit visit) {
-    RecordReader reader;
-    bool hexen = format == MapFormat::hexen;
-    startRecords(reader, wad, things, hexen ? hexenThingRecordSize : thingRecordSize);
-    int32_t count = 0;
-    for (const uint8_t* record; (record = nextRecord(reader)) != nullptr; ++count) {
-        visit(hexen ? decodeHexenThing(record) : decodeDoomThing(record));
+    if (format == MapFormat::hexen) {
+        return forEachThingOf<decodeHexenThing, hexenThingRecordSize>(wad, things, visit);
     }
-    return count;
+    return forEachThingOf<decodeDoomThing, thingRecordSize>(wad, things, visit);
 }
 
 // Calls visit(thing) for each of the map's things, in its format (a MapThing of a binary map, a

@@ -4,20 +4,24 @@
 
 namespace {
 
-void startAt(RecordReader& reader, WadFile& wad, LumpLocation lump, size_t recordSize,
-             int64_t bytes) {
-    reader.stream = wad.stream;
-    reader.recordSize = recordSize;
-    reader.next = reader.buffer;
-    reader.end = reader.buffer;
-    reader.bytesLeft = bytes > 0 && seekLump(wad, lump) ? static_cast<size_t>(bytes) : 0;
+// The lump's first bytes records, or none where the lump cannot be reached.
+void startAt(RecordReader& reader, WadFile& wad, LumpLocation lump, int recordSize, int64_t bytes) {
+    startRecordsHere(reader, wad, recordSize, bytes > 0 && seekLump(wad, lump) ? bytes : 0);
 }
 
 } // namespace
 
+void startRecordsHere(RecordReader& reader, WadFile& wad, int recordSize, int64_t bytes) {
+    reader.stream = wad.stream;
+    reader.recordSize = static_cast<size_t>(recordSize);
+    reader.next = reader.buffer;
+    reader.end = reader.buffer;
+    reader.bytesLeft = bytes > 0 ? static_cast<size_t>(bytes) : 0;
+}
+
 void startRecords(RecordReader& reader, WadFile& wad, LumpLocation lump, int recordSize) {
     int64_t records = lumpRecordCount(wad, lump, recordSize);
-    startAt(reader, wad, lump, static_cast<size_t>(recordSize), records * recordSize);
+    startAt(reader, wad, lump, recordSize, records * recordSize);
 }
 
 void startBytes(RecordReader& reader, WadFile& wad, LumpLocation lump, int64_t maxBytes) {

@@ -23,6 +23,8 @@ struct RecordReader {
 void startRecords(RecordReader& reader, WadFile& wad, LumpLocation lump, int recordSize);
 // Bytes of the lump as they are read, up to maxBytes in all (recordSize 1, no record limit).
 void startBytes(RecordReader& reader, WadFile& wad, LumpLocation lump, int64_t maxBytes);
+// Records from the stream's present position, bytes of them in all (none for 0 or less).
+void startRecordsHere(RecordReader& reader, WadFile& wad, int recordSize, int64_t bytes);
 
 // Reads the next block into the buffer; false when nothing whole is left.
 bool refillRecords(RecordReader& reader);

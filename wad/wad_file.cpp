@@ -70,14 +70,6 @@ bool readWadHeader(WadFile& wad) {
     return true;
 }
 
-bool seekDirectory(WadFile& wad) {
-    return wad.directoryOffset >= 0 && std::fseek(wad.stream, wad.directoryOffset, SEEK_SET) == 0;
-}
-
-bool isMapMarker(const DirEntry& entry) {
-    return entry.name[0] == 'E' && entry.name[2] == 'M';
-}
-
 bool isMapNumberMarker(const DirEntry& entry) {
     const char* n = entry.name;
     auto isDigit = [](char c) { return c >= '0' && c <= '9'; };

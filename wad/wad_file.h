@@ -26,11 +26,11 @@ void closeWadFile(WadFile& wad);
 // Compares nothing with the file's length.
 bool readWadHeader(WadFile& wad);
 
-// Positions the stream at directoryOffset; false when that position cannot be reached.
-bool seekDirectory(WadFile& wad);
-
-// 'E' at character 0 and 'M' at character 2; nothing else is examined.
-bool isMapMarker(const DirEntry& entry);
+// 'E' at character 0 and 'M' at character 2; nothing else is examined. Inline: the walks test
+// every entry.
+inline bool isMapMarker(const DirEntry& entry) {
+    return entry.name[0] == 'E' && entry.name[2] == 'M';
+}
 // Doom II's numbering: exactly "MAP" and two digits 01 to 99, ended by a NUL at character 5
 // (what follows the NUL is padding and not examined).
 bool isMapNumberMarker(const DirEntry& entry);
@@ -51,19 +51,7 @@ inline constexpr int32_t maxLumpRecords = 32767;
 int32_t lumpRecordCount(const WadFile& wad, LumpLocation lump, int recordSize);
 // Positions the stream at the lump's data; false for a position that cannot be reached.
 bool seekLump(WadFile& wad, LumpLocation lump);
-// Reads exactly n bytes; false on a short read. Inline with the entry read below, which the
-// directory walks call once per entry.
+// Reads exactly n bytes; false on a short read.
 inline bool readBytes(WadFile& wad, uint8_t* bytes, size_t n) {
     return std::fread(bytes, 1, n, wad.stream) == n;
-}
-
-// Reads the next 16 bytes as an entry. False, with entry untouched, when no whole entry is left:
-// every directory walk ends there.
-inline bool readDirEntry(WadFile& wad, DirEntry& entry) {
-    uint8_t bytes[dirEntrySize];
-    if (!readBytes(wad, bytes, sizeof bytes)) {
-        return false;
-    }
-    entry = decodeDirEntry(bytes);
-    return true;
 }

@@ -25,9 +25,9 @@ struct WadHeader {
 
 // 16 bytes, one per lump, lumpCount of them from directoryOffset on.
 struct DirEntry {
-    int32_t filePos;              // +0: file offset of the lump's data
-    int32_t size;                 // +4: length of the lump's data in bytes
-    char name[lumpNameSize];      // +8: NUL-padded; 8 characters leave no terminator
+    int32_t filePos;         // +0: file offset of the lump's data
+    int32_t size;            // +4: length of the lump's data in bytes
+    char name[lumpNameSize]; // +8: NUL-padded; 8 characters leave no terminator
 };
 
 // Where one lump's data lies, as its directory entry gives it.
@@ -54,13 +54,13 @@ inline constexpr uint16_t thingMultiplayerOnly = 0x10; // absent from a single-p
 
 // 14 bytes, the records of a LINEDEFS lump.
 struct LinedefRecord {
-    uint16_t startVertex;  // +0: index into VERTEXES
-    uint16_t endVertex;    // +2: index into VERTEXES
-    uint16_t flags;        // +4: the linedef flags below
-    int16_t special;       // +6: line action number
-    int16_t tag;           // +8: unused here
-    int16_t rightSidedef;  // +10: unused here
-    int16_t leftSidedef;   // +12: unused here
+    uint16_t startVertex; // +0: index into VERTEXES
+    uint16_t endVertex;   // +2: index into VERTEXES
+    uint16_t flags;       // +4: the linedef flags below
+    int16_t special;      // +6: line action number
+    int16_t tag;          // +8: unused here
+    int16_t rightSidedef; // +10: unused here
+    int16_t leftSidedef;  // +12: unused here
 };
 
 // Bits of LinedefRecord::flags.
@@ -72,6 +72,25 @@ inline constexpr uint16_t lineLowerUnpegged = 0x10;  // lower texture aligned to
 inline constexpr uint16_t lineSecret = 0x20;         // one-sided on the automap, hiding a door
 inline constexpr uint16_t lineBlocksSound = 0x40;    // sound crosses no more than one such line
 inline constexpr uint16_t lineNotOnAutomap = 0x80;   // never drawn on the automap
+
+// Values of LinedefRecord::special that the picture labels.
+inline constexpr int16_t specialExit = 11;        // a switch: the level ends
+inline constexpr int16_t specialSecretExit = 51;  // a switch: the level ends for the secret one
+inline constexpr int16_t specialFastCrusher = 77; // crossed: the ceiling crushes fast, again
+// The exits among the specials of the Hexen format's lines (HexenLinedefRecord::special).
+inline constexpr int16_t hexenSpecialExit = 243;
+inline constexpr int16_t hexenSpecialSecretExit = 244;
+
+// Values of ThingRecord::type that the picture colours apart.
+inline constexpr int16_t thingPlayer1Start = 1; // types 1 to 4: the four players' starts
+inline constexpr int16_t thingPlayer4Start = 4;
+inline constexpr int16_t thingSpiderMastermind = 7;
+inline constexpr int16_t thingShotgunGuy = 9;
+inline constexpr int16_t thingDeathmatchStart = 11;
+inline constexpr int16_t thingTeleportDestination = 14;
+inline constexpr int16_t thingSpectre = 58;
+// Types from this one on are the monsters numbered from 3001 (the imp to the lost soul).
+inline constexpr int16_t thingMonsterRange = 3000;
 
 // 20 bytes, the records of a THINGS lump in a map of the Hexen format (one with BEHAVIOR).
 struct HexenThingRecord {
@@ -122,14 +141,14 @@ inline ThingRecord decodeThingRecord(const uint8_t* bytes) {
 }
 
 inline LinedefRecord decodeLinedefRecord(const uint8_t* bytes) {
-    return LinedefRecord{readU16(bytes),      readU16(bytes + 2),  readU16(bytes + 4),
-                         readS16(bytes + 6),  readS16(bytes + 8),  readS16(bytes + 10),
+    return LinedefRecord{readU16(bytes),     readU16(bytes + 2), readU16(bytes + 4),
+                         readS16(bytes + 6), readS16(bytes + 8), readS16(bytes + 10),
                          readS16(bytes + 12)};
 }
 
 inline HexenThingRecord decodeHexenThingRecord(const uint8_t* bytes) {
-    return HexenThingRecord{readS16(bytes),      readS16(bytes + 2),  readS16(bytes + 4),
-                            readS16(bytes + 6),  readS16(bytes + 8),  readS16(bytes + 10),
+    return HexenThingRecord{readS16(bytes),      readS16(bytes + 2), readS16(bytes + 4),
+                            readS16(bytes + 6),  readS16(bytes + 8), readS16(bytes + 10),
                             readU16(bytes + 12), bytes[14]};
 }
 

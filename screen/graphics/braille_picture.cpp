@@ -1,6 +1,5 @@
 #include "braille_picture.h"
 
-#include "surface.h"
 #include "terminal.h"
 
 #include <array>

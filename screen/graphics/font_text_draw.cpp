@@ -99,7 +99,7 @@ bool rasterise(const char* text, TextPixels& entry) {
     return true;
 }
 
-// The entry's text is the text: compared in place, without measuring the text first.
+// Compared in place, the text unmeasured (README, Performance).
 bool sameText(const std::string& entry, const char* text) {
     for (size_t i = 0; i < entry.size(); ++i) {
         if (text[i] != entry[i]) {

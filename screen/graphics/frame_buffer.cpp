@@ -1,6 +1,7 @@
 #include "frame_buffer.h"
 
 #include "font_registry.h"
+#include "screen.h"
 #include "text_scale.h"
 
 #include <cstddef>
@@ -24,7 +25,7 @@ void resetFrameBufferSize(int width, int height) {
 void paletteToRgba(const std::vector<uint8_t>& indices, std::vector<uint8_t>& rgba) {
     rgba.resize(indices.size() * 4);
     for (size_t i = 0; i < indices.size(); ++i) {
-        const PaletteColour& c = pcPalette[indices[i] & 15];
+        const PaletteColour& c = pcPalette[indices[i] & pcColourMask];
         rgba[i * 4] = c.r;
         rgba[i * 4 + 1] = c.g;
         rgba[i * 4 + 2] = c.b;

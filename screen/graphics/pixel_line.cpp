@@ -74,8 +74,7 @@ bool clipToBuffer(Segment& s, int width, int height, bool& startCut, bool& endCu
     return true;
 }
 
-// The buffer's pixels held in locals: a byte store may alias anything, so reading them through
-// the buffer would reload its fields after every pixel.
+// The buffer's fields as locals, not reloaded after each pixel (README, Performance).
 struct PixelTarget {
     uint8_t* pixels;
     int width, height;

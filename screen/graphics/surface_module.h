@@ -10,6 +10,8 @@
 #include "picture_redraw.h"
 #include "sixel_picture.h"
 #include "terminal.h"
+#include "terminal_query.h"
+#include "text_encoding.h"
 #include "world_window.h"
 
 // What the program lends a surface: the frame buffer and its redraw, the view the mouse changes,

@@ -3,9 +3,9 @@
 #include "picture_redraw.h"
 #include "screen.h"
 #include "sixel_picture.h"
-#include "surface.h"
 #include "surfaces.h"
 #include "terminal.h"
+#include "terminal_query.h"
 
 #include <algorithm>
 #include <chafa.h>

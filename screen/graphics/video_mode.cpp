@@ -5,6 +5,8 @@
 #include "surface.h"
 #include "surface_module.h"
 #include "terminal.h"
+#include "terminal_query.h"
+#include "text_encoding.h"
 #include "world_window.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+#include "control_bytes.h"
 #include "key_source.h"
 #include "screen.h"
 #include "standard_input.h"
@@ -11,7 +12,7 @@ namespace {
 
 // No key at hand: none came within the time, or the bytes read were the terminal's answer.
 constexpr int nothingWaiting = inputNone;
-constexpr int escapeKey = 27;
+constexpr int escapeKey = escapeByte;
 // How long one turn of a key wait sleeps while a surface needs its events handled.
 constexpr int surfaceTurnMs = 10;
 // How long keyPressed looks for a key.
@@ -20,9 +21,17 @@ constexpr int pressedWaitMs = 5;
 constexpr int sequenceGapMs = 30;
 // The longest escape sequence read as one key.
 constexpr int sequenceLimit = 256;
-constexpr int firstFinalByte = 0x40;
-constexpr int lastFinalByte = 0x7E;
+// UTF-8: a lead byte from 0xC0 on says how many continuation bytes follow, each carrying six
+// bits of the code.
 constexpr int firstUtf8Lead = 0xC0;
+constexpr int threeByteLead = 0xE0;
+constexpr int fourByteLead = 0xF0;
+constexpr int continuationMask = 0xC0;
+constexpr int continuationTag = 0x80;
+constexpr int continuationBits = 6;
+constexpr int continuationPayload = 0x3F;
+// The codes a key of the programs can be: one byte.
+constexpr int keyCodeLimit = 256;
 
 SurfaceKeyPoll surfacePoll = nullptr;
 int surfaceKey = nothingWaiting; // a key the surface reported while keyPressed looked
@@ -78,22 +87,22 @@ int finishEscape() {
 
 // A UTF-8 character typed as several bytes; gives its code when it fits in 8 bits, else 0.
 int finishUtf8(int lead) {
-    int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : 1;
-    int code = lead & (0x3F >> more);
+    int more = lead >= fourByteLead ? 3 : lead >= threeByteLead ? 2 : 1;
+    int code = lead & (continuationPayload >> more);
     for (int i = 0; i < more; ++i) {
         int byte = nextKeyByte(sequenceGapMs);
         if (byte < 0) {
             return 0;
         }
-        if ((byte & 0xC0) != 0x80) {
+        if ((byte & continuationMask) != continuationTag) {
             // Not part of it: the start of the next key.
             char next = static_cast<char>(byte);
             handBackKeyBytes(&next, 1);
             return lead;
         }
-        code = (code << 6) | (byte & 0x3F);
+        code = (code << continuationBits) | (byte & continuationPayload);
     }
-    return code < 256 ? code : 0;
+    return code < keyCodeLimit ? code : 0;
 }
 
 int readTerminalKey() {

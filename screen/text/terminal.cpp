@@ -12,8 +12,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-// Last: it defines macros named after terminal capabilities.
-
 namespace {
 
 // Fully expanded sequences, ready to write; they are fixed once prepared, so the signal handlers

@@ -1,6 +1,8 @@
 #include "terminal_query.h"
 
+#include "control_bytes.h"
 #include "standard_input.h"
+#include "terminal.h"
 
 #include <algorithm>
 #include <chrono>
@@ -11,7 +13,6 @@
 
 namespace {
 
-constexpr char escapeByte = '\x1b';
 // Device attributes: ESC [ ? parameters c; a parameter 4 means sixels.
 constexpr char attributesStart[] = "\x1b[?";
 constexpr char attributesFinal = 'c';
@@ -20,12 +21,12 @@ constexpr char sixelAttribute[] = "4";
 constexpr char kittyAnswerStart[] = "\x1b_G";
 constexpr char stringTerminatorEnd = '\\';
 constexpr char kittyOk[] = ";OK";
-constexpr size_t answerStartLength = 3;
+// The two answers are told apart by their first bytes, as many of each.
+constexpr size_t answerStartLength = sizeof attributesStart - 1;
+static_assert(sizeof kittyAnswerStart - 1 == answerStartLength);
 // Bytes of one control sequence: parameters and intermediates, then the final byte.
 constexpr int firstParameterByte = 0x20;
 constexpr int lastParameterByte = 0x3F;
-constexpr int firstFinalByte = 0x40;
-constexpr int lastFinalByte = 0x7E;
 // Typed bytes kept from one exchange; more than a burst of typing, less than the queue.
 constexpr size_t typedLimit = inputQueueSize / 2;
 // A key's escape sequence arrives within this time; an answer owed is waited for longer.

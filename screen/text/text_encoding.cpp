@@ -1,4 +1,4 @@
-#include "terminal.h"
+#include "text_encoding.h"
 
 #include "shown_text.h"
 

@@ -22,5 +22,5 @@ int16_t textColumns() {
     if (terminalControlsEnabled() && queryTerminalSize(size) && size.cellColumns > 0) {
         return static_cast<int16_t>(std::min(size.cellColumns, 32767));
     }
-    return 80;
+    return standardTextColumns;
 }

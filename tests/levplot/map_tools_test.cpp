@@ -2,6 +2,7 @@
 // format, hexen_ex.wl in the Hexen one), glbsp and zdbsp rebuild their nodes and add GL nodes.
 // Whatever the tool, each map exports with its own lines and things, the same picture.
 
+#include "directory_walk.h"
 #include "levplot_runner.h"
 #include "wad_file.h"
 
@@ -36,11 +37,12 @@ void copyMap(const std::string& path, const std::string& marker, WadWriter& into
     WadFile wad;
     ASSERT_TRUE(openWadFile(wad, path.c_str()));
     ASSERT_TRUE(readWadHeader(wad));
-    ASSERT_TRUE(seekDirectory(wad));
-    std::vector<DirEntry> entries(static_cast<size_t>(wad.lumpCount));
-    for (DirEntry& entry : entries) {
-        ASSERT_TRUE(readDirEntry(wad, entry));
-    }
+    std::vector<DirEntry> entries;
+    ASSERT_TRUE(forEachDirEntry(wad, [&entries](DirWalk&, int32_t, const DirEntry& entry) {
+        entries.push_back(entry);
+        return WalkStep::next;
+    }));
+    ASSERT_EQ(entries.size(), static_cast<size_t>(wad.lumpCount));
     into.lump(marker);
     for (size_t i = 1; i < entries.size(); ++i) {
         Bytes data(static_cast<size_t>(entries[i].size));

@@ -1,5 +1,6 @@
 #include "cut_map.h"
 
+#include "directory_walk.h"
 #include "wad_file.h"
 #include "wad_writer.h"
 
@@ -19,14 +20,14 @@ std::string lumpName(const DirEntry& entry) {
 
 bool cutMap(const std::string& from, const std::string& marker, const std::string& to) {
     WadFile wad;
-    if (!openWadFile(wad, from.c_str()) || !readWadHeader(wad) || !seekDirectory(wad)) {
+    std::vector<DirEntry> entries;
+    auto keep = [&entries](DirWalk&, int32_t, const DirEntry& entry) {
+        entries.push_back(entry);
+        return WalkStep::next;
+    };
+    if (!openWadFile(wad, from.c_str()) || !readWadHeader(wad) || !forEachDirEntry(wad, keep)) {
         closeWadFile(wad);
         return false;
-    }
-    std::vector<DirEntry> entries;
-    DirEntry entry{};
-    for (int32_t i = 0; i < wad.lumpCount && readDirEntry(wad, entry); ++i) {
-        entries.push_back(entry);
     }
     WadWriter map;
     size_t copied = 0;

@@ -1,3 +1,4 @@
+#include "case_name.h"
 #include "draw_test_support.h"
 #include "font_registry.h"
 #include "pixel_fraction.h"
@@ -217,6 +218,6 @@ TEST_P(ExactUnits, FollowTheBufferThroughResizes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ExactUnits, ::testing::ValuesIn(windows),
-                         [](const auto& param) { return std::to_string(param.index); });
+                         [](const auto& param) { return caseName(param.param.name); });
 
 } // namespace

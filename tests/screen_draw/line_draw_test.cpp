@@ -1,3 +1,4 @@
+#include "case_name.h"
 #include "draw_test_support.h"
 #include "screen.h"
 
@@ -129,10 +130,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, VisibleLine,
                          [](const auto& param) {
                              std::string name = std::get<0>(param.param).name;
                              name += std::get<1>(param.param) ? " inverted" : "";
-                             for (char& ch : name) {
-                                 ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                             }
-                             return name;
+                             return caseName(name);
                          });
 
 TEST_F(DrawTest, LinesWhollyOutsideDrawNothing) {

@@ -1,3 +1,4 @@
+#include "case_name.h"
 #include "pixel_line.h"
 
 #include <gtest/gtest.h>
@@ -119,7 +120,7 @@ TEST_P(SteppedLine, SetsTheReferencePixels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tricky, SteppedLine, ::testing::ValuesIn(trickyLines),
-                         [](const auto& param) { return std::to_string(param.index); });
+                         [](const auto& param) { return caseName(param.param.name); });
 
 // Random ends of three kinds: anywhere, on a coarse binary grid (where ties are common), and
 // int16 map coordinates mapped as the world window maps them.

@@ -1,3 +1,4 @@
+#include "case_name.h"
 #include "draw_test_support.h"
 #include "screen.h"
 #include "world_window.h"
@@ -69,13 +70,7 @@ TEST_P(WindowCorners, CornersLandOnBufferCorners) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, WindowCorners, ::testing::ValuesIn(windowCases),
-                         [](const auto& param) {
-                             std::string name = param.param.name;
-                             for (char& ch : name) {
-                                 ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                             }
-                             return name;
-                         });
+                         [](const auto& param) { return caseName(param.param.name); });
 
 // The axes scale on their own: a window twice as wide as tall still fills the buffer.
 TEST_F(DrawTest, AxesScaleIndependently) {

@@ -104,7 +104,8 @@ class TerminalPicture : public ::testing::Test {
             {0, 0, 0x28FF, "top left corner inside the blue half"},
         };
         for (const CellCheck& check : checks) {
-            size_t x = static_cast<size_t>(check.column < 0 ? columns + check.column : check.column);
+            size_t x =
+                static_cast<size_t>(check.column < 0 ? columns + check.column : check.column);
             size_t y = static_cast<size_t>(check.row < 0 ? rows + check.row : check.row);
             EXPECT_EQ(static_cast<uint32_t>(cells[y][x]), static_cast<uint32_t>(check.expected))
                 << check.what << " at " << x << "," << y << "\n"
@@ -145,7 +146,11 @@ TEST_P(TerminalPictureSizes, ShowsOneDotPerPixelWhileWaitingThenTheTextScreenCom
 }
 
 INSTANTIATE_TEST_SUITE_P(PaneSizes, TerminalPictureSizes,
-                         ::testing::Values(std::pair{80, 24}, std::pair{101, 31}));
+                         ::testing::Values(std::pair{80, 24}, std::pair{101, 31}),
+                         [](const auto& param) {
+                             return std::to_string(param.param.first) + "x" +
+                                    std::to_string(param.param.second);
+                         });
 
 // Drawn afresh at each new size, smaller and larger again: the frame stays one dot wide. (The
 // pane never grows past its first size: tmux then loses the main screen behind the alternate.)

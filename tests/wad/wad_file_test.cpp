@@ -1,3 +1,4 @@
+#include "directory_walk.h"
 #include "temp_dir.h"
 #include "wad_file.h"
 #include "wad_writer.h"
@@ -24,13 +25,10 @@ struct OpenWad {
 // Names of the entries a directory walk reads, as the viewer and the launcher walk.
 std::vector<std::string> walkNames(WadFile& wad) {
     std::vector<std::string> names;
-    if (!seekDirectory(wad)) {
-        return names;
-    }
-    DirEntry entry{};
-    for (int32_t index = 0; index < wad.lumpCount && readDirEntry(wad, entry); ++index) {
+    forEachDirEntry(wad, [&names](DirWalk&, int32_t, const DirEntry& entry) {
         names.emplace_back(entry.name, strnlen(entry.name, lumpNameSize));
-    }
+        return WalkStep::next;
+    });
     return names;
 }
 
@@ -158,6 +156,47 @@ TEST(DirectoryWalk, EntryCutShortIsNotRead) {
     OpenWad file(bytes);
     ASSERT_TRUE(readWadHeader(file.wad));
     EXPECT_EQ(walkNames(file.wad), std::vector<std::string>{"E1M1"});
+}
+
+// A directory of several read blocks: the walk joins them with no entry lost or repeated, a visit
+// that takes the entry after its own takes it across a block's edge, and a cut ends the walk.
+TEST(DirectoryWalk, EntriesAcrossReadBlocks) {
+    constexpr int entries = 2500;
+    WadWriter writer;
+    for (int i = 0; i < entries; ++i) {
+        writer.lump("L" + std::to_string(i));
+    }
+    Bytes whole = writer.bytes();
+    Bytes cut(whole.begin(), whole.end() - (entries - 1500) * dirEntrySize - 1);
+    struct Case {
+        const char* what;
+        const Bytes& bytes;
+        int32_t first;
+        int32_t last; // the index of the last entry given
+    } cases[] = {
+        {"whole", whole, 0, entries - 1},
+        {"from the middle of a block", whole, 1000, entries - 1},
+        {"cut inside entry 1499", cut, 0, 1498},
+    };
+    for (const Case& c : cases) {
+        OpenWad file(c.bytes);
+        ASSERT_TRUE(readWadHeader(file.wad)) << c.what;
+        int32_t expected = c.first;
+        bool inOrder = true;
+        auto visit = [&](DirWalk& walk, int32_t index, const DirEntry& entry) {
+            inOrder = inOrder && index == expected && entry.name == "L" + std::to_string(index);
+            // Every seventh entry takes the next along with it.
+            if (DirEntry next{}; index % 7 == 0 && nextDirEntry(walk, next)) {
+                inOrder = inOrder && walk.index == index + 1 &&
+                          next.name == "L" + std::to_string(index + 1);
+            }
+            expected = walk.index + 1;
+            return WalkStep::next;
+        };
+        EXPECT_TRUE(forEachDirEntry(file.wad, visit, c.first)) << c.what;
+        EXPECT_TRUE(inOrder) << c.what;
+        EXPECT_EQ(expected - 1, c.last) << c.what;
+    }
 }
 
 TEST(LumpBounds, ReadsStayInsideTheFile) {

@@ -31,6 +31,10 @@ enum class CellGlyphs {
 // it changes.
 std::string encodeCells(const FrameBuffer& buffer, int columns, int rows, ColourDepth depth,
                         CellGlyphs glyphs);
+// The frame buffer as the braille text the terminal surface would draw for a terminal of that
+// many cells (256 colours, no terminal needed); for benchmarks and tests.
+std::string brailleTerminalPicture(int columns, int rows);
+
 inline std::string encodeBraille(const FrameBuffer& buffer, int columns, int rows,
                                  ColourDepth depth) {
     return encodeCells(buffer, columns, rows, depth, CellGlyphs::braille);

@@ -27,9 +27,6 @@ void writeTerminalColours(int background, int foreground);
 // Writes bytes that form control sequences (a picture) through stdout, only when enabled.
 void writeTerminalBytes(const char* bytes, unsigned long length);
 bool terminalInAlternate();
-// The user's locale takes text as UTF-8, so the terminal shows UTF-8 characters; without one
-// (the POSIX locale, a Latin-1 one) bytes 0x80-0x9F of UTF-8 would reach it as control codes.
-bool textIsUtf8();
 // How many colours the terminal has by its description (8 when it does not say).
 int terminalColourCount();
 // The ANSI colour number, 0 to 15, of a PC palette index; 8 and up are the bright ones.
@@ -55,21 +52,3 @@ struct TerminalSize {
     int pixelHeight;
 };
 bool queryTerminalSize(TerminalSize& size);
-
-// What the terminal said of its pixel graphics when asked.
-struct TerminalGraphics {
-    bool answered; // its primary device attributes came within the limit
-    bool sixels;   // a 4 among them
-    bool kitty;    // an OK to the kitty graphics query
-};
-// The longest the terminal is waited for before the first picture.
-inline constexpr int terminalAnswerLimitMs = 100;
-// How long after the question a late answer is still looked for, in the key waits and when
-// the picture closes; text mode echoes what comes after.
-inline constexpr int terminalLateAnswerLimitMs = 1000;
-// Asks the terminal on the first call, when standard input and output are that terminal, and
-// gives that answer from then on. Keys typed meanwhile are kept for the key waits.
-TerminalGraphics askTerminalGraphics();
-// Before text mode: waits out an answer still owed (up to the late limit from the question),
-// keeping what is typed meanwhile for the key waits and the line input.
-void awaitLateTerminalAnswer();

@@ -1,12 +1,29 @@
 #pragma once
-// The answers to the graphics query, picked out of what the terminal sends back, byte by byte
-// as it arrives: an answer begun is collected to its end (a bounded length of it; the rest is
-// dropped) and never becomes keys; every other byte was typed and is kept, in order.
-
-#include "terminal.h"
+// The terminal asked what pixel graphics it shows, and its answers picked out of what it sends
+// back, byte by byte as it arrives: an answer begun is collected to its end (a bounded length of
+// it; the rest is dropped) and never becomes keys; every other byte was typed and is kept, in
+// order.
 
 #include <cstddef>
 #include <string>
+
+// What the terminal said of its pixel graphics when asked.
+struct TerminalGraphics {
+    bool answered; // its primary device attributes came within the limit
+    bool sixels;   // a 4 among them
+    bool kitty;    // an OK to the kitty graphics query
+};
+// The longest the terminal is waited for before the first picture.
+inline constexpr int terminalAnswerLimitMs = 100;
+// How long after the question a late answer is still looked for, in the key waits and when
+// the picture closes; text mode echoes what comes after.
+inline constexpr int terminalLateAnswerLimitMs = 1000;
+// Asks the terminal on the first call, when standard input and output are that terminal, and
+// gives that answer from then on. Keys typed meanwhile are kept for the key waits.
+TerminalGraphics askTerminalGraphics();
+// Before text mode: waits out an answer still owed (up to the late limit from the question),
+// keeping what is typed meanwhile for the key waits and the line input.
+void awaitLateTerminalAnswer();
 
 // The terminal is asked with the kitty graphics query, then for its primary device attributes,
 // which every terminal answers, so their answer closes the exchange.

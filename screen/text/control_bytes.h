@@ -1,0 +1,7 @@
+#pragma once
+// The bytes that frame what a terminal sends: keys' escape sequences and its answers alike.
+
+inline constexpr char escapeByte = '\x1b';
+// A control sequence ends at its first byte in this range, after its parameters.
+inline constexpr int firstFinalByte = 0x40;
+inline constexpr int lastFinalByte = 0x7E;
