@@ -4,6 +4,7 @@
 #include "screen.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -84,10 +85,32 @@ int selectFont(const char* options) {
     return selectFont(std::string_view(options));
 }
 
+namespace {
+
+// Equal options; one of 8 to 16 bytes compared as two overlapping words, so the selection
+// repeated before every label makes no library call (README, Performance).
+bool sameOptions(std::string_view a, std::string_view b) {
+    constexpr size_t word = sizeof(uint64_t);
+    if (a.size() != b.size()) {
+        return false;
+    }
+    if (a.size() < word || a.size() > 2 * word) {
+        return a == b;
+    }
+    uint64_t a0, a1, b0, b1;
+    std::memcpy(&a0, a.data(), word);
+    std::memcpy(&b0, b.data(), word);
+    std::memcpy(&a1, a.data() + a.size() - word, word);
+    std::memcpy(&b1, b.data() + b.size() - word, word);
+    return a0 == b0 && a1 == b1;
+}
+
+} // namespace
+
 // Returns the chosen font's place in the registry, from 1. The size asked is scaled to the
 // surface; when nothing fits the scaled size, the size as asked is chosen.
 int selectFont(std::string_view options) {
-    if (last.result > 0 && last.textScale == textScale && last.options == options) {
+    if (last.result > 0 && last.textScale == textScale && sameOptions(last.options, options)) {
         // Assigned only when it differs: a copy of the font's shared pointer is two atomic steps.
         if (currentFontState.font != last.font.font ||
             currentFontState.scaleX != last.font.scaleX ||

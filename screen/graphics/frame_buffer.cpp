@@ -1,6 +1,7 @@
 #include "frame_buffer.h"
 
 #include "font_registry.h"
+#include "pixel_fraction.h"
 #include "screen.h"
 #include "text_scale.h"
 
@@ -19,6 +20,7 @@ void resetFrameBufferSize(int width, int height) {
     buffer.width = width > 0 ? width : 0;
     buffer.height = height > 0 ? height : 0;
     buffer.pixels.clear();
+    forgetWholeWindowBuffer();
     setTextScale(textScaleFor(buffer.height));
 }
 

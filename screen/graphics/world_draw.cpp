@@ -69,12 +69,12 @@ void lineToWorld(double x, double y) {
 // Ends in whole or half units on a whole window: the numerators are exact, and so is every pixel.
 void lineToWorld(int x, int y) {
     FrameBuffer& buffer = frameBuffer();
-    bool pixels = framePixelsHeld();
-    if (pixels && halfPosition.held && wholeWindowOnto(buffer)) {
+    // The exact path is prepared only for a buffer that holds pixels.
+    if (halfPosition.held && wholeWindowOnto(buffer)) {
         drawFractionLine(buffer, wholeWindow.x.fraction, wholeWindow.y.fraction,
                          wholeWindowPoint(halfPosition.x, halfPosition.y),
                          wholeWindowPoint(2 * int64_t{x}, 2 * int64_t{y}), drawingState.colour);
-    } else if (pixels) {
+    } else if (framePixelsHeld()) {
         lineFromCurrent(currentWorldPosition(), x, y);
     }
     if (vectorSink() != nullptr) {
@@ -95,7 +95,7 @@ void plotWorldPoint(double x, double y) {
 
 void plotWorldPoint(int x, int y) {
     FrameBuffer& buffer = frameBuffer();
-    if (!framePixelsHeld() || !wholeWindowOnto(buffer)) {
+    if (!wholeWindowOnto(buffer)) {
         plotWorldPoint(double(x), double(y));
         return;
     }

@@ -146,12 +146,17 @@ void setWholeWindow(double originX, double spanX, double signY, double originY, 
 bool prepareWholeWindow(int width, int height) {
     WholeWindow& window = wholeWindow;
     if (!window.whole || width < 1 || height < 1 || width > largestFractionBufferSize ||
-        height > largestFractionBufferSize) {
+        height > largestFractionBufferSize || !framePixelsHeld()) {
         return false;
     }
     prepareWholeAxis(window.x, width);
     prepareWholeAxis(window.y, height);
     return true;
+}
+
+void forgetWholeWindowBuffer() {
+    wholeWindow.x.size = -1;
+    wholeWindow.y.size = -1;
 }
 
 void resetWorldWindow() {

@@ -134,6 +134,36 @@ TEST_F(FontSelection, RepeatedOptionsSeeNewlyRegisteredFonts) {
     EXPECT_DOUBLE_EQ(currentFont().scaleY, 8.0 / 32);
 }
 
+// A selection right after one of the same length that differs in a single byte, early, in the
+// middle or last, is made anew, not taken for the repeated one.
+TEST_F(FontSelection, OptionsOneByteApartAreNotARepeat) {
+    ASSERT_EQ(registerFonts(modernFonPath().c_str()), 1);
+    struct Case {
+        const char* first;
+        const char* second;
+        double scaleX, scaleY; // of the second; 0: refused
+    } cases[] = {
+        {"t'Modern'h8w6b", "t'Modern'h8w6r", 0, 0},
+        {"t'Modern'h8w6b", "t'Modern'h9w6b", 6.0 / 20, 9.0 / 32},
+        {"t'Modern'h8w6b", "t'Modern'h8w7b", 7.0 / 20, 8.0 / 32},
+        {"t'Modern'h16w12b", "t'Modern'h16w10b", 10.0 / 20, 16.0 / 32},
+        {"t'Modern'h16w12b", "t'Modern'h17w12b", 12.0 / 20, 17.0 / 32},
+        {"h8w6b", "h9w6b", 6.0 / 20, 9.0 / 32},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.first) + " then " + c.second);
+        ASSERT_GT(selectFont(c.first), 0);
+        if (c.scaleX == 0) {
+            EXPECT_LE(selectFont(c.second), 0);
+            continue;
+        }
+        ASSERT_GT(selectFont(c.second), 0);
+        EXPECT_EQ(currentFont().font->face, "Modern");
+        EXPECT_DOUBLE_EQ(currentFont().scaleX, c.scaleX);
+        EXPECT_DOUBLE_EQ(currentFont().scaleY, c.scaleY);
+    }
+}
+
 TEST(FontRegistry, NothingIsDrawnBeforeAFontIsSelected) {
     forgetFonts();
     EXPECT_FALSE(renderFontText("E", 0, 0, GlyphGrid(8, 8).sink()));

@@ -104,9 +104,12 @@ extern WholeWindow wholeWindow;
 // Sets the whole axes from the world window's own; not whole unless both axes are.
 void setWholeWindow(double originX, double spanX, double signY, double originY, double spanY);
 
-// Prepares the whole axes for a buffer of this size; false when the window is not whole or the
-// buffer is empty or larger than largestFractionBufferSize.
+// Prepares the whole axes for a buffer of this size; false when the window is not whole, the
+// buffer is empty or larger than largestFractionBufferSize, or it holds no pixels (a picture
+// wanted as vectors alone), so that the exact path never needs a test of its own for those.
 bool prepareWholeWindow(int width, int height);
+// The buffer changed without its size: the next use prepares the axes again, or refuses.
+void forgetWholeWindowBuffer();
 
 // The window maps exactly onto this buffer, its axes prepared for it.
 inline bool wholeWindowOnto(const FrameBuffer& buffer) {
