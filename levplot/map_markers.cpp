@@ -10,23 +10,18 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// The rest of the name after its first length characters is padding.
-bool paddedAfter(const DirEntry& entry, int length) {
-    for (int i = length; i < lumpNameSize; ++i) {
-        if (entry.name[i] != '\0') {
-            return false;
-        }
-    }
-    return true;
+// The name ends after its first length characters: a NUL follows, and after it padding.
+bool endsAfter(const DirEntry& entry, int length) {
+    return length == lumpNameSize || entry.name[length] == '\0';
 }
 
 // The marker's name length: 4 for ExMy, 5 for MAPxx, 0 for any other entry.
 int markerLength(const DirEntry& entry) {
     const char* n = entry.name;
-    if (n[0] == 'E' && isDigit(n[1]) && n[2] == 'M' && isDigit(n[3]) && paddedAfter(entry, 4)) {
+    if (n[0] == 'E' && isDigit(n[1]) && n[2] == 'M' && isDigit(n[3]) && endsAfter(entry, 4)) {
         return 4;
     }
-    if (mapNumberOfMarker(entry) != 0 && paddedAfter(entry, 5)) {
+    if (mapNumberOfMarker(entry) != 0) {
         return 5;
     }
     return 0;

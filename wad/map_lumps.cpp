@@ -8,18 +8,14 @@ constexpr const char* mapLumpNames[] = {"THINGS", "LINEDEFS", "SIDEDEFS", "VERTE
                                         "SEGS",   "SSECTORS", "NODES",    "SECTORS",
                                         "REJECT", "BLOCKMAP", "BEHAVIOR", "SCRIPTS"};
 
-// The whole eight bytes: the name, then NUL padding.
+// The whole name: these characters, then a NUL (what follows it is padding) or the field's end.
 bool namedExactly(const DirEntry& entry, const char* name) {
     size_t length = std::strlen(name);
     if (length > lumpNameSize || std::memcmp(entry.name, name, length) != 0) {
         return false;
     }
-    for (size_t i = length; i < lumpNameSize; ++i) {
-        if (entry.name[i] != '\0') {
-            return false;
-        }
-    }
-    return true;
+    // The name ends at its first NUL; what follows it is padding, whatever it holds.
+    return length == lumpNameSize || entry.name[length] == '\0';
 }
 
 bool matches(const DirEntry& entry, const char* name, NameMatch match) {

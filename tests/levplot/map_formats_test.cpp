@@ -105,6 +105,10 @@ TEST(MapFormats, EachMapFromItsOwnLumpsOnly) {
     WadWriter lineless;
     lineless.lump("E1M1").lump("THINGS", onePlayer()).lump("VERTEXES", squareVertexes());
     lineless.map("E1M2", bigThings, encodeLinedefs(cross), squareVertexes());
+    // A name ends at its first NUL: the bytes after it are padding, whatever they hold.
+    WadWriter stray;
+    stray.lump(std::string("MAP03\0XY", 8)).lump(std::string("THINGS\0\x7f", 8), bigThings);
+    stray.lump("LINEDEFS", encodeLinedefs(cross)).lump("VERTEXES", squareVertexes());
 
     struct Case {
         const char* what;
@@ -114,6 +118,7 @@ TEST(MapFormats, EachMapFromItsOwnLumpsOnly) {
         {"two nodeless maps", twoNodeless, written("E1M1", 4, 1) + written("E1M2", 6, 7)},
         {"GL nodes", glNodes, written("MAP01", 4, 1) + written("MAP02", 6, 7)},
         {"no LINEDEFS", lineless.bytes(), written("E1M1", 0, 1) + written("E1M2", 6, 7)},
+        {"bytes after a name's NUL", stray.bytes(), written("MAP03", 6, 7)},
     };
     for (const Case& c : cases) {
         ExportRun run;
