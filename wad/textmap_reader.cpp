@@ -264,7 +264,10 @@ bool readTopLevel(Parser& p) {
         if (value.kind != TokenKind::string) {
             return fail(p, value.line, "%s is not a string", name);
         }
-        std::snprintf(p.text.nameSpace, sizeof p.text.nameSpace, "%s", value.text);
+        // Cut to fit: every namespace the drawing knows is far shorter than the field.
+        size_t length = std::min(std::strlen(value.text), sizeof p.text.nameSpace - 1);
+        std::memcpy(p.text.nameSpace, value.text, length);
+        p.text.nameSpace[length] = '\0';
     }
     return true;
 }
