@@ -2,6 +2,7 @@
 
 #include "map_lumps.h"
 #include "map_things.h"
+#include "open_wad.h"
 #include "record_reader.h"
 #include "temp_dir.h"
 #include "wad_writer.h"
@@ -13,17 +14,6 @@
 #include <vector>
 
 namespace {
-
-struct OpenWad {
-    TempDir dir;
-    WadFile wad;
-    explicit OpenWad(const Bytes& bytes) {
-        writeFileBytes(dir.file("t.wad"), bytes);
-        EXPECT_TRUE(openWadFile(wad, dir.file("t.wad").c_str()));
-        EXPECT_TRUE(readWadHeader(wad));
-    }
-    ~OpenWad() { closeWadFile(wad); }
-};
 
 std::vector<std::string> ownLumpNames(WadFile& wad, const MapLumps& map) {
     std::vector<std::string> names;
@@ -99,7 +89,7 @@ TEST(MapLumps, OwnLumpsAndFormatFromTheMarker) {
          MapFormat::doom},
     };
     for (Case& c : cases) {
-        OpenWad file(c.wad.bytes());
+        OpenWad file(c.wad.bytes(), HeaderRead::yes);
         MapLumps map;
         ASSERT_TRUE(findMapNamed(file.wad, c.marker, NameMatch::exact, map)) << c.what;
         EXPECT_STREQ(map.marker, c.marker) << c.what;
@@ -121,7 +111,8 @@ TEST(MapLumps, AMissingLumpIsMissing) {
                      .lump("SIDEDEFS")
                      .map("E1M2", things, encodeLinedefs({{0, 1, 1, 0, 0, 0, -1}}),
                           encodeVertexes({{0, 0}, {9, 9}}))
-                     .bytes());
+                     .bytes(),
+                 HeaderRead::yes);
     MapLumps map;
     ASSERT_TRUE(findMapNamed(file.wad, "E1M1", NameMatch::exact, map));
     EXPECT_EQ(map.things.size, 10);
@@ -165,7 +156,8 @@ TEST(MapThings, EachFormatsSkillsAndSinglePlayer) {
                      .map("E1M1", encodeThings(doom), {}, {})
                      .hexenMap("E1M2", encodeHexenThings(hexen), {}, {})
                      .textMap("E1M3", text)
-                     .bytes());
+                     .bytes(),
+                 HeaderRead::yes);
     struct Case {
         const char* marker;
         std::vector<Expected> want;
@@ -203,7 +195,7 @@ TEST(RecordReader, WholeRecordsAcrossBlocksAsTheLumpAllows) {
     WadWriter writer;
     writer.lump("BIG", big).entry("ODD", 12, 25).entry("PASTEND", 12, 1 << 30);
     writer.entry("NOWHERE", -4, 100).entry("BEYOND", 1 << 30, 100);
-    OpenWad file(writer.bytes());
+    OpenWad file(writer.bytes(), HeaderRead::yes);
     int64_t fileBytes = file.wad.fileLength;
     struct Case {
         LumpLocation lump;

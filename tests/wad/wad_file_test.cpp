@@ -1,4 +1,5 @@
 #include "directory_walk.h"
+#include "open_wad.h"
 #include "temp_dir.h"
 #include "wad_file.h"
 #include "wad_writer.h"
@@ -10,17 +11,6 @@
 #include <vector>
 
 namespace {
-
-// Opens a file of the given bytes as a program's WadFile.
-struct OpenWad {
-    TempDir dir;
-    WadFile wad;
-    explicit OpenWad(const Bytes& bytes) {
-        writeFileBytes(dir.file("t.wad"), bytes);
-        EXPECT_TRUE(openWadFile(wad, dir.file("t.wad").c_str()));
-    }
-    ~OpenWad() { closeWadFile(wad); }
-};
 
 // Names of the entries a directory walk reads, as the viewer and the launcher walk.
 std::vector<std::string> walkNames(WadFile& wad) {
