@@ -1,5 +1,6 @@
-// Maps made by Debian's map tools: wadc writes them without nodes (square.wl, seeded, in the Doom
-// format, hexen_ex.wl in the Hexen one), glbsp and zdbsp rebuild their nodes and add GL nodes.
+// Maps made by Debian's map tools: wadc writes them without nodes (square.wl in the Doom format,
+// its random choices fixed so every run compiles the same map; hexen_ex.wl in the Hexen one),
+// glbsp and zdbsp rebuild their nodes and add GL nodes.
 // Whatever the tool, each map exports with its own lines and things, the same picture.
 
 #include "directory_walk.h"
