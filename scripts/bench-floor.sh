@@ -142,9 +142,11 @@ vertexKiB=64 # the limit map's 16383 vertices of 4 bytes
 # CPU goal ("-" for none).
 row() {
   awk -v what="$1" -v vi="$2" -v fi="$3" -v vc="$4" -v fc="$5" -v gi="$6" -v gc="$7" 'BEGIN {
-    ri = vi / fi; rc = (fc > 0) ? vc / fc : 0
-    mi = (gi == "-") ? "" : (ri <= gi ? " met" : " NOT MET")
-    mc = (gc == "-") ? "" : (rc <= gc ? " met" : " NOT MET")
+    # A count that is missing or not above 0 is a run that failed, never a goal met.
+    measured = vi > 0 && fi > 0
+    ri = measured ? vi / fi : 0; rc = (fc > 0) ? vc / fc : 0
+    mi = (gi == "-") ? "" : (!measured ? " NOT MEASURED" : ri <= gi ? " met" : " NOT MET")
+    mc = (gc == "-") ? "" : (!(vc > 0 && fc > 0) ? " NOT MEASURED" : rc <= gc ? " met" : " NOT MET")
     printf "| %s | %.2f x (%.2f M / %.2f M) | %s%s | %.2f x (%.2f ms / %.2f ms) | %s%s |\n",
       what, ri, vi / 1e6, fi / 1e6, (gi == "-") ? "-" : "<= " gi, mi,
       rc, vc / 1000, fc / 1000, (gc == "-") ? "-" : "<= " gc, mc }'
@@ -190,9 +192,9 @@ sixelBefore=666443036
 svgBytesBefore=5669591
 before() { # text now before goal unit
   awk -v what="$1" -v now="$2" -v was="$3" -v goal="$4" -v unit="$5" 'BEGIN {
-    r = now / was; scale = 1e6
+    measured = now > 0; r = now / was; scale = 1e6
     printf "| %s | %.2f x (%.2f %s / %.2f %s before) | <= %s%s | | |\n", what, r, now / scale,
-      unit, was / scale, unit, goal, (r <= goal) ? " met" : " NOT MET" }'
+      unit, was / scale, unit, goal, !measured ? " NOT MEASURED" : (r <= goal) ? " met" : " NOT MET" }'
 }
 before "sixel encoding of a 1920x1080 frame of lines in every colour, against the encoder before" \
   "$(ir sixel)" "$sixelBefore" 0.3 M
