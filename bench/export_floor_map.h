@@ -1,7 +1,8 @@
 #ifndef EXPORT_FLOOR_MAP_H
 #define EXPORT_FLOOR_MAP_H
 /* The export floors' map reading, plain C on stdio: the directory in one read, each map's lumps
-   found as the export finds them, VERTEXES, LINEDEFS and THINGS each in one read, and the map's
+   found by name after its marker (the same lumps as the export's own for maps that hold all nine,
+   as every benchmark WAD does), VERTEXES, LINEDEFS and THINGS each in one read, and the map's
    window with the export's double mapping of map units onto pixels. */
 
 #include <stdint.h>

@@ -13,7 +13,7 @@
 #include "export_floor_map.h"
 #include "label_strokes.h"
 
-enum { stampRoom = 256, zlibLevel = 6, paletteSize = 16 };
+enum { stampRoom = 256, zlibLevel = 6, paletteSize = 16, sizeLimit = 8192 };
 
 static int width, height;
 static uint8_t* pixels;
@@ -164,8 +164,9 @@ static int writePicture(FILE* out) {
 
 int main(int argc, char** argv) {
     struct FloorWad wad;
+    /* The export's own size limit, within which a label's stamp fits its scratch room. */
     if (argc != 4 || sscanf(argv[2], "%dx%d", &width, &height) != 2 || width < 1 || height < 1 ||
-        floorOpenWad(&wad, argv[3]) == 0) {
+        width > sizeLimit || height > sizeLimit || floorOpenWad(&wad, argv[3]) == 0) {
         fprintf(stderr, "usage: png_floor FOLDER WIDTHxHEIGHT file.wad\n");
         return 1;
     }

@@ -246,11 +246,12 @@ int main(int argc, char** argv) {
             floorWindow(&map);
             writeMap(&map);
             /* On the disk before it counts as written, as the export's files are. */
-            fflush(file);
-            fsync(fileno(file));
-            fclose(file);
-            printf("%s.svg %dx%d %ld lines %ld things\n", wad.maps[i], width, height,
-                   (long)map.lineCount, (long)map.thingCount);
+            int written = fflush(file) == 0 && fsync(fileno(file)) == 0;
+            written = fclose(file) == 0 && written;
+            if (written) {
+                printf("%s.svg %dx%d %ld lines %ld things\n", wad.maps[i], width, height,
+                       (long)map.lineCount, (long)map.thingCount);
+            }
         }
         floorFreeMap(&map);
     }

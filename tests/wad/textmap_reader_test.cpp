@@ -1,7 +1,7 @@
 // The TEXTMAP reader on texts as editors write them and as they go wrong.
 
 #include "map_lumps.h"
-#include "temp_dir.h"
+#include "open_wad.h"
 #include "textmap_reader.h"
 #include "wad_writer.h"
 
@@ -13,16 +13,10 @@ namespace {
 
 // Reads the text as the TEXTMAP of a map in a WAD file.
 bool readText(const std::string& text, TextMap& map, TextmapParts parts = TextmapParts::all) {
-    TempDir dir;
-    writeFileBytes(dir.file("t.wad"), WadWriter().textMap("MAP01", text).bytes());
-    WadFile wad;
-    EXPECT_TRUE(openWadFile(wad, dir.file("t.wad").c_str()));
-    EXPECT_TRUE(readWadHeader(wad));
+    OpenWad file(WadWriter().textMap("MAP01", text).bytes(), HeaderRead::yes);
     MapLumps lumps;
-    EXPECT_TRUE(findMapNamed(wad, "MAP01", NameMatch::exact, lumps));
-    bool read = readTextmap(wad, lumps.textmap, parts, map);
-    closeWadFile(wad);
-    return read;
+    EXPECT_TRUE(findMapNamed(file.wad, "MAP01", NameMatch::exact, lumps));
+    return readTextmap(file.wad, lumps.textmap, parts, map);
 }
 
 } // namespace
