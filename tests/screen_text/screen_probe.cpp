@@ -19,6 +19,7 @@
 
 #include "frame_buffer.h"
 #include "line_reader.h"
+#include "menu_input.h"
 #include "screen.h"
 #include "standard_input.h"
 #include "surface.h"
@@ -110,23 +111,14 @@ void spin(int count) {
            static_cast<long>(wall.count()));
 }
 
-// Blanks and line ends skipped, then decimal digits; the byte after them stays for the next read.
+// A number read as the map menu reads one, between the key reads around it.
 void scanNumber() {
-    int c = nextLineByte();
-    while (c == ' ' || c == '\t' || c == '\n') {
-        c = nextLineByte();
-    }
-    if (c < '0' || c > '9') {
-        handBackLineByte(c);
+    int64_t value = 0;
+    if (readMenuNumber(value) != MenuInput::number) {
         printf("scan=none\n");
         return;
     }
-    long value = 0;
-    for (; c >= '0' && c <= '9'; c = nextLineByte()) {
-        value = value * 10 + (c - '0');
-    }
-    handBackLineByte(c);
-    printf("scan=%ld\n", value);
+    printf("scan=%lld\n", static_cast<long long>(value));
 }
 
 void holdStdin() {
