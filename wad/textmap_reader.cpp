@@ -49,15 +49,16 @@ bool named(const char* key, const char* name) {
     return strcasecmp(key, name) == 0;
 }
 
-BlockKind blockKind(const char* name, TextmapParts parts) {
+// Every block's values are checked whatever parts are kept, so a text that fails in one reading
+// fails, at the same place, in every reading.
+BlockKind blockKind(const char* name) {
     if (named(name, "thing")) {
         return BlockKind::thing;
     }
-    if (parts == TextmapParts::all && named(name, "vertex")) {
+    if (named(name, "vertex")) {
         return BlockKind::vertex;
     }
-    return parts == TextmapParts::all && named(name, "linedef") ? BlockKind::linedef
-                                                                : BlockKind::other;
+    return named(name, "linedef") ? BlockKind::linedef : BlockKind::other;
 }
 
 double unitsInRange(double units) {
@@ -190,6 +191,9 @@ bool readAssignment(Parser& p, const char (&key)[tokenTextLimit + 1], Token& val
 
 void finishBlock(Parser& p, BlockKind kind, BlockFields& f) {
     TextMap& text = p.text;
+    if (p.parts != TextmapParts::all && kind != BlockKind::thing) {
+        return;
+    }
     if (kind == BlockKind::vertex && text.vertices.size() < size_t{maxTextRecords}) {
         text.vertices.push_back(f.vertex);
     } else if (kind == BlockKind::linedef && text.lines.size() < size_t{maxTextRecords}) {
@@ -206,7 +210,7 @@ void finishBlock(Parser& p, BlockKind kind, BlockFields& f) {
 
 // The block's assignments up to its "}", with the parser on its "{".
 bool readBlock(Parser& p, const char* blockName, int32_t openLine) {
-    BlockKind kind = blockKind(blockName, p.parts);
+    BlockKind kind = blockKind(blockName);
     BlockFields fields;
     for (;;) {
         if (!advance(p)) {

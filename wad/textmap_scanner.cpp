@@ -1,5 +1,6 @@
 #include "textmap_scanner.h"
 
+#include <cctype>
 #include <charconv>
 #include <cstring>
 #include <limits>
@@ -93,8 +94,12 @@ TokenKind numberKind(Token& t) {
     const char* last = t.text + std::strlen(t.text);
     bool negative = t.text[0] == '-';
     bool hex = first[0] == '0' && (first[1] == 'x' || first[1] == 'X');
-    auto whole = std::from_chars(first + (hex ? 2 : 0), last, t.integer, hex ? 16 : 10);
-    if (whole.ec == std::errc{} && whole.ptr == last && last > first + (hex ? 2 : 0)) {
+    const char* digits = first + (hex ? 2 : 0);
+    // from_chars takes a sign of its own, which after the one above would make --5 a number.
+    bool digitFirst = hex ? std::isxdigit(static_cast<unsigned char>(*digits)) != 0
+                          : *digits >= '0' && *digits <= '9';
+    auto whole = std::from_chars(digits, last, t.integer, hex ? 16 : 10);
+    if (digitFirst && whole.ec == std::errc{} && whole.ptr == last && last > digits) {
         t.integer = negative ? -t.integer : t.integer;
         t.real = static_cast<double>(t.integer);
         return TokenKind::integer;

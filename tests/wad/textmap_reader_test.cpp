@@ -84,12 +84,18 @@ TEST(TextmapReader, FaultsNamedWithTheirLine) {
         {"vertex { 12 = 3; }", 1, "12 where a key belongs"},
         {"/* open\n\n", 1, "a comment is not closed"},
         {"thing { comment = \"open\n}\n", 1, "a string is not closed"},
+        {"thing { type = --5; }", 1, "type is not a whole number"},
+        {"thing { type = +-5; }", 1, "type is not a whole number"},
+        {"thing { type = 0x-7; }", 1, "type is not a whole number"},
     };
-    for (const Case& c : cases) {
-        TextMap map;
-        EXPECT_FALSE(readText(c.text, map)) << c.text;
-        EXPECT_EQ(map.error.line, c.line) << c.text;
-        EXPECT_EQ(map.error.what, c.what) << c.text;
+    // Reading the things alone, as the statistics do, meets each fault at the same place.
+    for (TextmapParts parts : {TextmapParts::all, TextmapParts::things}) {
+        for (const Case& c : cases) {
+            TextMap map;
+            EXPECT_FALSE(readText(c.text, map, parts)) << c.text;
+            EXPECT_EQ(map.error.line, c.line) << c.text;
+            EXPECT_EQ(map.error.what, c.what) << c.text;
+        }
     }
     TextMap map;
     readText("thing { type = 1; }\nthing { type = 2; }\nthing { type = ; }", map);
