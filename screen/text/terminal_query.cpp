@@ -278,12 +278,15 @@ bool takeAnswerAfterEscape() {
         step = feedAnswerReader(reader, byte);
     }
     finishAnswerReader(reader);
+    // Nothing was typed before the key wait's ESC: when it turned out a key, it is the first
+    // typed byte; an answer it began, ended or cut off, leaves the typed bytes all the user's.
+    bool escapeWasKey = !reader.typed.empty() && reader.typed[0] == static_cast<char>(escapeByte);
     if (step == AnswerStep::ended) {
         takeAnswer(reader, false);
-        return true;
     }
-    if (reader.typed.empty()) {
-        return true; // an answer begun and cut off: dropped
+    if (!escapeWasKey) {
+        handBackTyped(reader); // keys typed after an answer, or after one cut off and dropped
+        return true;
     }
     // A key: what followed its ESC goes back for the key's own reading.
     handBackKeyBytes(reader.typed.data() + 1, reader.typed.size() - 1);

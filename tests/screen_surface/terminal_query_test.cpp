@@ -2,7 +2,9 @@
 // probe on a terminal of the test's own (a pseudo-terminal), which answers as a terminal with
 // sixels, with the kitty protocol, with neither, or not at all.
 
+#include "memory_input.h"
 #include "run_program.h"
+#include "standard_input.h"
 #include "terminal_query.h"
 
 #include <gtest/gtest.h>
@@ -150,6 +152,34 @@ class PtyProbe {
 
 // A key typed before the question is kept for the first key wait; the answer is read and
 // nothing of it is left as a key; the picture is drawn in what the answer offers.
+// After the key wait's ESC: an answer it begins is no key, and every byte the user typed
+// around it, the ESC itself when it was a key, is kept in order.
+TEST(GraphicsAnswers, TheBytesAfterAKeyWaitsEscape) {
+    struct Case {
+        const char* what;
+        std::string after;
+        bool answer;      // the ESC began an answer, so it is no key
+        std::string left; // the key bytes still to read, in order
+    };
+    const Case cases[] = {
+        {"an answer", "[?62;4c", true, ""},
+        {"an answer, then a key", "[?62;4cx", true, "x"},
+        {"an answer cut off by Enter", "[?6\r", true, "\r"},
+        {"the Escape key, then an answer", "\x1b[?62;4c", false, ""},
+        {"the Escape key alone", "", false, ""},
+        {"Alt and a letter", "x", false, "x"},
+    };
+    for (const Case& c : cases) {
+        MemoryInput input(c.after);
+        EXPECT_EQ(takeAnswerAfterEscape(), c.answer) << c.what;
+        std::string left;
+        for (int byte = nextKeyByte(0); byte >= 0; byte = nextKeyByte(0)) {
+            left += static_cast<char>(byte);
+        }
+        EXPECT_EQ(left, c.left) << c.what;
+    }
+}
+
 TEST(TerminalQuery, EachAnswerGivesItsPictureAndTypedKeysAreKept) {
     struct Case {
         const char* what;
