@@ -15,7 +15,10 @@ void takeEpisodeMap(const DirEntry& marker) {
     std::printf("Found Episode %c Mission %c, warping to the rigth place . . .\n",
                 shownCharacter(stdout, marker.name[1]), shownCharacter(stdout, marker.name[3]));
     warpText[0] = marker.name[1];
+    warpText[1] = ' ';
     warpText[2] = marker.name[3];
+    warpText[3] = '\0';
+    warpNumbering = MapNumbering::episodeMission;
 }
 
 void takeNumberedMap(const DirEntry& marker) {
