@@ -1,5 +1,6 @@
 #include "map_source.h"
 
+#include "shown_text.h"
 #include "viewer_state.h"
 
 #include <cstdio>
@@ -45,7 +46,7 @@ MapLoad loadOwnMap(const MapLumps& map, LumpReport report) {
         return MapLoad::loaded;
     }
     if (!readTextmap(wadFile, map.textmap, TextmapParts::all, textMap)) {
-        std::fprintf(stderr, "Can't read %s: TEXTMAP line %ld: %s\n", map.marker,
+        std::fprintf(stderr, "Can't read %s: TEXTMAP line %ld: %s\n", shownText(stderr, map.marker),
                      static_cast<long>(textMap.error.line), textMap.error.what);
         freeOwnMap();
         return MapLoad::badTextmap;
