@@ -92,11 +92,21 @@ RunOptions viewerOptions(const std::string& folder, const std::string& input) {
     return options;
 }
 
-void runViewer(ViewerRun& run, const Bytes& wad, const std::string& input) {
+void runViewer(ViewerRun& run, const Bytes& wad, const std::string& input,
+               const std::vector<std::string>& args) {
     std::filesystem::copy_file(builtShareDir() + "/Modern.fon", run.dir.file("Modern.fon"));
     writeFileBytes(run.dir.file("t.wad"), wad);
-    run.result =
-        runProgram(builtProgram("levplot"), {"t.wad"}, viewerOptions(run.dir.path(), input));
+    run.result = runProgram(builtProgram("levplot"), args, viewerOptions(run.dir.path(), input));
+}
+
+ExportFolder::ExportFolder() {
+    std::filesystem::copy_file(builtShareDir() + "/Modern.fon", dir.file("Modern.fon"));
+}
+
+ProgramResult ExportFolder::run(const std::vector<std::string>& args, double timeout) const {
+    RunOptions options = viewerOptions(dir.path(), "");
+    options.timeoutSeconds = timeout;
+    return runProgram(builtProgram("levplot"), args, options);
 }
 
 std::string expectedMenu(const std::string& fileName, const std::vector<std::string>& maps) {

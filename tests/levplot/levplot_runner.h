@@ -19,8 +19,17 @@ struct ViewerRun {
     ProgramResult result;
 };
 
-// Writes the WAD as t.wad next to a copy of Modern.fon and runs "levplot t.wad" on the input.
-void runViewer(ViewerRun& run, const Bytes& wad, const std::string& input);
+// Writes the WAD as t.wad next to a copy of Modern.fon and runs levplot with the arguments on
+// the input.
+void runViewer(ViewerRun& run, const Bytes& wad, const std::string& input,
+               const std::vector<std::string>& args = {"t.wad"});
+
+// A folder holding the label font and the WADs of a test, where the viewer runs on no input.
+struct ExportFolder {
+    TempDir dir;
+    ExportFolder();
+    ProgramResult run(const std::vector<std::string>& args, double timeout = 30) const;
+};
 
 // The menu's full text for a file name and the maps present ("E1M1", "E3M9", ...).
 std::string expectedMenu(const std::string& fileName, const std::vector<std::string>& maps);

@@ -82,19 +82,6 @@ std::vector<std::string> passOutcomes(const std::string& out) {
     return outcomes;
 }
 
-struct LevplotRun {
-    TempDir dir;
-    ProgramResult result;
-};
-
-// levplot with the arguments in a folder holding the font and t.wad.
-void runLevplot(LevplotRun& run, const Bytes& wad, const std::vector<std::string>& args,
-                const std::string& input) {
-    std::filesystem::copy_file(builtShareDir() + "/Modern.fon", run.dir.file("Modern.fon"));
-    writeFileBytes(run.dir.file("t.wad"), wad);
-    run.result = runProgram(builtProgram("levplot"), args, viewerOptions(run.dir.path(), input));
-}
-
 // Skips unless the file is the release the figures are of.
 bool haveFreedoom2() {
     if (!std::filesystem::exists(freedoom2)) {
@@ -128,8 +115,8 @@ TEST(MapNumberMenu, GridBlocksAndChoices) {
         {"x 7\n0\n", {"", ""}},
     };
     for (const Case& c : cases) {
-        LevplotRun run;
-        runLevplot(run, doom2Wad(), {"t.wad"}, c.input);
+        ViewerRun run;
+        runViewer(run, doom2Wad(), c.input);
         SCOPED_TRACE("input \"" + c.input + "\"");
         EXPECT_EQ(passOutcomes(run.result.out), c.outcomes);
         std::vector<std::string> passes = menuPasses(run.result.out);
@@ -144,8 +131,8 @@ TEST(MapNumberMenu, GridBlocksAndChoices) {
 }
 
 TEST(MapNumberMenu, GridOfTheSecondBlockByteForByte) {
-    LevplotRun run;
-    runLevplot(run, doom2Wad(), {"t.wad"}, "0\n");
+    ViewerRun run;
+    runViewer(run, doom2Wad(), "0\n");
     std::string expected = "Maps in this file (t.wad)\n"
                            "   01 X\t\t   09 -\t\t   17 -\t\t   25 -\t\t\n"
                            "   02 -\t\t   10 -\t\t   18 -\t\t   26 -\t\t\n"
@@ -172,8 +159,8 @@ TEST(MapNumberMenu, GridOfTheSecondBlockByteForByte) {
 }
 
 TEST(MapNumberMenu, LastBlockHoldsMap97To99Only) {
-    LevplotRun run;
-    runLevplot(run, squareMaps({"MAP99", "MAP98"}), {"t.wad"}, "0\n");
+    ViewerRun run;
+    runViewer(run, squareMaps({"MAP99", "MAP98"}), "0\n");
     std::string out = run.result.out;
     std::string tail =
         "\n   97 -\t\t\n   98 X\t\t\n   99 X\t\t\n\nSelect Map to draw: (or 0 to Quit) ";
@@ -183,8 +170,8 @@ TEST(MapNumberMenu, LastBlockHoldsMap97To99Only) {
 }
 
 TEST(MapNumberMenu, LumpsOfTheMapsOwnAndDoom2Statistics) {
-    LevplotRun run;
-    runLevplot(run, doom2Wad(), {"t.wad"}, "7\n\n\n0\n");
+    ViewerRun run;
+    runViewer(run, doom2Wad(), "7\n\n\n0\n");
     std::vector<std::string> passes = menuPasses(run.result.out);
     ASSERT_EQ(passes.size(), 3u);
     EXPECT_EQ(afterMenu(passes[1]), map07Locator + expectedMapNumberStatistics(7, 15, doom2Counts));
@@ -194,8 +181,8 @@ TEST(MapNumberMenu, LumpsOfTheMapsOwnAndDoom2Statistics) {
 TEST(MapNumberMenu, ExMyMarkersWin) {
     // Part of a file's maps under ExMy names: the episode menu, as for any such file.
     Bytes both = squareMaps({"MAP01", "E1M1", "MAP02"});
-    LevplotRun run;
-    runLevplot(run, both, {"t.wad"}, "1 1\n\n\n0\n");
+    ViewerRun run;
+    runViewer(run, both, "1 1\n\n\n0\n");
     std::vector<std::string> passes = menuPasses(run.result.out);
     ASSERT_EQ(passes.size(), 3u);
     EXPECT_EQ(passes[1].substr(0, expectedMenu("t.wad", {"E1M1"}).size()),
@@ -203,8 +190,8 @@ TEST(MapNumberMenu, ExMyMarkersWin) {
     EXPECT_EQ(firstLines(statisticsIn(passes[1])),
               "Stats for Episode: 1, Level: 1. Number of Things: 1\n");
     // A marker of the loose ExMy test that names no map of the grid wins too.
-    LevplotRun loose;
-    runLevplot(loose, squareMaps({"MAP01", "EXMY"}), {"t.wad"}, "0\n");
+    ViewerRun loose;
+    runViewer(loose, squareMaps({"MAP01", "EXMY"}), "0\n");
     EXPECT_EQ(loose.result.out, expectedMenu("t.wad", {}));
 }
 
@@ -328,8 +315,8 @@ TEST(MapOption, OneMapByItsName) {
          1},
     };
     for (const Case& c : cases) {
-        LevplotRun run;
-        runLevplot(run, wad, c.args, "\n\n");
+        ViewerRun run;
+        runViewer(run, wad, "\n\n", c.args);
         SCOPED_TRACE(c.args[0] + " " + c.args[1]);
         EXPECT_EQ(run.result.out, c.out);
         EXPECT_EQ(run.result.err, c.err);
@@ -415,8 +402,8 @@ TEST(MapNumberMenu, HexenAndTextMapsCountTheirOwnThings) {
                     .lump("VERTEXES")
                     .lump("BEHAVIOR", Bytes(4))
                     .bytes();
-    LevplotRun run;
-    runLevplot(run, wad, {"t.wad"}, "2\n\n\n3\n\n\n0\n");
+    ViewerRun run;
+    runViewer(run, wad, "2\n\n\n3\n\n\n0\n");
     std::vector<std::string> passes = menuPasses(run.result.out);
     ASSERT_EQ(passes.size(), 4u);
     const std::string end = std::to_string(12 + textmap.size());
