@@ -3,18 +3,18 @@
 // glbsp and zdbsp rebuild their nodes and add GL nodes.
 // Whatever the tool, each map exports with its own lines and things, the same picture.
 
-#include "directory_walk.h"
 #include "levplot_runner.h"
-#include "wad_file.h"
+#include "map_copy.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
 
 namespace {
 
 const std::string wadcExamples = "/usr/share/doc/wadc/examples";
+// What wadc writes after a map's marker: THINGS to SECTORS and its source, WADCSRC.
+constexpr int wadcMapLumps = 6;
 
 // Compiles a wadc example into a WAD in the folder; "" when wadc or the example is missing.
 std::string compileExample(const TempDir& dir, const std::string& example, std::string& why) {
@@ -31,27 +31,6 @@ std::string compileExample(const TempDir& dir, const std::string& example, std::
         findTool("wadccli"), {"--seed=1", "-o=" + example + ".wad", example + ".wl"}, options);
     why = "wadccli failed on " + example + ".wl: " + made.out + made.err;
     return made.status == 0 ? dir.file(example + ".wad") : "";
-}
-
-// The map lumps of a WAD, copied after a marker of another name.
-void copyMap(const std::string& path, const std::string& marker, WadWriter& into) {
-    WadFile wad;
-    ASSERT_TRUE(openWadFile(wad, path.c_str()));
-    ASSERT_TRUE(readWadHeader(wad));
-    std::vector<DirEntry> entries;
-    ASSERT_TRUE(forEachDirEntry(wad, [&entries](DirWalk&, int32_t, const DirEntry& entry) {
-        entries.push_back(entry);
-        return WalkStep::next;
-    }));
-    ASSERT_EQ(entries.size(), static_cast<size_t>(wad.lumpCount));
-    into.lump(marker);
-    for (size_t i = 1; i < entries.size(); ++i) {
-        Bytes data(static_cast<size_t>(entries[i].size));
-        ASSERT_TRUE(seekLump(wad, {entries[i].filePos, entries[i].size}));
-        ASSERT_TRUE(data.empty() || readBytes(wad, data.data(), data.size()));
-        into.lump(std::string(entries[i].name, strnlen(entries[i].name, lumpNameSize)), data);
-    }
-    closeWadFile(wad);
 }
 
 ProgramResult exportPng(const ExportFolder& work, const std::string& wad,
@@ -115,8 +94,8 @@ TEST(MapTools, NodelessMapsInARowEachTheirOwn) {
         GTEST_SKIP() << why;
     }
     WadWriter both;
-    copyMap(square, "MAP01", both);
-    copyMap(small, "MAP02", both);
+    ASSERT_TRUE(copyMap(square, "MAP01", wadcMapLumps, both));
+    ASSERT_TRUE(copyMap(small, "E1M1", wadcMapLumps, both, "MAP02"));
     ASSERT_TRUE(both.write(work.dir.file("both.wad")));
     ProgramResult result = exportPng(work, work.dir.file("both.wad"), "both");
     EXPECT_EQ(result.status, 0) << result.err;
