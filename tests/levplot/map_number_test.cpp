@@ -382,15 +382,11 @@ TEST(MapNumberMenu, HexenAndTextMapsCountTheirOwnThings) {
         "linedef { v1 = 0; v2 = 1; blocking = true; }\n"
         "thing { x = 8; y = 8; type = 66; skill1 = true; skill5 = true; }\n"
         "thing { x = 9; y = 9; type = 65; skill3 = true; single = true; }\n";
-    // Hexen things of 20 bytes: tid, x, y, height, angle, type, flags, special and five arguments.
-    Bytes hexenThings;
-    for (uint16_t flags : {uint16_t{0x107}, uint16_t{0x102}}) {
-        for (uint16_t field : {uint16_t{0}, uint16_t{8}, uint16_t{8}, uint16_t{0}, uint16_t{0},
-                               uint16_t{64}, flags}) {
-            appendLE16(hexenThings, field);
-        }
-        hexenThings.resize(hexenThings.size() + 6, 0);
-    }
+    // Two Arch-Viles in single play: one at every skill, one at the middle skill only.
+    const uint16_t everySkill = thingOnSkills1And2 | thingOnSkill3 | thingOnSkill4;
+    Bytes hexenThings =
+        encodeHexenThings({{0, 8, 8, 0, 0, 64, everySkill | hexenThingInSinglePlayer, 0},
+                           {0, 8, 8, 0, 0, 64, thingOnSkill3 | hexenThingInSinglePlayer, 0}});
     Bytes wad = WadWriter()
                     .lump("MAP02")
                     .lump("TEXTMAP", Bytes(textmap.begin(), textmap.end()))
