@@ -1,9 +1,13 @@
 #include "levplot_runner.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <filesystem>
 
 namespace {
+
+const std::string sha256Program = "/usr/bin/sha256sum";
 
 const std::string menuHead = "Maps in this file (";
 const std::string prompt = "\nSelect Episode and Mission to draw map on: (or 0 to Quit) ";
@@ -79,6 +83,19 @@ std::string statisticsTable(const ThingCounts& counts, bool doom2Rows) {
 }
 
 } // namespace
+
+bool isRelease(const std::string& path, const std::string& sha256, std::string& why) {
+    if (!std::filesystem::exists(path)) {
+        why = path + " is not installed (package freedoom)";
+        return false;
+    }
+    ProgramResult sum = runProgram(sha256Program, {path});
+    EXPECT_EQ(sum.status, 0) << sha256Program << " could not read " << path;
+    std::string found = sum.out.substr(0, sha256.size());
+    why = path + " is another release (SHA-256 " + found + "); the figures here are those of " +
+          sha256;
+    return sum.status == 0 && found == sha256;
+}
 
 RunOptions viewerOptions(const std::string& folder, const std::string& input) {
     RunOptions options;

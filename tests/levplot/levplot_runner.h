@@ -11,6 +11,16 @@
 #include <string>
 #include <vector>
 
+// The SHA-256 of the Freedoom release whose figures the tests hold: Debian's freedoom 0.12.1.
+inline const std::string freedoom1Sha256 =
+    "84c3a912f2973892a8025d09d65f5053b1ee2304968a5a172526d683a185b885";
+inline const std::string freedoom2Sha256 =
+    "c72de2af7e2d0c17f6213e751a167e2f1913278aaf37ae6957854fe3cd6588ca";
+
+// Whether the file at path is the release of that SHA-256; when not, why says so for a skip (not
+// installed, another release). A file there that cannot be summed fails the test.
+bool isRelease(const std::string& path, const std::string& sha256, std::string& why);
+
 // The environment every run of the viewer gets: no display, SDL's dummy video driver.
 RunOptions viewerOptions(const std::string& folder, const std::string& input);
 

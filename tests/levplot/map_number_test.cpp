@@ -9,9 +9,6 @@ namespace {
 
 const std::string freedoom1 = "/usr/share/games/doom/freedoom1.wad";
 const std::string freedoom2 = "/usr/share/games/doom/freedoom2.wad";
-// The release whose figures the tests hold: Debian's freedoom 0.12.1.
-const std::string freedoom2Sha256 =
-    "c72de2af7e2d0c17f6213e751a167e2f1913278aaf37ae6957854fe3cd6588ca";
 const std::string mapRange = "Valid range for Map is 1 to 99!\n";
 
 // Each of Doom II's types at its own skills, Trooper of the 30 rows, and type 89 counted only
@@ -80,15 +77,6 @@ std::vector<std::string> passOutcomes(const std::string& out) {
         }
     }
     return outcomes;
-}
-
-// Skips unless the file is the release the figures are of.
-bool haveFreedoom2() {
-    if (!std::filesystem::exists(freedoom2)) {
-        return false;
-    }
-    ProgramResult sum = runProgram("/usr/bin/sha256sum", {freedoom2});
-    return sum.status == 0 && sum.out.rfind(freedoom2Sha256, 0) == 0;
 }
 
 } // namespace
@@ -196,8 +184,9 @@ TEST(MapNumberMenu, ExMyMarkersWin) {
 }
 
 TEST(MapNumberMenu, Freedoom2) {
-    if (!haveFreedoom2()) {
-        GTEST_SKIP() << freedoom2 << " is not installed, or not the release of the figures here";
+    std::string why;
+    if (!isRelease(freedoom2, freedoom2Sha256, why)) {
+        GTEST_SKIP() << why;
     }
     TempDir dir;
     std::filesystem::copy_file(builtShareDir() + "/Modern.fon", dir.file("Modern.fon"));
@@ -326,8 +315,9 @@ TEST(MapOption, OneMapByItsName) {
 }
 
 TEST(MapOption, ExMyMapsOfFreedoom1) {
-    if (!std::filesystem::exists(freedoom1)) {
-        GTEST_SKIP() << freedoom1 << " is not installed (package freedoom)";
+    std::string why;
+    if (!isRelease(freedoom1, freedoom1Sha256, why)) {
+        GTEST_SKIP() << why;
     }
     TempDir dir;
     std::filesystem::copy_file(builtShareDir() + "/Modern.fon", dir.file("Modern.fon"));
