@@ -24,19 +24,6 @@
 
 namespace {
 
-// A folder holding the label font and the WADs of a test, where the viewer runs.
-struct ExportFolder {
-    TempDir dir;
-    ExportFolder() {
-        std::filesystem::copy_file(builtShareDir() + "/Modern.fon", dir.file("Modern.fon"));
-    }
-    ProgramResult run(const std::vector<std::string>& args, double timeout = 30) const {
-        RunOptions options = viewerOptions(dir.path(), "");
-        options.timeoutSeconds = timeout;
-        return runProgram(builtProgram("levplot"), args, options);
-    }
-};
-
 std::string hex(int colour) {
     char text[8];
     std::snprintf(text, sizeof text, "#%02x%02x%02x", pcPalette[colour].r, pcPalette[colour].g,

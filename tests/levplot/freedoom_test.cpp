@@ -7,10 +7,6 @@
 namespace {
 
 const std::string freedoom = "/usr/share/games/doom/freedoom1.wad";
-// The release whose figures the table holds: Debian's freedoom 0.12.1.
-const std::string freedoomSha256 =
-    "84c3a912f2973892a8025d09d65f5053b1ee2304968a5a172526d683a185b885";
-const std::string sha256Program = "/usr/bin/sha256sum";
 
 // E1M1 to E3M9 in order, all of which freedoom1.wad holds.
 std::vector<std::string> allMaps() {
@@ -21,12 +17,6 @@ std::vector<std::string> allMaps() {
         }
     }
     return maps;
-}
-
-// The file's SHA-256 in hex, empty when it cannot be read.
-std::string sha256Of(const std::string& path) {
-    ProgramResult result = runProgram(sha256Program, {path});
-    return result.status == 0 ? result.out.substr(0, freedoomSha256.size()) : "";
 }
 
 struct MapFigures {
@@ -136,14 +126,9 @@ const MapFigures freedoomMaps[] = {
 } // namespace
 
 TEST(Freedoom, GridLumpsAndStatisticsOfThreeMaps) {
-    if (!std::filesystem::exists(freedoom)) {
-        GTEST_SKIP() << freedoom << " is not installed (package freedoom)";
-    }
-    std::string sha256 = sha256Of(freedoom);
-    ASSERT_FALSE(sha256.empty()) << sha256Program << " could not read " << freedoom;
-    if (sha256 != freedoomSha256) {
-        GTEST_SKIP() << freedoom << " is another Freedoom release (SHA-256 " << sha256
-                     << "); the figures here are those of " << freedoomSha256;
+    std::string why;
+    if (!isRelease(freedoom, freedoom1Sha256, why)) {
+        GTEST_SKIP() << why;
     }
     std::string input;
     for (const MapFigures& map : freedoomMaps) {

@@ -1,9 +1,13 @@
 #include "levplot_runner.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <filesystem>
 
 namespace {
+
+const std::string sha256Program = "/usr/bin/sha256sum";
 
 const std::string menuHead = "Maps in this file (";
 const std::string prompt = "\nSelect Episode and Mission to draw map on: (or 0 to Quit) ";
@@ -80,6 +84,19 @@ std::string statisticsTable(const ThingCounts& counts, bool doom2Rows) {
 
 } // namespace
 
+bool isRelease(const std::string& path, const std::string& sha256, std::string& why) {
+    if (!std::filesystem::exists(path)) {
+        why = path + " is not installed (package freedoom)";
+        return false;
+    }
+    ProgramResult sum = runProgram(sha256Program, {path});
+    EXPECT_EQ(sum.status, 0) << sha256Program << " could not read " << path;
+    std::string found = sum.out.substr(0, sha256.size());
+    why = path + " is another release (SHA-256 " + found + "); the figures here are those of " +
+          sha256;
+    return sum.status == 0 && found == sha256;
+}
+
 RunOptions viewerOptions(const std::string& folder, const std::string& input) {
     RunOptions options;
     options.workingDirectory = folder;
@@ -92,11 +109,21 @@ RunOptions viewerOptions(const std::string& folder, const std::string& input) {
     return options;
 }
 
-void runViewer(ViewerRun& run, const Bytes& wad, const std::string& input) {
+void runViewer(ViewerRun& run, const Bytes& wad, const std::string& input,
+               const std::vector<std::string>& args) {
     std::filesystem::copy_file(builtShareDir() + "/Modern.fon", run.dir.file("Modern.fon"));
     writeFileBytes(run.dir.file("t.wad"), wad);
-    run.result =
-        runProgram(builtProgram("levplot"), {"t.wad"}, viewerOptions(run.dir.path(), input));
+    run.result = runProgram(builtProgram("levplot"), args, viewerOptions(run.dir.path(), input));
+}
+
+ExportFolder::ExportFolder() {
+    std::filesystem::copy_file(builtShareDir() + "/Modern.fon", dir.file("Modern.fon"));
+}
+
+ProgramResult ExportFolder::run(const std::vector<std::string>& args, double timeout) const {
+    RunOptions options = viewerOptions(dir.path(), "");
+    options.timeoutSeconds = timeout;
+    return runProgram(builtProgram("levplot"), args, options);
 }
 
 std::string expectedMenu(const std::string& fileName, const std::vector<std::string>& maps) {

@@ -11,6 +11,16 @@
 #include <string>
 #include <vector>
 
+// The SHA-256 of the Freedoom release whose figures the tests hold: Debian's freedoom 0.12.1.
+inline const std::string freedoom1Sha256 =
+    "84c3a912f2973892a8025d09d65f5053b1ee2304968a5a172526d683a185b885";
+inline const std::string freedoom2Sha256 =
+    "c72de2af7e2d0c17f6213e751a167e2f1913278aaf37ae6957854fe3cd6588ca";
+
+// Whether the file at path is the release of that SHA-256; when not, why says so for a skip (not
+// installed, another release). A file there that cannot be summed fails the test.
+bool isRelease(const std::string& path, const std::string& sha256, std::string& why);
+
 // The environment every run of the viewer gets: no display, SDL's dummy video driver.
 RunOptions viewerOptions(const std::string& folder, const std::string& input);
 
@@ -19,8 +29,17 @@ struct ViewerRun {
     ProgramResult result;
 };
 
-// Writes the WAD as t.wad next to a copy of Modern.fon and runs "levplot t.wad" on the input.
-void runViewer(ViewerRun& run, const Bytes& wad, const std::string& input);
+// Writes the WAD as t.wad next to a copy of Modern.fon and runs levplot with the arguments on
+// the input.
+void runViewer(ViewerRun& run, const Bytes& wad, const std::string& input,
+               const std::vector<std::string>& args = {"t.wad"});
+
+// A folder holding the label font and the WADs of a test, where the viewer runs on no input.
+struct ExportFolder {
+    TempDir dir;
+    ExportFolder();
+    ProgramResult run(const std::vector<std::string>& args, double timeout = 30) const;
+};
 
 // The menu's full text for a file name and the maps present ("E1M1", "E3M9", ...).
 std::string expectedMenu(const std::string& fileName, const std::vector<std::string>& maps);

@@ -12,21 +12,12 @@
 
 namespace {
 
-struct ExportRun {
-    TempDir dir;
-    ProgramResult result;
-};
-
-// Writes the WAD as t.wad beside the font and exports it as 200 by 150 PNGs and SVGs in out/.
-void exportMaps(ExportRun& run, const Bytes& wad) {
-    std::filesystem::copy_file(builtShareDir() + "/Modern.fon", run.dir.file("Modern.fon"));
-    writeFileBytes(run.dir.file("t.wad"), wad);
-    run.result = runProgram(builtProgram("levplot"),
-                            {"--png", "out", "--svg", "out", "--size", "200x150", "t.wad"},
-                            viewerOptions(run.dir.path(), ""));
+// Exports the WAD as 200 by 150 PNGs and SVGs in out/.
+void exportMaps(ViewerRun& run, const Bytes& wad) {
+    runViewer(run, wad, "", {"--png", "out", "--svg", "out", "--size", "200x150", "t.wad"});
 }
 
-std::vector<uint8_t> picture(const ExportRun& run, const std::string& name) {
+std::vector<uint8_t> picture(const ViewerRun& run, const std::string& name) {
     return readFileBytes(run.dir.file("out/" + name));
 }
 
@@ -60,7 +51,7 @@ TEST(MapFormats, TheSameMapInEachFormatDrawsTheSame) {
     wad.hexenMap("E1M5", hexenFormThings(), hexenFormLines(false), encodeVertexes(formVertexes));
     wad.map("E1M6", doomFormThings(), doomFormLines(false), encodeVertexes(formVertexes));
     wad.textMap("E1M7", udmfFormText("zdoom", false));
-    ExportRun run;
+    ViewerRun run;
     exportMaps(run, wad.bytes());
     ASSERT_EQ(run.result.status, 0) << run.result.err;
     std::string out;
@@ -121,12 +112,12 @@ TEST(MapFormats, EachMapFromItsOwnLumpsOnly) {
         {"bytes after a name's NUL", stray.bytes(), written("MAP03", 6, 7)},
     };
     for (const Case& c : cases) {
-        ExportRun run;
+        ViewerRun run;
         exportMaps(run, c.wad);
         EXPECT_EQ(run.result.status, 0) << c.what << ": " << run.result.err;
         EXPECT_EQ(run.result.out, c.out) << c.what;
     }
-    ExportRun first, firstOnly;
+    ViewerRun first, firstOnly;
     exportMaps(first, twoNodeless);
     exportMaps(firstOnly, firstAlone);
     EXPECT_TRUE(picture(first, "E1M1.png") == picture(firstOnly, "E1M1.png"));
@@ -149,7 +140,7 @@ TEST(MapFormats, TextMapsReadAndFaultsNamed) {
                                "vertex { x = 0; y = 0;\nthing { type = 2; }\n";
     WadWriter wad;
     wad.textMap("MAP01", good).textMap("MAP02", broken).textMap("MAP03", good);
-    ExportRun run;
+    ViewerRun run;
     exportMaps(run, wad.bytes());
     EXPECT_EQ(run.result.status, 1);
     EXPECT_EQ(run.result.err, "Can't read MAP02: TEXTMAP line 3: the vertex block is not closed\n");

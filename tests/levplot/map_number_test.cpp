@@ -9,9 +9,6 @@ namespace {
 
 const std::string freedoom1 = "/usr/share/games/doom/freedoom1.wad";
 const std::string freedoom2 = "/usr/share/games/doom/freedoom2.wad";
-// The release whose figures the tests hold: Debian's freedoom 0.12.1.
-const std::string freedoom2Sha256 =
-    "c72de2af7e2d0c17f6213e751a167e2f1913278aaf37ae6957854fe3cd6588ca";
 const std::string mapRange = "Valid range for Map is 1 to 99!\n";
 
 // Each of Doom II's types at its own skills, Trooper of the 30 rows, and type 89 counted only
@@ -82,28 +79,6 @@ std::vector<std::string> passOutcomes(const std::string& out) {
     return outcomes;
 }
 
-struct LevplotRun {
-    TempDir dir;
-    ProgramResult result;
-};
-
-// levplot with the arguments in a folder holding the font and t.wad.
-void runLevplot(LevplotRun& run, const Bytes& wad, const std::vector<std::string>& args,
-                const std::string& input) {
-    std::filesystem::copy_file(builtShareDir() + "/Modern.fon", run.dir.file("Modern.fon"));
-    writeFileBytes(run.dir.file("t.wad"), wad);
-    run.result = runProgram(builtProgram("levplot"), args, viewerOptions(run.dir.path(), input));
-}
-
-// Skips unless the file is the release the figures are of.
-bool haveFreedoom2() {
-    if (!std::filesystem::exists(freedoom2)) {
-        return false;
-    }
-    ProgramResult sum = runProgram("/usr/bin/sha256sum", {freedoom2});
-    return sum.status == 0 && sum.out.rfind(freedoom2Sha256, 0) == 0;
-}
-
 } // namespace
 
 TEST(MapNumberMenu, GridBlocksAndChoices) {
@@ -128,8 +103,8 @@ TEST(MapNumberMenu, GridBlocksAndChoices) {
         {"x 7\n0\n", {"", ""}},
     };
     for (const Case& c : cases) {
-        LevplotRun run;
-        runLevplot(run, doom2Wad(), {"t.wad"}, c.input);
+        ViewerRun run;
+        runViewer(run, doom2Wad(), c.input);
         SCOPED_TRACE("input \"" + c.input + "\"");
         EXPECT_EQ(passOutcomes(run.result.out), c.outcomes);
         std::vector<std::string> passes = menuPasses(run.result.out);
@@ -144,8 +119,8 @@ TEST(MapNumberMenu, GridBlocksAndChoices) {
 }
 
 TEST(MapNumberMenu, GridOfTheSecondBlockByteForByte) {
-    LevplotRun run;
-    runLevplot(run, doom2Wad(), {"t.wad"}, "0\n");
+    ViewerRun run;
+    runViewer(run, doom2Wad(), "0\n");
     std::string expected = "Maps in this file (t.wad)\n"
                            "   01 X\t\t   09 -\t\t   17 -\t\t   25 -\t\t\n"
                            "   02 -\t\t   10 -\t\t   18 -\t\t   26 -\t\t\n"
@@ -172,8 +147,8 @@ TEST(MapNumberMenu, GridOfTheSecondBlockByteForByte) {
 }
 
 TEST(MapNumberMenu, LastBlockHoldsMap97To99Only) {
-    LevplotRun run;
-    runLevplot(run, squareMaps({"MAP99", "MAP98"}), {"t.wad"}, "0\n");
+    ViewerRun run;
+    runViewer(run, squareMaps({"MAP99", "MAP98"}), "0\n");
     std::string out = run.result.out;
     std::string tail =
         "\n   97 -\t\t\n   98 X\t\t\n   99 X\t\t\n\nSelect Map to draw: (or 0 to Quit) ";
@@ -183,8 +158,8 @@ TEST(MapNumberMenu, LastBlockHoldsMap97To99Only) {
 }
 
 TEST(MapNumberMenu, LumpsOfTheMapsOwnAndDoom2Statistics) {
-    LevplotRun run;
-    runLevplot(run, doom2Wad(), {"t.wad"}, "7\n\n\n0\n");
+    ViewerRun run;
+    runViewer(run, doom2Wad(), "7\n\n\n0\n");
     std::vector<std::string> passes = menuPasses(run.result.out);
     ASSERT_EQ(passes.size(), 3u);
     EXPECT_EQ(afterMenu(passes[1]), map07Locator + expectedMapNumberStatistics(7, 15, doom2Counts));
@@ -194,8 +169,8 @@ TEST(MapNumberMenu, LumpsOfTheMapsOwnAndDoom2Statistics) {
 TEST(MapNumberMenu, ExMyMarkersWin) {
     // Part of a file's maps under ExMy names: the episode menu, as for any such file.
     Bytes both = squareMaps({"MAP01", "E1M1", "MAP02"});
-    LevplotRun run;
-    runLevplot(run, both, {"t.wad"}, "1 1\n\n\n0\n");
+    ViewerRun run;
+    runViewer(run, both, "1 1\n\n\n0\n");
     std::vector<std::string> passes = menuPasses(run.result.out);
     ASSERT_EQ(passes.size(), 3u);
     EXPECT_EQ(passes[1].substr(0, expectedMenu("t.wad", {"E1M1"}).size()),
@@ -203,14 +178,15 @@ TEST(MapNumberMenu, ExMyMarkersWin) {
     EXPECT_EQ(firstLines(statisticsIn(passes[1])),
               "Stats for Episode: 1, Level: 1. Number of Things: 1\n");
     // A marker of the loose ExMy test that names no map of the grid wins too.
-    LevplotRun loose;
-    runLevplot(loose, squareMaps({"MAP01", "EXMY"}), {"t.wad"}, "0\n");
+    ViewerRun loose;
+    runViewer(loose, squareMaps({"MAP01", "EXMY"}), "0\n");
     EXPECT_EQ(loose.result.out, expectedMenu("t.wad", {}));
 }
 
 TEST(MapNumberMenu, Freedoom2) {
-    if (!haveFreedoom2()) {
-        GTEST_SKIP() << freedoom2 << " is not installed, or not the release of the figures here";
+    std::string why;
+    if (!isRelease(freedoom2, freedoom2Sha256, why)) {
+        GTEST_SKIP() << why;
     }
     TempDir dir;
     std::filesystem::copy_file(builtShareDir() + "/Modern.fon", dir.file("Modern.fon"));
@@ -328,8 +304,8 @@ TEST(MapOption, OneMapByItsName) {
          1},
     };
     for (const Case& c : cases) {
-        LevplotRun run;
-        runLevplot(run, wad, c.args, "\n\n");
+        ViewerRun run;
+        runViewer(run, wad, "\n\n", c.args);
         SCOPED_TRACE(c.args[0] + " " + c.args[1]);
         EXPECT_EQ(run.result.out, c.out);
         EXPECT_EQ(run.result.err, c.err);
@@ -339,8 +315,9 @@ TEST(MapOption, OneMapByItsName) {
 }
 
 TEST(MapOption, ExMyMapsOfFreedoom1) {
-    if (!std::filesystem::exists(freedoom1)) {
-        GTEST_SKIP() << freedoom1 << " is not installed (package freedoom)";
+    std::string why;
+    if (!isRelease(freedoom1, freedoom1Sha256, why)) {
+        GTEST_SKIP() << why;
     }
     TempDir dir;
     std::filesystem::copy_file(builtShareDir() + "/Modern.fon", dir.file("Modern.fon"));
@@ -395,15 +372,11 @@ TEST(MapNumberMenu, HexenAndTextMapsCountTheirOwnThings) {
         "linedef { v1 = 0; v2 = 1; blocking = true; }\n"
         "thing { x = 8; y = 8; type = 66; skill1 = true; skill5 = true; }\n"
         "thing { x = 9; y = 9; type = 65; skill3 = true; single = true; }\n";
-    // Hexen things of 20 bytes: tid, x, y, height, angle, type, flags, special and five arguments.
-    Bytes hexenThings;
-    for (uint16_t flags : {uint16_t{0x107}, uint16_t{0x102}}) {
-        for (uint16_t field : {uint16_t{0}, uint16_t{8}, uint16_t{8}, uint16_t{0}, uint16_t{0},
-                               uint16_t{64}, flags}) {
-            appendLE16(hexenThings, field);
-        }
-        hexenThings.resize(hexenThings.size() + 6, 0);
-    }
+    // Two Arch-Viles in single play: one at every skill, one at the middle skill only.
+    const uint16_t everySkill = thingOnSkills1And2 | thingOnSkill3 | thingOnSkill4;
+    Bytes hexenThings =
+        encodeHexenThings({{0, 8, 8, 0, 0, 64, everySkill | hexenThingInSinglePlayer, 0},
+                           {0, 8, 8, 0, 0, 64, thingOnSkill3 | hexenThingInSinglePlayer, 0}});
     Bytes wad = WadWriter()
                     .lump("MAP02")
                     .lump("TEXTMAP", Bytes(textmap.begin(), textmap.end()))
@@ -415,8 +388,8 @@ TEST(MapNumberMenu, HexenAndTextMapsCountTheirOwnThings) {
                     .lump("VERTEXES")
                     .lump("BEHAVIOR", Bytes(4))
                     .bytes();
-    LevplotRun run;
-    runLevplot(run, wad, {"t.wad"}, "2\n\n\n3\n\n\n0\n");
+    ViewerRun run;
+    runViewer(run, wad, "2\n\n\n3\n\n\n0\n");
     std::vector<std::string> passes = menuPasses(run.result.out);
     ASSERT_EQ(passes.size(), 4u);
     const std::string end = std::to_string(12 + textmap.size());

@@ -3,18 +3,18 @@
 // glbsp and zdbsp rebuild their nodes and add GL nodes.
 // Whatever the tool, each map exports with its own lines and things, the same picture.
 
-#include "directory_walk.h"
 #include "levplot_runner.h"
-#include "wad_file.h"
+#include "map_copy.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
 
 namespace {
 
 const std::string wadcExamples = "/usr/share/doc/wadc/examples";
+// What wadc writes after a map's marker: THINGS to SECTORS and its source, WADCSRC.
+constexpr int wadcMapLumps = 6;
 
 // Compiles a wadc example into a WAD in the folder; "" when wadc or the example is missing.
 std::string compileExample(const TempDir& dir, const std::string& example, std::string& why) {
@@ -33,32 +33,9 @@ std::string compileExample(const TempDir& dir, const std::string& example, std::
     return made.status == 0 ? dir.file(example + ".wad") : "";
 }
 
-// The map lumps of a WAD, copied after a marker of another name.
-void copyMap(const std::string& path, const std::string& marker, WadWriter& into) {
-    WadFile wad;
-    ASSERT_TRUE(openWadFile(wad, path.c_str()));
-    ASSERT_TRUE(readWadHeader(wad));
-    std::vector<DirEntry> entries;
-    ASSERT_TRUE(forEachDirEntry(wad, [&entries](DirWalk&, int32_t, const DirEntry& entry) {
-        entries.push_back(entry);
-        return WalkStep::next;
-    }));
-    ASSERT_EQ(entries.size(), static_cast<size_t>(wad.lumpCount));
-    into.lump(marker);
-    for (size_t i = 1; i < entries.size(); ++i) {
-        Bytes data(static_cast<size_t>(entries[i].size));
-        ASSERT_TRUE(seekLump(wad, {entries[i].filePos, entries[i].size}));
-        ASSERT_TRUE(data.empty() || readBytes(wad, data.data(), data.size()));
-        into.lump(std::string(entries[i].name, strnlen(entries[i].name, lumpNameSize)), data);
-    }
-    closeWadFile(wad);
-}
-
-ProgramResult exportPng(const TempDir& dir, const std::string& wad, const std::string& folder) {
-    std::filesystem::copy_file(builtShareDir() + "/Modern.fon", dir.file("Modern.fon"),
-                               std::filesystem::copy_options::skip_existing);
-    return runProgram(builtProgram("levplot"), {"--png", folder, "--size", "320x240", wad},
-                      viewerOptions(dir.path(), ""));
+ProgramResult exportPng(const ExportFolder& work, const std::string& wad,
+                        const std::string& folder) {
+    return work.run({"--png", folder, "--size", "320x240", wad});
 }
 
 } // namespace
@@ -77,13 +54,13 @@ TEST(MapTools, NodeBuildersChangeNoPicture) {
         std::vector<std::string> args; // before the input; the output is "-o" and a name
     } builders[] = {{"glbsp", {}}, {"zdbsp", {"-g"}}, {"zdbsp", {"-X", "-g"}}};
     for (const Case& c : cases) {
-        TempDir dir;
+        ExportFolder work;
         std::string why;
-        std::string made = compileExample(dir, c.example, why);
+        std::string made = compileExample(work.dir, c.example, why);
         if (made.empty()) {
             GTEST_SKIP() << why;
         }
-        ProgramResult plain = exportPng(dir, made, "plain");
+        ProgramResult plain = exportPng(work, made, "plain");
         EXPECT_EQ(plain.status, 0) << plain.err;
         EXPECT_EQ(plain.out, c.printed);
         int n = 0;
@@ -91,17 +68,17 @@ TEST(MapTools, NodeBuildersChangeNoPicture) {
             if (findTool(b.tool).empty()) {
                 GTEST_SKIP() << b.tool << " is not installed (package " << b.tool << ")";
             }
-            std::string rebuilt = dir.file("rebuilt" + std::to_string(n) + ".wad");
+            std::string rebuilt = work.dir.file("rebuilt" + std::to_string(n) + ".wad");
             std::vector<std::string> args = b.args;
             args.insert(args.end(), {made, "-o", rebuilt});
             ProgramResult built = runProgram(findTool(b.tool), args);
             ASSERT_EQ(built.status, 0) << b.tool << ": " << built.out << built.err;
             std::string folder = "nodes" + std::to_string(n++);
-            ProgramResult result = exportPng(dir, rebuilt, folder);
+            ProgramResult result = exportPng(work, rebuilt, folder);
             EXPECT_EQ(result.status, 0) << result.err;
             EXPECT_EQ(result.out, c.printed) << b.tool << " on " << c.example;
-            EXPECT_TRUE(readFileBytes(dir.file(folder + "/MAP01.png")) ==
-                        readFileBytes(dir.file("plain/MAP01.png")))
+            EXPECT_TRUE(readFileBytes(work.dir.file(folder + "/MAP01.png")) ==
+                        readFileBytes(work.dir.file("plain/MAP01.png")))
                 << b.tool << " on " << c.example;
         }
     }
@@ -109,22 +86,22 @@ TEST(MapTools, NodeBuildersChangeNoPicture) {
 
 // Two of wadc's nodeless maps in one file: each picture holds its own map only.
 TEST(MapTools, NodelessMapsInARowEachTheirOwn) {
-    TempDir dir;
+    ExportFolder work;
     std::string why;
-    std::string square = compileExample(dir, "square", why);
-    std::string small = square.empty() ? "" : compileExample(dir, "doom_ex", why);
+    std::string square = compileExample(work.dir, "square", why);
+    std::string small = square.empty() ? "" : compileExample(work.dir, "doom_ex", why);
     if (small.empty()) {
         GTEST_SKIP() << why;
     }
     WadWriter both;
-    copyMap(square, "MAP01", both);
-    copyMap(small, "MAP02", both);
-    ASSERT_TRUE(both.write(dir.file("both.wad")));
-    ProgramResult result = exportPng(dir, dir.file("both.wad"), "both");
+    ASSERT_TRUE(copyMap(square, "MAP01", wadcMapLumps, both));
+    ASSERT_TRUE(copyMap(small, "E1M1", wadcMapLumps, both, "MAP02"));
+    ASSERT_TRUE(both.write(work.dir.file("both.wad")));
+    ProgramResult result = exportPng(work, work.dir.file("both.wad"), "both");
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, "MAP01.png 320x240 664 lines 1 things\n"
                           "MAP02.png 320x240 4 lines 1 things\n");
-    ProgramResult alone = exportPng(dir, square, "alone");
-    EXPECT_TRUE(readFileBytes(dir.file("both/MAP01.png")) ==
-                readFileBytes(dir.file("alone/MAP01.png")));
+    ProgramResult alone = exportPng(work, square, "alone");
+    EXPECT_TRUE(readFileBytes(work.dir.file("both/MAP01.png")) ==
+                readFileBytes(work.dir.file("alone/MAP01.png")));
 }

@@ -1,6 +1,6 @@
 // The built launcher end to end, with a stand-in game that records what it was given.
 
-#include "cut_map.h"
+#include "map_copy.h"
 #include "run_program.h"
 #include "temp_dir.h"
 #include "wad_writer.h"
@@ -235,7 +235,9 @@ TEST_F(Launcher, FreedoomPhaseTwoAndAMapCutFromIt) {
     if (access(freedoom2.c_str(), R_OK) != 0) {
         GTEST_SKIP() << "no " << freedoom2 << " (Debian's freedoom package installs it)";
     }
-    ASSERT_TRUE(cutMap(freedoom2, "MAP07", work.file("MAP07.WAD")));
+    WadWriter mapOnly;
+    ASSERT_TRUE(copyMap(freedoom2, "MAP07", doomMapLumps, mapOnly) &&
+                mapOnly.write(work.file("MAP07.WAD")));
     RunOptions system = options(standardPath());
     system.env["DOOMWADDIR"] = std::nullopt;
     system.env["HOME"] = std::nullopt;

@@ -1,6 +1,6 @@
 // The launcher starting the installed game under a virtual display of the test's own.
 
-#include "cut_map.h"
+#include "map_copy.h"
 #include "run_program.h"
 #include "temp_dir.h"
 #include "x_display.h"
@@ -256,7 +256,9 @@ TEST(RealGame, StartsFreedoomPhaseOneOnTheWadsMap) {
         GTEST_SKIP() << noDisplay;
     }
     TempDir home, work, phaseTwo;
-    ASSERT_TRUE(cutMap(freedoom1, "E2M5", work.file("E2M5.WAD")));
+    WadWriter mapOnly;
+    ASSERT_TRUE(copyMap(freedoom1, "E2M5", doomMapLumps, mapOnly) &&
+                mapOnly.write(work.file("E2M5.WAD")));
     // A main data folder whose doom.wad is Phase 2: a WAD that is main data itself beats it.
     if (access(freedoom2.c_str(), R_OK) == 0) {
         std::filesystem::create_symlink(freedoom2, phaseTwo.file("doom.wad"));
@@ -295,7 +297,9 @@ TEST(RealGame, StartsFreedoomPhaseTwoOnAMapNumberWad) {
         GTEST_SKIP() << noDisplay;
     }
     TempDir home, work;
-    ASSERT_TRUE(cutMap(freedoom2, "MAP07", work.file("MAP07.WAD")));
+    WadWriter mapOnly;
+    ASSERT_TRUE(copyMap(freedoom2, "MAP07", doomMapLumps, mapOnly) &&
+                mapOnly.write(work.file("MAP07.WAD")));
     const GameCase cases[] = {
         {{"-4", "MAP07.WAD"},
          "",
