@@ -17,8 +17,6 @@ constexpr int escapeKey = escapeByte;
 constexpr int surfaceTurnMs = 10;
 // How long keyPressed looks for a key.
 constexpr int pressedWaitMs = 5;
-// Bytes of one key sent together (escape sequences, UTF-8) arrive within this time.
-constexpr int sequenceGapMs = 30;
 // The longest escape sequence read as one key.
 constexpr int sequenceLimit = 256;
 // UTF-8: a lead byte from 0xC0 on says how many continuation bytes follow, each carrying six
@@ -59,7 +57,7 @@ int takeSurfaceKey() {
 // The rest of a control sequence after ESC [: parameters up to the final byte.
 void readControlSequence() {
     for (int count = 0; count < sequenceLimit; ++count) {
-        int byte = nextKeyByte(sequenceGapMs);
+        int byte = nextKeyByte(keySequenceGapMs);
         if (byte < 0 || (byte >= firstFinalByte && byte <= lastFinalByte)) {
             return;
         }
@@ -73,14 +71,15 @@ int finishEscape() {
     if (takeAnswerAfterEscape()) {
         return nothingWaiting;
     }
-    int next = nextKeyByte(sequenceGapMs);
+    // That wait took the gap already: what followed the ESC in time was handed back.
+    int next = nextKeyByte(0);
     if (next < 0) {
         return escapeKey;
     }
     if (next == '[') {
         readControlSequence();
     } else if (next == 'O') {
-        nextKeyByte(sequenceGapMs);
+        nextKeyByte(keySequenceGapMs);
     }
     return 0;
 }
@@ -90,7 +89,7 @@ int finishUtf8(int lead) {
     int more = lead >= fourByteLead ? 3 : lead >= threeByteLead ? 2 : 1;
     int code = lead & (continuationPayload >> more);
     for (int i = 0; i < more; ++i) {
-        int byte = nextKeyByte(sequenceGapMs);
+        int byte = nextKeyByte(keySequenceGapMs);
         if (byte < 0) {
             return 0;
         }

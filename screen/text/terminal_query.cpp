@@ -29,8 +29,6 @@ constexpr int firstParameterByte = 0x20;
 constexpr int lastParameterByte = 0x3F;
 // Typed bytes kept from one exchange; more than a burst of typing, less than the queue.
 constexpr size_t typedLimit = inputQueueSize / 2;
-// A key's escape sequence arrives within this time; an answer owed is waited for longer.
-constexpr int keySequenceGapMs = 30;
 
 using Clock = std::chrono::steady_clock;
 
@@ -267,8 +265,13 @@ TerminalGraphics askTerminalGraphics() {
 bool takeAnswerAfterEscape() {
     AnswerReader reader;
     feedAnswerReader(reader, escapeByte);
-    int gapMs = answerPending ? terminalLateAnswerLimitMs : keySequenceGapMs;
-    Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(gapMs);
+    // A key's own bytes come within the gap; an answer owed is looked for until its late limit
+    // after the question, no longer.
+    Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(keySequenceGapMs);
+    if (answerPending) {
+        deadline =
+            std::max(deadline, askedAt + std::chrono::milliseconds(terminalLateAnswerLimitMs));
+    }
     AnswerStep step = AnswerStep::collecting;
     while (step == AnswerStep::collecting) {
         int byte = nextKeyByte(millisecondsUntil(deadline));
