@@ -59,13 +59,17 @@ void scanBinaryMap(DirWalk& walk, MapLumps& map, DirEntry first) {
     }
 }
 
-// A text map: TEXTMAP and every entry after it up to ENDMAP (or the directory's end).
+// A text map: TEXTMAP and every entry after it up to ENDMAP; one without ENDMAP ends before the
+// next map's marker (or at the directory's end), so it never takes another map's lumps.
 void scanTextMap(DirWalk& walk, MapLumps& map, const DirEntry& textmap) {
     map.format = MapFormat::udmf;
     map.textmap = {textmap.filePos, textmap.size};
     map.lumpCount = 1;
     DirEntry entry{};
     while (nextDirEntry(walk, entry)) {
+        if (isMapMarker(entry) || isMapNumberMarker(entry)) {
+            return;
+        }
         ++map.lumpCount;
         if (namedExactly(entry, "ENDMAP")) {
             return;
