@@ -1,7 +1,6 @@
 #include "png_writer.h"
 
 #include "frame_buffer.h"
-#include "screen.h"
 
 #include <png.h>
 
@@ -28,12 +27,11 @@ bool writable(const FrameBuffer& buffer) {
 void warned(png_structp, png_const_charp) {}
 
 // Two pixels a byte, the first in the high half; a last odd pixel leaves the low half zero.
-// The drawing sets palette indices only; the mask keeps a stray index from reaching the
-// neighbouring pixel all the same.
+// Every index is below 16: the drawing's one colour is masked by pcColourMask where it is set.
 void packRow(const uint8_t* row, int width, uint8_t* packed) {
     const int pairs = width / 2;
     for (int k = 0; k < pairs; ++k) {
-        packed[k] = static_cast<uint8_t>(row[2 * k] << highHalf | (row[2 * k + 1] & pcColourMask));
+        packed[k] = static_cast<uint8_t>(row[2 * k] << highHalf | row[2 * k + 1]);
     }
     if (width % 2 != 0) {
         packed[pairs] = static_cast<uint8_t>(row[width - 1] << highHalf);
