@@ -61,7 +61,7 @@ void BM_ViewMap(benchmark::State& state) {
             setVideoMode(startupVideoMode);
             freeVertices();
         }
-        showThingStatistics(1, 1);
+        showThingStatistics(1, 1, mapIndex.things[0][0]);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -109,7 +109,7 @@ BENCHMARK(BM_DrawFloor)->Arg(16384)->Arg(32767)->Unit(benchmark::kMillisecond);
 void BM_Statistics(benchmark::State& state) {
     ViewerFile file(gridMapWad(static_cast<int>(state.range(0))));
     for (auto _ : state) {
-        showThingStatistics(1, 1);
+        showThingStatistics(1, 1, mapIndex.things[0][0]);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -131,7 +131,8 @@ void BM_ViewFreedoomLargestMap(benchmark::State& state) {
             setVideoMode(startupVideoMode);
             freeVertices();
         }
-        showThingStatistics(map.episode, map.mission);
+        showThingStatistics(map.episode, map.mission,
+                            mapIndex.things[map.episode - 1][map.mission - 1]);
     }
     state.SetLabel("E" + std::to_string(map.episode) + "M" + std::to_string(map.mission));
 }

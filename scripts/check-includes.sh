@@ -14,14 +14,15 @@ fi
 
 git ls-files '*.c' '*.cpp' '*.h' | xargs grep -H '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' |
 awk '
-# The folder a file belongs to, as the table names it: screen/ and tools/ by their libraries,
-# tests/ apart from its support.
+# The folder a file belongs to, as the table names it: screen/, levplot/ and tools/ by their
+# libraries, tests/ apart from its support.
 function roomOf(path,    parts, n) {
     n = split(path, parts, "/")
     if (path == "screen/screen.h") return path
     if (path ~ /^screen\/fonts\/layout\//) return "screen/fonts/layout"
     if (parts[1] == "screen" && n > 2) return "screen/" parts[2]
     if (parts[1] == "tools" && n > 2) return "tools/" parts[2]
+    if (parts[1] == "levplot" && n > 2) return "levplot/" parts[2]
     if (path ~ /^tests\/support\//) return "tests/support"
     if (parts[1] == "tests" && n > 2) return "tests/<component>"
     return parts[1]

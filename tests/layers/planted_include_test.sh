@@ -38,12 +38,15 @@ while IFS='|' read -r file header expected; do
   fi
 done <<'CASES'
 cheatcfg/menu.cpp|frame_buffer.h|not allowed: cheatcfg/menu.cpp includes screen/graphics/include/frame_buffer.h
-levplot/map_menu.cpp|terminal.h|not allowed: levplot/map_menu.cpp includes screen/text/include/terminal.h
-levplot/map_menu.cpp|font_registry.h|not allowed: levplot/map_menu.cpp includes screen/fonts/include/font_registry.h
+levplot/menus/map_menu.cpp|terminal.h|not allowed: levplot/menus/map_menu.cpp includes screen/text/include/terminal.h
+levplot/menus/map_menu.cpp|font_registry.h|not allowed: levplot/menus/map_menu.cpp includes screen/fonts/include/font_registry.h
 wad/wad_file.cpp|screen.h|not allowed: wad/wad_file.cpp includes screen/screen.h
 screen/text/keys.cpp|frame_buffer.h|not allowed: screen/text/keys.cpp includes screen/graphics/include/frame_buffer.h
-lvljump/first_map.cpp|map_index.h|not allowed: lvljump/first_map.cpp includes levplot/map_index.h
-levplot/map_menu.cpp|surfaces.h|private: levplot/map_menu.cpp includes screen/graphics/surfaces.h
+lvljump/first_map.cpp|map_index.h|not allowed: lvljump/first_map.cpp includes levplot/menus/map_index.h
+levplot/map/map_drawing.cpp|map_menu.h|not allowed: levplot/map/map_drawing.cpp includes levplot/menus/map_menu.h
+levplot/export/svg_picture.cpp|viewer_startup.h|not allowed: levplot/export/svg_picture.cpp includes levplot/program/viewer_startup.h
+levplot/menus/map_menu.cpp|map_export.h|not allowed: levplot/menus/map_menu.cpp includes levplot/export/map_export.h
+levplot/menus/map_menu.cpp|surfaces.h|private: levplot/menus/map_menu.cpp includes screen/graphics/surfaces.h
 CASES
 
 # The table itself is what judges: lvljump's row without fileio/ fails lvljump/main.cpp.

@@ -74,7 +74,7 @@ void showMapChoice(int64_t episode, int64_t mission) {
     if (chosenInOwnFormat) {
         showMapThingStatistics(e, m, chosenMap);
     } else {
-        showThingStatistics(e, m);
+        showThingStatistics(e, m, mapIndex.things[e - 1][m - 1]);
     }
 }
 

@@ -1,6 +1,5 @@
 #include "thing_statistics.h"
 
-#include "map_index.h"
 #include "map_things.h"
 #include "screen.h"
 #include "shown_text.h"
@@ -114,8 +113,7 @@ StatisticsHead episodeLevelHead(int16_t episode, int16_t mission) {
 
 } // namespace
 
-void showThingStatistics(int16_t episode, int16_t mission) {
-    LumpLocation lump = mapIndex.things[episode - 1][mission - 1];
+void showThingStatistics(int16_t episode, int16_t mission, LumpLocation lump) {
     ThingCounts table{};
     // The things counted, which a lump running past the file's end or past the most records a
     // lump can hold makes fewer than its directory entry claims.

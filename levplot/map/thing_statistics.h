@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-// Counts the things of the map's THINGS lump as the map index locates it, prints the table on a
-// blue screen and waits for a key.
-void showThingStatistics(int16_t episode, int16_t mission);
+// Counts the things of the Doom-format THINGS lump given, prints the table on a blue screen and
+// waits for a key.
+void showThingStatistics(int16_t episode, int16_t mission, LumpLocation things);
 // The same table for one map counted from its own lumps in its own format (a TEXTMAP's things
 // up to any fault in it).
 void showMapThingStatistics(int16_t episode, int16_t mission, const MapLumps& map);
