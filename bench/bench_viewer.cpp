@@ -1,5 +1,5 @@
 // Benchmarks of the viewer's steps on generated WADs and on freedoom1.wad, and the figures they
-// must reach: linear growth per step, drawMap against a plain floor, and the peak memory of a
+// must reach: linear growth per step, drawShownMap against a plain floor, and the peak memory of a
 // whole run. Figures are ratios, printed beside their bounds after the benchmark table.
 #include "bench_files.h"
 #include "braille_picture.h"
@@ -32,6 +32,13 @@ struct ViewerFile {
     bool ok = false;
 };
 
+// The statistics of a menu choice: the THINGS lump the index holds for the map.
+void showIndexedStatistics(int episode, int mission) {
+    MapSource source = locatedMapSource();
+    source.things = mapIndex.things[episode - 1][mission - 1];
+    showMapStatistics(source, episodeLevelHead(episode, mission));
+}
+
 void buildIndex(benchmark::State& state, const std::string& path) {
     for (auto _ : state) {
         WadFile wad;
@@ -61,7 +68,7 @@ void BM_ViewMap(benchmark::State& state) {
             setVideoMode(startupVideoMode);
             freeVertices();
         }
-        showThingStatistics(1, 1, mapIndex.things[0][0]);
+        showIndexedStatistics(1, 1);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -109,7 +116,7 @@ BENCHMARK(BM_DrawFloor)->Arg(16384)->Arg(32767)->Unit(benchmark::kMillisecond);
 void BM_Statistics(benchmark::State& state) {
     ViewerFile file(gridMapWad(static_cast<int>(state.range(0))));
     for (auto _ : state) {
-        showThingStatistics(1, 1, mapIndex.things[0][0]);
+        showIndexedStatistics(1, 1);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -131,8 +138,7 @@ void BM_ViewFreedoomLargestMap(benchmark::State& state) {
             setVideoMode(startupVideoMode);
             freeVertices();
         }
-        showThingStatistics(map.episode, map.mission,
-                            mapIndex.things[map.episode - 1][map.mission - 1]);
+        showIndexedStatistics(map.episode, map.mission);
     }
     state.SetLabel("E" + std::to_string(map.episode) + "M" + std::to_string(map.mission));
 }

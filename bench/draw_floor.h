@@ -1,5 +1,5 @@
 #pragma once
-// The least work drawMap could do on the located map: its reads through the stream and a plain
+// The least work drawShownMap could do on the located map: its reads through the stream and a plain
 // integer line loop setting the same pixels (lines, label strokes from a glyph cache, things) in
 // a buffer of the off-screen size.
 

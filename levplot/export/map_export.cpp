@@ -95,7 +95,7 @@ void drawPicture(FILE* svg, bool pixels) {
 
 void reportWritten(const std::string& fileName) {
     std::printf("%s %dx%d %ld lines %ld things\n", fileName.c_str(), options.width, options.height,
-                static_cast<long>(sourceLineCount()), static_cast<long>(sourceThingCount()));
+                static_cast<long>(shownLineCount()), static_cast<long>(shownThingCount()));
     std::fflush(stdout);
 }
 
@@ -155,7 +155,7 @@ int exportMaps(const MapName* maps, int count) {
         // Each map from its own lumps alone, in its own format.
         MapLumps map;
         MapLoad load = findMapNamed(wadFile, maps[i].text, NameMatch::exact, map)
-                           ? loadOwnMap(map, LumpReport::quiet)
+                           ? loadShownMap(ownMapSource(map), LumpReport::quiet)
                            : MapLoad::noVertexes;
         if (load != MapLoad::loaded) {
             if (load == MapLoad::noVertexes) {
@@ -165,7 +165,7 @@ int exportMaps(const MapName* maps, int count) {
             continue;
         }
         bool written = exportMap(maps[i]);
-        freeOwnMap();
+        freeShownMap();
         if (!written) {
             return 1;
         }

@@ -2,7 +2,7 @@
 // The map's drawing as an SVG file: the same lines, labels and things as the pixels, as vectors in
 // map units with the y axis turned, stretched over the picture's size like the screen.
 
-#include "map_drawing.h"
+#include "map_window.h"
 #include "screen.h"
 
 #include <cstddef>

@@ -1,6 +1,7 @@
 #include "lump_locator.h"
 
 #include "directory_walk.h"
+#include "shown_text.h"
 #include "viewer_state.h"
 
 #include <algorithm>
@@ -34,20 +35,36 @@ constexpr LevelLumpName levelLumpNames[] = {
 constexpr int levelLumpCount = sizeof levelLumpNames / sizeof levelLumpNames[0];
 
 // Stores and reports every level lump name the entry begins with; returns how many.
-int recordLevelLumps(const DirEntry& entry, LumpReport report) {
+int recordLevelLumps(const DirEntry& entry) {
     int finds = 0;
     for (const LevelLumpName& lump : levelLumpNames) {
         if (!lumpNameStartsWith(entry, lump.name)) {
             continue;
         }
         levelLumps.*lump.member = {entry.filePos, entry.size};
-        if (report == LumpReport::printed) {
-            std::printf("Found %s,\tStart %ld,\tLength %ld\n", lump.name,
-                        static_cast<long>(entry.filePos), static_cast<long>(entry.size));
-        }
+        printFoundLine(lump.name, entry);
         ++finds;
     }
     return finds;
+}
+
+// The walk for the first entry whose name begins with marker.
+void locateMarkerLumps(const char* marker) {
+    size_t markerLength = std::min(std::strlen(marker), size_t{lumpNameSize});
+    locatedMarkerIndex = -1;
+    std::printf("Searching for LevelID: %s...", marker);
+    int finds = 0;
+    forEachDirEntry(wadFile, [&](DirWalk&, int32_t index, const DirEntry& entry) {
+        if (locatedMarkerIndex < 0) {
+            if (std::memcmp(entry.name, marker, markerLength) == 0) {
+                locatedMarkerIndex = index;
+                std::printf("Found!\n");
+            }
+            return WalkStep::next;
+        }
+        finds += recordLevelLumps(entry);
+        return finds < levelLumpCount ? WalkStep::next : WalkStep::stop;
+    });
 }
 
 } // namespace
@@ -59,30 +76,12 @@ void locateLevelLumps(int16_t episode, int16_t mission) {
     levelId[2] = 'M';
     levelId[3] = static_cast<char>('0' + mission % 10);
     levelId[4] = '\0';
-    locateMarkerLumps(levelId, LumpReport::printed);
+    locateMarkerLumps(levelId);
 }
 
-void locateMarkerLumps(const char* marker, LumpReport report) {
-    bool printed = report == LumpReport::printed;
-    size_t markerLength = std::min(std::strlen(marker), size_t{lumpNameSize});
-    locatedMarkerIndex = -1;
-    if (printed) {
-        std::printf("Searching for LevelID: %s...", marker);
-    }
-    int finds = 0;
-    forEachDirEntry(wadFile, [&](DirWalk&, int32_t index, const DirEntry& entry) {
-        if (locatedMarkerIndex < 0) {
-            if (std::memcmp(entry.name, marker, markerLength) == 0) {
-                locatedMarkerIndex = index;
-                if (printed) {
-                    std::printf("Found!\n");
-                }
-            }
-            return WalkStep::next;
-        }
-        finds += recordLevelLumps(entry, report);
-        return finds < levelLumpCount ? WalkStep::next : WalkStep::stop;
-    });
+void printFoundLine(const char* name, const DirEntry& entry) {
+    std::printf("Found %s,\tStart %ld,\tLength %ld\n", shownText(stdout, name),
+                static_cast<long>(entry.filePos), static_cast<long>(entry.size));
 }
 
 bool loadVertices(LumpReport report) {

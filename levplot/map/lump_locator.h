@@ -39,8 +39,8 @@ enum class LumpReport { printed, quiet };
 // Walks the directory for the marker "E<episode>M<mission>" and stores the next nine finds of
 // the level lump names, printing a line for each on standard output.
 void locateLevelLumps(int16_t episode, int16_t mission);
-// The same walk for the first entry whose name begins with marker ("E1M1", "MAP01").
-void locateMarkerLumps(const char* marker, LumpReport report);
+// "Found NAME,\tStart N,\tLength N": the line of one lump found, for either way to show a map.
+void printFoundLine(const char* name, const DirEntry& entry);
 // Reads the VERTEXES lump into a new vertexBuffer; false, with no buffer, when it is too large
 // or cannot be allocated. A short read is reported and the unread part stays zero.
 bool loadVertices(LumpReport report = LumpReport::printed);

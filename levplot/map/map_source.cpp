@@ -4,25 +4,17 @@
 #include "viewer_state.h"
 
 #include <cstdio>
+#include <cstring>
 #include <strings.h>
 
-MapSource mapSource;
-TextMap textMap;
+ShownMap shownMap;
 
 namespace {
 
 constexpr const char* doomLabelNamespaces[] = {"doom", "heretic", "strife", "zdoomtranslated"};
 
-int linedefSize(MapFormat format) {
-    return format == MapFormat::hexen ? hexenLinedefRecordSize : linedefRecordSize;
-}
-
-int thingSize(MapFormat format) {
-    return format == MapFormat::hexen ? hexenThingRecordSize : thingRecordSize;
-}
-
-} // namespace
-
+// Whether a UDMF namespace takes the Doom labels (doom, heretic, strife, zdoomtranslated, or
+// none given) rather than Hexen's.
 bool takesDoomLabels(const char* nameSpace) {
     if (nameSpace[0] == '\0') {
         return true;
@@ -35,48 +27,111 @@ bool takesDoomLabels(const char* nameSpace) {
     return false;
 }
 
-MapLoad loadOwnMap(const MapLumps& map, LumpReport report) {
-    mapSource =
-        MapSource{true, map.format, map.linedefs, map.things, map.format == MapFormat::hexen};
-    if (map.format != MapFormat::udmf) {
-        if (!loadVertexLump(map.vertexes, report)) {
-            freeOwnMap();
+int linedefSize(MapFormat format) {
+    return format == MapFormat::hexen ? hexenLinedefRecordSize : linedefRecordSize;
+}
+
+int thingSize(MapFormat format) {
+    return format == MapFormat::hexen ? hexenThingRecordSize : thingRecordSize;
+}
+
+// A text map's line count is that of its TEXTMAP's blocks; a binary map's, its lump's records.
+int32_t lineCountOf(WadFile& wad, const MapSource& source, const TextMap* held) {
+    if (source.format != MapFormat::udmf) {
+        return lumpRecordCount(wad, source.linedefs, linedefSize(source.format));
+    }
+    if (held != nullptr) {
+        return static_cast<int32_t>(held->lines.size());
+    }
+    TextMap text;
+    readTextmap(wad, source.textmap, TextmapParts::all, text);
+    return static_cast<int32_t>(text.lines.size());
+}
+
+int32_t thingCountOf(WadFile& wad, const MapSource& source, const TextMap* held) {
+    if (source.format != MapFormat::udmf) {
+        return lumpRecordCount(wad, source.things, thingSize(source.format));
+    }
+    if (held != nullptr) {
+        return static_cast<int32_t>(held->things.size());
+    }
+    return forEachSourceThing(wad, source, [](const auto&) {});
+}
+
+} // namespace
+
+MapSource locatedMapSource() {
+    MapSource source{};
+    std::memcpy(source.marker, levelId, sizeof levelId);
+    source.things = levelLumps.things;
+    source.linedefs = levelLumps.linedefs;
+    source.vertexes = levelLumps.vertexes;
+    return source;
+}
+
+MapSource ownMapSource(const MapLumps& map) {
+    MapSource source{};
+    source.format = map.format;
+    std::memcpy(source.marker, map.marker, sizeof source.marker);
+    source.things = map.things;
+    source.linedefs = map.linedefs;
+    source.vertexes = map.vertexes;
+    source.textmap = map.textmap;
+    return source;
+}
+
+bool mapSourceAt(WadFile& wad, int32_t markerIndex, MapSource& source) {
+    MapLumps map{};
+    if (!findMapAt(wad, markerIndex, map)) {
+        return false;
+    }
+    source = ownMapSource(map);
+    return true;
+}
+
+int32_t sourceLineCount(WadFile& wad, const MapSource& source) {
+    return lineCountOf(wad, source, nullptr);
+}
+
+int32_t sourceThingCount(WadFile& wad, const MapSource& source) {
+    return thingCountOf(wad, source, nullptr);
+}
+
+MapLoad loadShownMap(const MapSource& source, LumpReport report) {
+    shownMap.ownLumps = true;
+    shownMap.own = source;
+    shownMap.exitLabelsOnly = source.format == MapFormat::hexen;
+    if (source.format != MapFormat::udmf) {
+        if (!loadVertexLump(source.vertexes, report)) {
+            freeShownMap();
             return MapLoad::noVertexes;
         }
         return MapLoad::loaded;
     }
-    if (!readTextmap(wadFile, map.textmap, TextmapParts::all, textMap)) {
-        std::fprintf(stderr, "Can't read %s: TEXTMAP line %ld: %s\n", shownText(stderr, map.marker),
-                     static_cast<long>(textMap.error.line), textMap.error.what);
-        freeOwnMap();
+    if (!readTextmap(wadFile, source.textmap, TextmapParts::all, shownMap.text)) {
+        std::fprintf(stderr, "Can't read %s: TEXTMAP line %ld: %s\n",
+                     shownText(stderr, source.marker), static_cast<long>(shownMap.text.error.line),
+                     shownMap.text.error.what);
+        freeShownMap();
         return MapLoad::badTextmap;
     }
-    mapSource.exitLabelsOnly = !takesDoomLabels(textMap.nameSpace);
+    shownMap.exitLabelsOnly = !takesDoomLabels(shownMap.text.nameSpace);
     return MapLoad::loaded;
 }
 
-void freeOwnMap() {
+void freeShownMap() {
     freeVertices();
-    textMap = TextMap{};
-    mapSource = MapSource{};
+    shownMap = ShownMap{};
 }
 
-int32_t sourceLineCount() {
-    if (!mapSource.ownLumps) {
-        return lumpRecordCount(wadFile, levelLumps.linedefs, linedefRecordSize);
-    }
-    if (mapSource.format == MapFormat::udmf) {
-        return static_cast<int32_t>(textMap.lines.size());
-    }
-    return lumpRecordCount(wadFile, mapSource.linedefs, linedefSize(mapSource.format));
+MapSource shownMapSource() {
+    return shownMap.ownLumps ? shownMap.own : locatedMapSource();
 }
 
-int32_t sourceThingCount() {
-    if (!mapSource.ownLumps) {
-        return lumpRecordCount(wadFile, levelLumps.things, thingRecordSize);
-    }
-    if (mapSource.format == MapFormat::udmf) {
-        return static_cast<int32_t>(textMap.things.size());
-    }
-    return lumpRecordCount(wadFile, mapSource.things, thingSize(mapSource.format));
+int32_t shownLineCount() {
+    return lineCountOf(wadFile, shownMapSource(), &shownMap.text);
+}
+
+int32_t shownThingCount() {
+    return thingCountOf(wadFile, shownMapSource(), &shownMap.text);
 }

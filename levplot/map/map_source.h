@@ -1,24 +1,63 @@
 #pragma once
-// Which records the drawing reads: the lumps the viewer's search located, in the Doom format,
-// or one map's own lumps in its own format.
+// The one answer to where a map's lines, things and vertices lie and in which format: the
+// located lumps of the episode menu's search (Doom format), or a map's own lumps (Doom, Hexen
+// or text). The picture, the statistics and the export's counts read a map through this alone.
 
 #include "lump_locator.h"
 #include "map_lumps.h"
+#include "map_things.h"
+#include "record_reader.h"
 #include "textmap_reader.h"
 
 #include <cstdint>
 
 struct MapSource {
-    bool ownLumps = false; // false: the located lumps of levelLumps, Doom format
     MapFormat format = MapFormat::doom;
-    LumpLocation linedefs{}; // of a binary map's own lumps
-    LumpLocation things{};
-    bool exitLabelsOnly = false; // Hexen's exits 243 and 244 labelled, not Doom's 11, 51, 77
+    char marker[lumpNameSize + 1] = {}; // the map's name, for what a fault of its TEXTMAP prints
+    LumpLocation things{};              // of a binary map
+    LumpLocation linedefs{};
+    LumpLocation vertexes{};
+    LumpLocation textmap{}; // of a text map
 };
 
-extern MapSource mapSource;
-// A text map's records, from loadOwnMap to freeOwnMap.
-extern TextMap textMap;
+// The lumps locateLevelLumps found last, in the Doom format.
+MapSource locatedMapSource();
+// A map's own lumps in its own format.
+MapSource ownMapSource(const MapLumps& map);
+// The own lumps of the map whose marker is the directory's entry markerIndex; false when there is
+// no such entry.
+bool mapSourceAt(WadFile& wad, int32_t markerIndex, MapSource& source);
+
+// The number of lines and things the source holds: records in a binary lump, blocks of a TEXTMAP
+// (read up to any fault in it).
+int32_t sourceLineCount(WadFile& wad, const MapSource& source);
+int32_t sourceThingCount(WadFile& wad, const MapSource& source);
+
+// Calls visit(thing) for each thing of the source, a MapThing of a binary map or a RealMapThing
+// of a text map, whose TEXTMAP is read for it up to any fault; returns how many.
+template <typename Visit>
+int32_t forEachSourceThing(WadFile& wad, const MapSource& source, Visit visit) {
+    if (source.format != MapFormat::udmf) {
+        return forEachThingRecord(wad, source.things, source.format, visit);
+    }
+    TextMap text;
+    readTextmap(wad, source.textmap, TextmapParts::things, text);
+    for (const RealMapThing& thing : text.things) {
+        visit(thing);
+    }
+    return static_cast<int32_t>(text.things.size());
+}
+
+// The map whose records are held for its picture: the located lumps until loadShownMap makes a
+// map's own lumps the source, and again after freeShownMap.
+struct ShownMap {
+    bool ownLumps = false; // false: locatedMapSource()
+    MapSource own;
+    bool exitLabelsOnly = false; // Hexen's exits 243 and 244 labelled, not Doom's 11, 51, 77
+    TextMap text;                // a text map's records
+};
+
+extern ShownMap shownMap;
 
 enum class MapLoad {
     loaded,
@@ -26,16 +65,110 @@ enum class MapLoad {
     badTextmap, // the TEXTMAP cannot be read: reported on standard error, no picture
 };
 
-// Makes the map's own lumps the drawing's source: its VERTEXES into vertexBuffer (a binary
-// map) or its TEXTMAP into textMap. A TEXTMAP fault prints "Can't read NAME: TEXTMAP line N:
-// ..." on standard error; what a vertex load prints goes by report, as for loadVertices.
-MapLoad loadOwnMap(const MapLumps& map, LumpReport report);
+// Makes the source the picture's, its records held: its VERTEXES in vertexBuffer (a binary map)
+// or its TEXTMAP in shownMap.text. A TEXTMAP fault prints "Can't read NAME: TEXTMAP line N: ..."
+// on standard error; what a vertex load prints goes by report, as for loadVertices.
+MapLoad loadShownMap(const MapSource& source, LumpReport report);
 // Back to the located lumps, the records released.
-void freeOwnMap();
+void freeShownMap();
+// The source of the picture now.
+MapSource shownMapSource();
+// Lines and things of the picture's source, counted from the records held.
+int32_t shownLineCount();
+int32_t shownThingCount();
 
-// Lines and things of the drawing's source: records in a binary lump, blocks kept of a TEXTMAP.
-int32_t sourceLineCount();
-int32_t sourceThingCount();
-// Whether a UDMF namespace takes the Doom labels (doom, heretic, strife, zdoomtranslated, or
-// none given) rather than Hexen's.
-bool takesDoomLabels(const char* nameSpace);
+// One line of the picture's source in whole map units, flags and special apart, not one word
+// across a record copy's halves (README, Performance).
+struct MapLine {
+    VertexRecord start;
+    uint16_t flags;
+    VertexRecord end;
+    int16_t special;
+};
+
+// A line of a text map whose ends are not whole units.
+struct RealMapLine {
+    TextVertex start;
+    uint16_t flags;
+    TextVertex end;
+    int16_t special;
+};
+
+namespace map_source_detail {
+
+// The vertex buffer as the line passes read it: its count taken once per pass.
+struct VertexTable {
+    const uint8_t* bytes;
+    uint32_t count;
+};
+
+// Every binary linedef whose two vertices lie in the buffer, in file order.
+template <MapLineDef (*decode)(const uint8_t*), int recordSize, typename Visit>
+void forEachBinaryLine(WadFile& wad, LumpLocation lump, Visit& visit) {
+    RecordReader reader;
+    startRecords(reader, wad, lump, recordSize);
+    const VertexTable vertices = {vertexBuffer, vertexBufferCount()};
+    for (const uint8_t* record; (record = nextRecord(reader)) != nullptr;) {
+        MapLineDef line = decode(record);
+        if (line.startVertex < vertices.count && line.endVertex < vertices.count) {
+            visit(MapLine{
+                decodeVertexRecord(vertices.bytes + size_t{line.startVertex} * vertexRecordSize),
+                line.flags,
+                decodeVertexRecord(vertices.bytes + size_t{line.endVertex} * vertexRecordSize),
+                line.special});
+        }
+    }
+}
+
+inline bool wholeUnits(const TextVertex& v) {
+    return v.x == static_cast<int16_t>(v.x) && v.y == static_cast<int16_t>(v.y);
+}
+
+inline VertexRecord asWholeUnits(const TextVertex& v) {
+    return {static_cast<int16_t>(v.x), static_cast<int16_t>(v.y)};
+}
+
+// A text map's lines: in whole units where both ends are, so they draw as a binary map's do.
+template <typename Visit> void forEachTextLine(const TextMap& text, Visit& visit) {
+    const std::vector<TextVertex>& vertices = text.vertices;
+    for (const MapLineDef& line : text.lines) {
+        if (line.startVertex >= vertices.size() || line.endVertex >= vertices.size()) {
+            continue;
+        }
+        const TextVertex& a = vertices[line.startVertex];
+        const TextVertex& b = vertices[line.endVertex];
+        if (wholeUnits(a) && wholeUnits(b)) {
+            visit(MapLine{asWholeUnits(a), line.flags, asWholeUnits(b), line.special});
+        } else {
+            visit(RealMapLine{a, line.flags, b, line.special});
+        }
+    }
+}
+
+} // namespace map_source_detail
+
+// Calls visit(line) for every line of the picture's source whose two vertices it holds, in file
+// order: a MapLine, or a RealMapLine of a text map with an end between whole units.
+template <typename Visit> void forEachShownLine(WadFile& wad, Visit visit) {
+    using namespace map_source_detail;
+    const MapSource source = shownMapSource();
+    if (source.format == MapFormat::doom) {
+        forEachBinaryLine<decodeDoomLine, linedefRecordSize>(wad, source.linedefs, visit);
+    } else if (source.format == MapFormat::hexen) {
+        forEachBinaryLine<decodeHexenLine, hexenLinedefRecordSize>(wad, source.linedefs, visit);
+    } else {
+        forEachTextLine(shownMap.text, visit);
+    }
+}
+
+// Calls visit(thing) for every thing of the picture's source, from the records held.
+template <typename Visit> void forEachShownThing(WadFile& wad, Visit visit) {
+    const MapSource source = shownMapSource();
+    if (source.format != MapFormat::udmf) {
+        forEachThingRecord(wad, source.things, source.format, visit);
+        return;
+    }
+    for (const RealMapThing& thing : shownMap.text.things) {
+        visit(thing);
+    }
+}

@@ -1,6 +1,8 @@
 #include "map_view.h"
 
+#include "lump_locator.h"
 #include "map_drawing.h"
+#include "map_source.h"
 #include "shown_text.h"
 #include "viewer_state.h"
 
@@ -14,28 +16,61 @@ bool isReportedLump(const DirEntry& entry) {
     return !lumpNameStartsWith(entry, "SEGS") && !lumpNameStartsWith(entry, "GL_");
 }
 
-void printFoundLine(const DirEntry& entry) {
+void printOwnLump(const DirEntry& entry) {
     if (!isReportedLump(entry)) {
         return;
     }
     char name[lumpNameSize + 1] = {};
     std::memcpy(name, entry.name, lumpNameSize);
-    std::printf("Found %s,\tStart %ld,\tLength %ld\n", shownText(stdout, name),
-                static_cast<long>(entry.filePos), static_cast<long>(entry.size));
+    printFoundLine(name, entry);
+}
+
+// The located marker's own lumps, when they are in the Hexen or the text format: such a map is
+// drawn and counted from them, where a Doom-format map keeps the located lumps.
+bool locatedInOwnFormat(MapLumps& map) {
+    return locatedMarkerIndex >= 0 && findMapAt(wadFile, locatedMarkerIndex, map) &&
+           map.format != MapFormat::doom;
+}
+
+// One map from its own lumps in its own format, drawn and waited on as the located one is,
+// titled by its marker; nothing drawn when its vertexes or TEXTMAP cannot be read (see
+// loadShownMap).
+void drawOwnMap(const MapLumps& map) {
+    if (loadShownMap(ownMapSource(map), LumpReport::printed) != MapLoad::loaded) {
+        return;
+    }
+    std::fflush(stdout);
+    drawShownMap(map.marker);
+    freeShownMap();
 }
 
 } // namespace
 
-void viewOwnMap(const MapLumps& map, const StatisticsHead& head) {
-    std::printf("Searching for LevelID: %s...Found!\n", shownText(stdout, map.marker));
-    forEachMapLump(wadFile, map, printFoundLine);
-    drawOwnMap(map);
-    showMapStatistics(map, head);
+void showLocatedMap(int16_t episode, int16_t mission, LumpLocation indexedThings) {
+    locateLevelLumps(episode, mission);
+    MapSource counted = locatedMapSource();
+    counted.things = indexedThings;
+    if (MapLumps own{}; locatedInOwnFormat(own)) {
+        drawOwnMap(own);
+        counted = ownMapSource(own);
+    } else if (loadVertices()) {
+        std::fflush(stdout);
+        drawShownMap(levelId);
+        freeVertices();
+    }
+    showMapStatistics(counted, episodeLevelHead(episode, mission));
 }
 
-void viewMapAt(int32_t markerIndex, const StatisticsHead& head) {
+void showOwnMap(const MapLumps& map, const StatisticsHead& head) {
+    std::printf("Searching for LevelID: %s...Found!\n", shownText(stdout, map.marker));
+    forEachMapLump(wadFile, map, printOwnLump);
+    drawOwnMap(map);
+    showMapStatistics(ownMapSource(map), head);
+}
+
+void showOwnMapAt(int32_t markerIndex, const StatisticsHead& head) {
     MapLumps map{};
     if (findMapAt(wadFile, markerIndex, map)) {
-        viewOwnMap(map, head);
+        showOwnMap(map, head);
     }
 }

@@ -1,6 +1,6 @@
 #include "thing_statistics.h"
 
-#include "map_things.h"
+#include "map_source.h"
 #include "screen.h"
 #include "shown_text.h"
 #include "thing_types.h"
@@ -107,29 +107,17 @@ void showStatistics(const StatisticsHead& head, const ThingCounts& table, int32_
     setTextRows(standardTextRows);
 }
 
-StatisticsHead episodeLevelHead(int16_t episode, int16_t mission) {
+} // namespace
+
+StatisticsHead episodeLevelHead(int episode, int mission) {
     return {StatisticsForm::episodeLevel, episode, mission, nullptr};
 }
 
-} // namespace
-
-void showThingStatistics(int16_t episode, int16_t mission, LumpLocation lump) {
+void showMapStatistics(const MapSource& source, const StatisticsHead& head) {
     ThingCounts table{};
     // The things counted, which a lump running past the file's end or past the most records a
     // lump can hold makes fewer than its directory entry claims.
-    int32_t thingCount = forEachThingRecord(wadFile, lump, MapFormat::doom,
-                                            [&table](const MapThing& t) { countThing(table, t); });
-    showStatistics(episodeLevelHead(episode, mission), table, thingCount);
-}
-
-void showMapThingStatistics(int16_t episode, int16_t mission, const MapLumps& map) {
-    showMapStatistics(map, episodeLevelHead(episode, mission));
-}
-
-void showMapStatistics(const MapLumps& map, const StatisticsHead& head) {
-    ThingCounts table{};
-    TextmapError error;
-    int32_t thingCount = forEachMapThing(
-        wadFile, map, [&table](const auto& t) { countThing(table, t); }, error);
+    int32_t thingCount =
+        forEachSourceThing(wadFile, source, [&table](const auto& t) { countThing(table, t); });
     showStatistics(head, table, thingCount);
 }

@@ -1,16 +1,9 @@
 #pragma once
 // The table of how many things of each known type a map holds at each skill class.
 
-#include "map_lumps.h"
+#include "map_source.h"
 
 #include <cstdint>
-
-// Counts the things of the Doom-format THINGS lump given, prints the table on a blue screen and
-// waits for a key.
-void showThingStatistics(int16_t episode, int16_t mission, LumpLocation things);
-// The same table for one map counted from its own lumps in its own format (a TEXTMAP's things
-// up to any fault in it).
-void showMapThingStatistics(int16_t episode, int16_t mission, const MapLumps& map);
 
 // The head line of a table, and whether Doom II's rows follow the 30.
 enum class StatisticsForm {
@@ -26,5 +19,9 @@ struct StatisticsHead {
     const char* name; // with mapName: the marker's name
 };
 
-// showMapThingStatistics with the head given.
-void showMapStatistics(const MapLumps& map, const StatisticsHead& head);
+// "Stats for Episode: E, Level: M."
+StatisticsHead episodeLevelHead(int episode, int mission);
+
+// Counts the things of the source, prints the table under the head on a blue screen and waits
+// for a key. A TEXTMAP's things are counted up to any fault in it.
+void showMapStatistics(const MapSource& source, const StatisticsHead& head);

@@ -1,13 +1,10 @@
 #include "map_menu.h"
 
-#include "lump_locator.h"
-#include "map_drawing.h"
 #include "map_index.h"
-#include "map_lumps.h"
+#include "map_view.h"
 #include "menu_input.h"
 #include "screen.h"
 #include "shown_text.h"
-#include "thing_statistics.h"
 #include "viewer_state.h"
 
 #include <cstdio>
@@ -29,19 +26,8 @@ void printMapGrid() {
     std::fflush(stdout);
 }
 
-// The chosen map's own lumps, where they are in the Hexen or the text format: such a map is
-// drawn and counted from them, where a Doom-format map keeps the located lumps.
-MapLumps chosenMap;
-bool chosenInOwnFormat = false;
-
-bool inOwnFormat(MapLumps& map) {
-    return locatedMarkerIndex >= 0 && findMapAt(wadFile, locatedMarkerIndex, map) &&
-           map.format != MapFormat::doom;
-}
-
-} // namespace
-
-bool viewMap(int64_t episode, int64_t mission) {
+// The range checks and presence test on the numbers as read.
+bool acceptedChoice(int64_t episode, int64_t mission) {
     if (episode < 1 || episode > episodeCount) {
         std::printf("Valid range for Episode is 1,2 or 3!\n");
         return false;
@@ -50,31 +36,15 @@ bool viewMap(int64_t episode, int64_t mission) {
         std::printf("Valid range for Level is 1, 2, 3 ... to 9!\n");
         return false;
     }
-    if (mapIndex.present[episode - 1][mission - 1] == 0) {
-        return false;
-    }
-    locateLevelLumps(static_cast<int16_t>(episode), static_cast<int16_t>(mission));
-    chosenInOwnFormat = inOwnFormat(chosenMap);
-    if (chosenInOwnFormat) {
-        drawOwnMap(chosenMap);
-    } else if (loadVertices()) {
-        std::fflush(stdout);
-        drawMap();
-        freeVertices();
-    }
-    return true;
+    return mapIndex.present[episode - 1][mission - 1] != 0;
 }
 
+} // namespace
+
 void showMapChoice(int64_t episode, int64_t mission) {
-    if (!viewMap(episode, mission)) {
-        return;
-    }
-    auto e = static_cast<int16_t>(episode);
-    auto m = static_cast<int16_t>(mission);
-    if (chosenInOwnFormat) {
-        showMapThingStatistics(e, m, chosenMap);
-    } else {
-        showThingStatistics(e, m, mapIndex.things[e - 1][m - 1]);
+    if (acceptedChoice(episode, mission)) {
+        showLocatedMap(static_cast<int16_t>(episode), static_cast<int16_t>(mission),
+                       mapIndex.things[episode - 1][mission - 1]);
     }
 }
 

@@ -6,8 +6,6 @@
 
 // The menu loop; returns when 0 is entered or standard input ends.
 void runMapMenu();
-// Range checks and presence test on the numbers as read, then locate, load, draw and free.
-// True when the map was shown.
-bool viewMap(int64_t episode, int64_t mission);
-// What one menu choice does: viewMap, then the statistics of an accepted map.
+// What one menu choice does: the range checks and presence test on the numbers as read, then
+// the map shown the located way (showLocatedMap).
 void showMapChoice(int64_t episode, int64_t mission);

@@ -60,7 +60,7 @@ void showMapNumberChoice(int64_t number) {
         return;
     }
     StatisticsHead head{StatisticsForm::mapNumber, static_cast<int>(number), 0, nullptr};
-    viewMapAt(mapNumberIndex.markerEntry[number], head);
+    showOwnMapAt(mapNumberIndex.markerEntry[number], head);
 }
 
 void runMapNumberMenu() {

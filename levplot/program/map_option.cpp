@@ -109,7 +109,7 @@ int runMapCommand(int argc, char** argv) {
     setVideoMode(colourTextMode);
     setBackgroundColour(blue);
     clearScreen(wholeScreen);
-    viewOwnMap(map, head);
+    showOwnMap(map, head);
     closeWadFile(wadFile);
     return 0;
 }

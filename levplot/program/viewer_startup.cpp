@@ -41,7 +41,7 @@ void resetViewerState() {
     mapIndex = MapIndex{};
     mapNumberIndex = MapNumberIndex{};
     levelLumps = LevelLumps{};
-    freeOwnMap();
+    freeShownMap();
 }
 
 int runLevplot(int argc, char** argv) {

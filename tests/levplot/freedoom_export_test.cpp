@@ -60,7 +60,7 @@ TEST(FreedoomExport, EveryMapOfFreedoom1AsTheViewerDrawsIt) {
     }
     EXPECT_EQ(listFolder(dir.file("png")), pngs);
     EXPECT_EQ(listFolder(dir.file("svg")), svgs);
-    // The viewer's own pictures, as drawMap leaves them in the off-screen buffer.
+    // The viewer's own pictures, as drawShownMap leaves them in the off-screen buffer.
     InProcessWad viewerWad(readFileBytes(freedoom1));
     ASSERT_TRUE(viewerWad.indexed());
     for (int episode = 1; episode <= 3; ++episode) {

@@ -20,7 +20,7 @@ class InProcessWad {
     InProcessWad(const InProcessWad&) = delete;
     InProcessWad& operator=(const InProcessWad&) = delete;
     bool indexed() const { return indexed_; }
-    // Locates the map, loads its vertices and paints it, as drawMap does before its key wait.
+    // Locates the map, loads its vertices and paints it, as drawShownMap does before its key wait.
     // Returns what was printed; the picture is in frameBuffer().
     std::string paint(int16_t episode, int16_t mission);
 
