@@ -2,14 +2,15 @@
 
 #include "map_index.h"
 #include "map_view.h"
-#include "menu_input.h"
-#include "screen.h"
+#include "menu_loop.h"
 #include "shown_text.h"
 #include "viewer_state.h"
 
 #include <cstdio>
 
 namespace {
+
+constexpr int numbersPerChoice = 2; // the episode, then the mission
 
 void printMapGrid() {
     std::printf("Maps in this file (%s)\nMission\t\tEpisode 1\tEpisode 2\tEpisode 3\n",
@@ -49,26 +50,7 @@ void showMapChoice(int64_t episode, int64_t mission) {
 }
 
 void runMapMenu() {
-    setVideoMode(colourTextMode);
-    for (;;) {
-        setBackgroundColour(blue);
-        clearScreen(wholeScreen);
-        printMapGrid();
-        int64_t episode = 0;
-        MenuInput read = readMenuNumber(episode);
-        if (read == MenuInput::endOfInput || (read == MenuInput::number && episode == 0)) {
-            return;
-        }
-        if (read == MenuInput::notNumber) {
-            continue;
-        }
-        int64_t mission = 0;
-        read = readMenuNumber(mission);
-        if (read == MenuInput::endOfInput) {
-            return;
-        }
-        if (read == MenuInput::number) {
-            showMapChoice(episode, mission);
-        }
-    }
+    runMenuLoop({printMapGrid, numbersPerChoice, [](const int64_t(&numbers)[maxChoiceNumbers]) {
+                     showMapChoice(numbers[0], numbers[1]);
+                 }});
 }

@@ -2,8 +2,7 @@
 
 #include "map_number_index.h"
 #include "map_view.h"
-#include "menu_input.h"
-#include "screen.h"
+#include "menu_loop.h"
 #include "shown_text.h"
 #include "viewer_state.h"
 
@@ -15,6 +14,7 @@ namespace {
 constexpr int gridRows = 8;
 constexpr int gridColumns = 4;
 constexpr int mapsPerBlock = gridRows * gridColumns;
+constexpr int numbersPerChoice = 1; // the map number
 
 // Row r (1 to 8) of a block; cells above MAP99 are left out, and a row left with none too.
 void printGridRow(int block, int row) {
@@ -64,18 +64,7 @@ void showMapNumberChoice(int64_t number) {
 }
 
 void runMapNumberMenu() {
-    setVideoMode(colourTextMode);
-    for (;;) {
-        setBackgroundColour(blue);
-        clearScreen(wholeScreen);
-        printMapNumberGrid();
-        int64_t number = 0;
-        MenuInput read = readMenuNumber(number);
-        if (read == MenuInput::endOfInput || (read == MenuInput::number && number == 0)) {
-            return;
-        }
-        if (read == MenuInput::number) {
-            showMapNumberChoice(number);
-        }
-    }
+    runMenuLoop(
+        {printMapNumberGrid, numbersPerChoice,
+         [](const int64_t(&numbers)[maxChoiceNumbers]) { showMapNumberChoice(numbers[0]); }});
 }
