@@ -26,7 +26,7 @@ namespace {
 struct ViewerFile {
     explicit ViewerFile(const std::string& path) {
         FILE* stream = std::fopen(path.c_str(), "rb");
-        ok = stream != nullptr && loadWadMaps(stream);
+        ok = stream != nullptr && loadWadMenu(stream) == WadMenu::episodes;
     }
     ~ViewerFile() { resetViewerState(); }
     bool ok = false;

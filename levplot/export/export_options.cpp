@@ -3,7 +3,6 @@
 #include "screen.h"
 
 #include <cstring>
-#include <initializer_list>
 
 namespace {
 
@@ -39,18 +38,6 @@ bool takeFolder(const char*& folder, int& i, int argc, char** argv) {
 }
 
 } // namespace
-
-bool isExportCommand(int argc, char** argv) {
-    if (argc < 3) {
-        return false;
-    }
-    for (const char* option : {"--png", "--svg", "--size"}) {
-        if (std::strcmp(argv[1], option) == 0) {
-            return true;
-        }
-    }
-    return false;
-}
 
 ExportParse parseExportOptions(int argc, char** argv, ExportOptions& options) {
     int i = 1;

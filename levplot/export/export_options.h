@@ -16,9 +16,6 @@ struct ExportOptions {
 
 enum class ExportParse { ok, usage, badSize };
 
-// The export form: a first argument of --png, --svg or --size followed by more. Any other
-// command line is the viewer's.
-bool isExportCommand(int argc, char** argv);
 // Each option at most once, the WAD file last. badSize when the size is not two decimal numbers
 // joined by 'x', each 1 to offscreenSizeLimit.
 ExportParse parseExportOptions(int argc, char** argv, ExportOptions& options);

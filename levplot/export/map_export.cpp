@@ -196,22 +196,9 @@ int exportWad() {
 
 } // namespace
 
-int runMapExport(int argc, char** argv) {
-    options = ExportOptions{};
-    switch (parseExportOptions(argc, argv, options)) {
-    case ExportParse::ok:
-        break;
-    case ExportParse::usage:
-        std::fprintf(stderr, "usage: LEVPLOT --png <folder> [--svg <folder>] [--size WxH] "
-                             "<file.wad>\n");
-        return 1;
-    case ExportParse::badSize:
-        std::fprintf(stderr, "Bad size %s: give WIDTHxHEIGHT, each from 1 to %d\n",
-                     shownText(stderr, options.sizeText), offscreenSizeLimit);
-        return 1;
-    }
-    if (!openWadFile(wadFile, options.wadPath)) {
-        std::fprintf(stderr, "Can't open %s, exiting\n", shownText(stderr, options.wadPath));
+int runMapExport(const ExportOptions& given) {
+    options = given;
+    if (!openViewerWad(options.wadPath)) {
         return 1;
     }
     int status = exportWad();

@@ -57,8 +57,8 @@ void putChar(SvgPicture& p, char c) {
 char* writeInteger(char* at, long value) {
     char reversed[24];
     int count = 0;
-    unsigned long magnitude = value < 0 ? 0UL - static_cast<unsigned long>(value)
-                                        : static_cast<unsigned long>(value);
+    unsigned long magnitude =
+        value < 0 ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
     do {
         reversed[count++] = static_cast<char>('0' + magnitude % 10);
         magnitude /= 10;
@@ -100,8 +100,8 @@ void putNumber(SvgPicture& p, double value) {
     } else if (magnitude < halfLimit && magnitude - std::floor(magnitude) == 0.5) {
         at = writeHalf(at, static_cast<long>(2 * value));
     } else {
-        at = std::to_chars(at, at + longestPiece, value, std::chars_format::general, realDigits)
-                 .ptr;
+        at =
+            std::to_chars(at, at + longestPiece, value, std::chars_format::general, realDigits).ptr;
     }
     p.used = static_cast<size_t>(at - p.text);
 }

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int mapCommandArguments = 4; // levplot --map NAME file.wad
-
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -78,22 +76,11 @@ std::string capitalName(const char* name) {
 
 } // namespace
 
-bool isMapCommand(int argc, char** argv) {
-    return argc >= 3 && std::strcmp(argv[1], "--map") == 0;
-}
-
-int runMapCommand(int argc, char** argv) {
-    if (argc != mapCommandArguments) {
-        std::fprintf(stderr, "usage: LEVPLOT --map <name> <file.wad>\n");
+int runMapCommand(const char* typedName, const char* path) {
+    if (!openViewerWad(path)) {
         return 1;
     }
-    const char* path = argv[3];
-    if (!openWadFile(wadFile, path)) {
-        std::fprintf(stderr, "Can't open %s, exiting\n", shownText(stderr, path));
-        return 1;
-    }
-    wadFileName = path;
-    std::string name = capitalName(argv[2]);
+    std::string name = capitalName(typedName);
     MapLumps map{};
     StatisticsHead head{};
     bool found = !name.empty() && name.size() <= lumpNameSize && readWadHeader(wadFile) &&

@@ -1,6 +1,6 @@
 #include "viewer_startup.h"
 
-#include "export_options.h"
+#include "command_line.h"
 #include "label_font.h"
 #include "lump_locator.h"
 #include "map_export.h"
@@ -10,8 +10,6 @@
 #include "map_number_menu.h"
 #include "map_option.h"
 #include "map_source.h"
-#include "screen.h"
-#include "shown_text.h"
 #include "viewer_state.h"
 
 WadMenu loadWadMenu(FILE* stream) {
@@ -30,10 +28,6 @@ WadMenu loadWadMenu(FILE* stream) {
     return buildMapNumberIndex(wadFile, mapNumberIndex) != 0 ? WadMenu::mapNumbers : WadMenu::none;
 }
 
-bool loadWadMaps(FILE* stream) {
-    return loadWadMenu(stream) == WadMenu::episodes;
-}
-
 void resetViewerState() {
     closeWadFile(wadFile);
     wadFile = WadFile{};
@@ -44,28 +38,14 @@ void resetViewerState() {
     freeShownMap();
 }
 
-int runLevplot(int argc, char** argv) {
-    if (!registerLabelFont()) {
-        std::fprintf(stderr, "Can't register modern font! Exiting");
+namespace {
+
+// The menu of the file's maps until it is left; 1 when the file is no WAD or holds no map.
+int runMenus(const char* path) {
+    if (!openViewerWad(path)) {
         return 1;
     }
-    if (isExportCommand(argc, argv)) {
-        return runMapExport(argc, argv);
-    }
-    if (isMapCommand(argc, argv)) {
-        return runMapCommand(argc, argv);
-    }
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: LEVPLOT <file.wad>\n");
-        return 1;
-    }
-    if (!openWadFile(wadFile, argv[1])) {
-        std::fprintf(stderr, "Can't open %s, exiting\n", shownText(stderr, argv[1]));
-        return 1;
-    }
-    FILE* stream = wadFile.stream;
-    wadFileName = argv[1];
-    WadMenu menu = loadWadMenu(stream);
+    WadMenu menu = loadWadMenu(wadFile.stream);
     if (menu == WadMenu::episodes) {
         runMapMenu();
     } else if (menu == WadMenu::mapNumbers) {
@@ -73,4 +53,27 @@ int runLevplot(int argc, char** argv) {
     }
     closeWadFile(wadFile);
     return menu != WadMenu::none ? 0 : 1;
+}
+
+} // namespace
+
+int runLevplot(int argc, char** argv) {
+    if (!registerLabelFont()) {
+        std::fprintf(stderr, "Can't register modern font! Exiting");
+        return 1;
+    }
+    LevplotCommand command;
+    if (CommandParse parse = parseLevplotCommand(argc, argv, command); parse != CommandParse::ok) {
+        reportCommandFault(parse, command);
+        return 1;
+    }
+    switch (command.form) {
+    case LevplotForm::exportMaps:
+        return runMapExport(command.exportOptions);
+    case LevplotForm::mapByName:
+        return runMapCommand(command.mapName, command.wadPath);
+    case LevplotForm::menu:
+        break;
+    }
+    return runMenus(command.wadPath);
 }

@@ -4,17 +4,17 @@
 #include <cstdint>
 #include <cstdio>
 
-// Registers the label font, opens the WAD file named by the one argument, builds the map index
-// and runs the menu. Returns the exit status: 0 after the menu, 1 after every failure.
+// Registers the label font, then runs the form of the command line: the menu of the WAD file's
+// maps, --map or the export. Returns the exit status: 0 after the menu, 1 after every failure.
 int runLevplot(int argc, char** argv);
-// Takes over an open stream as the viewer's WAD file and indexes its maps; false (the stream
-// still attached) when the header test fails or no map marker is there. With showMapChoice and
-// resetViewerState this runs the viewer's whole WAD path in-process, on a memory stream too;
-// with standard input at its end every key wait returns at once.
-bool loadWadMaps(FILE* stream);
-// Which menu a WAD file gets: the grid of its ExMy maps, else that of its MAP01 to MAP99.
+// Which menu a WAD file gets: the grid of its ExMy maps, else that of its MAP01 to MAP99; none
+// when the header test fails or no map marker is there.
 enum class WadMenu { episodes, mapNumbers, none };
-// loadWadMaps, telling the two menus apart; a file with an ExMy marker is always an episodes one.
+// Takes over an open stream as the viewer's WAD file (still attached after none) and indexes its
+// maps for their menu; a file with an ExMy marker is always an episodes one. With showMapChoice,
+// showMapNumberChoice and resetViewerState this runs the viewer's whole WAD path in-process, on
+// a memory stream too; with standard input at its end every key wait returns at once.
 WadMenu loadWadMenu(FILE* stream);
-// Everything back to its start-up value, the file closed and the vertex buffer released.
+// The file closed and the WAD's state cleared: its name, both indexes, the located lumps and the
+// records of the shown map.
 void resetViewerState();

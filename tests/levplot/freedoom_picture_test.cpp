@@ -41,7 +41,7 @@ TEST(FreedoomPicture, E1M1FillsTheScreenInItsColours) {
     FILE* stream = std::fopen(freedoom.c_str(), "rb");
     ASSERT_NE(stream, nullptr);
     bool indexed = false;
-    captureStdout([&] { indexed = loadWadMaps(stream); });
+    captureStdout([&] { indexed = loadWadMenu(stream) == WadMenu::episodes; });
     ASSERT_TRUE(indexed);
     std::string printed = captureStdout([] {
         locateLevelLumps(1, 1);

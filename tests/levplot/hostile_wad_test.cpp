@@ -14,7 +14,7 @@ namespace {
 std::string showEveryMap(Bytes bytes, bool& indexed) {
     FILE* stream = fmemopen(bytes.data(), bytes.size(), "rb");
     std::string printed = captureStdout([&] {
-        indexed = loadWadMaps(stream);
+        indexed = loadWadMenu(stream) == WadMenu::episodes;
         for (int episode = 1; indexed && episode <= 3; ++episode) {
             for (int mission = 1; mission <= 9; ++mission) {
                 showMapChoice(episode, mission);

@@ -41,7 +41,8 @@ std::string captureStdoutOf(void (*f)(void*), void* context) {
 
 InProcessWad::InProcessWad(Bytes bytes) : bytes_(std::move(bytes)) {
     FILE* stream = fmemopen(bytes_.data(), bytes_.size(), "rb");
-    captureStdout([&] { indexed_ = stream != nullptr && loadWadMaps(stream); });
+    captureStdout(
+        [&] { indexed_ = stream != nullptr && loadWadMenu(stream) == WadMenu::episodes; });
 }
 
 InProcessWad::~InProcessWad() {
