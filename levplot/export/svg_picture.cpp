@@ -18,6 +18,15 @@ constexpr int realDigits = 9;
 constexpr double wholeLimit = 1e9;
 constexpr double halfLimit = 1e8;
 constexpr char hexDigits[] = "0123456789abcdef";
+constexpr unsigned long decimalBase = 10;
+// Room for the digits of any long, reversed.
+constexpr int longDigitsRoom = 24;
+// A text segment's numbers: x0, y0, x1, y1.
+constexpr size_t segmentValues = 4;
+// A box's numbers: left, turned top, width, height.
+constexpr int boxValues = 4;
+// Half a map unit: a thing's square reaches this far each way from its point.
+constexpr double halfUnit = 0.5;
 constexpr int nibbleBits = 4;
 constexpr unsigned nibbleMask = 0xF;
 
@@ -55,13 +64,13 @@ void putChar(SvgPicture& p, char c) {
 
 // The decimal digits of value at at, a sign before them when negative; returns their end.
 char* writeInteger(char* at, long value) {
-    char reversed[24];
+    char reversed[longDigitsRoom];
     int count = 0;
     unsigned long magnitude =
         value < 0 ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
     do {
-        reversed[count++] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
+        reversed[count++] = static_cast<char>('0' + magnitude % decimalBase);
+        magnitude /= decimalBase;
     } while (magnitude > 0);
     if (value < 0) {
         *at++ = '-';
@@ -169,8 +178,8 @@ bool whole(double value) {
 // How many characters a whole number takes, its sign counted.
 size_t lengthOf(long value) {
     size_t length = value < 0 ? 2 : 1;
-    for (unsigned long rest = static_cast<unsigned long>(value < 0 ? -value : value); rest >= 10;
-         rest /= 10) {
+    for (unsigned long rest = static_cast<unsigned long>(value < 0 ? -value : value);
+         rest >= decimalBase; rest /= decimalBase) {
         ++length;
     }
     return length;
@@ -236,7 +245,7 @@ void svgText(void* context, uint8_t colour, const double* segments, size_t segme
     enterRun(p, SvgRun::label, colour);
     put(p, "<path d=\"");
     for (size_t i = 0; i < segmentCount; ++i) {
-        const double* s = segments + 4 * i;
+        const double* s = segments + segmentValues * i;
         putPoint(p, 'M', s[0], s[1]);
         putPoint(p, 'L', s[2], s[3]);
     }
@@ -261,7 +270,7 @@ void svgPoint(void* context, uint8_t colour, double x, double y) {
         return;
     }
     put(p, "<path d=\"");
-    putPoint(p, 'M', x - 0.5, y + 0.5);
+    putPoint(p, 'M', x - halfUnit, y + halfUnit);
     put(p, "h1v1h-1z\"/>\n");
 }
 
@@ -270,10 +279,10 @@ enum class BoxForm { viewBox, rectangle };
 // The box's left, turned top, width and height: a viewBox's four numbers, or a rectangle's
 // x, y, width and height attributes.
 void putBox(SvgPicture& p, BoxForm form, double left, double top, double right, double bottom) {
-    const char* viewBoxGaps[4] = {"", " ", " ", " "};
-    const char* attributeGaps[4] = {" x=\"", "\" y=\"", "\" width=\"", "\" height=\""};
-    double values[4] = {left, -top, right - left, top - bottom};
-    for (int i = 0; i < 4; ++i) {
+    const char* viewBoxGaps[boxValues] = {"", " ", " ", " "};
+    const char* attributeGaps[boxValues] = {" x=\"", "\" y=\"", "\" width=\"", "\" height=\""};
+    double values[boxValues] = {left, -top, right - left, top - bottom};
+    for (int i = 0; i < boxValues; ++i) {
         const char* gap = form == BoxForm::viewBox ? viewBoxGaps[i] : attributeGaps[i];
         putText(p, gap, std::strlen(gap));
         putNumber(p, values[i]);

@@ -13,7 +13,7 @@ LevelLumps levelLumps;
 uint8_t* vertexBuffer = nullptr;
 int32_t vertexBufferSize = 0;
 
-char levelId[5];
+char levelId[levelIdSize];
 int32_t locatedMarkerIndex = -1;
 
 namespace {
@@ -33,6 +33,12 @@ constexpr LevelLumpName levelLumpNames[] = {
 };
 
 constexpr int levelLumpCount = sizeof levelLumpNames / sizeof levelLumpNames[0];
+
+constexpr int decimalBase = 10;
+
+char digitOf(int16_t number) {
+    return static_cast<char>('0' + number % decimalBase);
+}
 
 // Stores and reports every level lump name the entry begins with; returns how many.
 int recordLevelLumps(const DirEntry& entry) {
@@ -71,11 +77,9 @@ void locateMarkerLumps(const char* marker) {
 
 void locateLevelLumps(int16_t episode, int16_t mission) {
     // "E%dM%d" of one-digit numbers, which the menu's checks guarantee.
-    levelId[0] = 'E';
-    levelId[1] = static_cast<char>('0' + episode % 10);
-    levelId[2] = 'M';
-    levelId[3] = static_cast<char>('0' + mission % 10);
-    levelId[4] = '\0';
+    const char id[] = {'E', digitOf(episode), 'M', digitOf(mission), '\0'};
+    static_assert(sizeof id == sizeof levelId);
+    std::memcpy(levelId, id, sizeof id);
     locateMarkerLumps(levelId);
 }
 

@@ -20,8 +20,9 @@ struct LevelLumps {
 };
 
 extern LevelLumps levelLumps;
-// "E%dM%d" of the map locateLevelLumps looked for last; the picture's title.
-extern char levelId[5];
+// "E%dM%d" of the map locateLevelLumps looked for last, zero-ended; the picture's title.
+inline constexpr int levelIdSize = 5;
+extern char levelId[levelIdSize];
 // Directory index of the marker the last search found; -1 when it found none.
 extern int32_t locatedMarkerIndex;
 

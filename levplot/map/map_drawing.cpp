@@ -12,6 +12,12 @@
 
 namespace {
 
+// Flag bits 0 to 7 pick a line's colour.
+constexpr size_t colourFlagCount = 8;
+constexpr unsigned colourFlagMask = (1u << colourFlagCount) - 1;
+// No colour set yet: none of the palette's.
+constexpr int16_t noColour = -1;
+
 struct FlagColour {
     uint16_t flag;
     int16_t colour;
@@ -30,7 +36,7 @@ constexpr bool entryIHoldsBitI() {
             return false;
         }
     }
-    return std::size(lineFlagColours) == 8;
+    return std::size(lineFlagColours) == colourFlagCount;
 }
 static_assert(entryIHoldsBitI(), "linedefColour picks the entry by bit number");
 
@@ -112,7 +118,7 @@ template <typename Thing> void plotThing(const Thing& thing, int16_t& colour) {
 
 // One pixel per thing present at skill 4 in a single-player game.
 void drawThingOverlay() {
-    int16_t colour = -1; // the colour set last; things of one kind often follow each other
+    int16_t colour = noColour; // the colour set last; things of one kind often follow each other
     forEachShownThing(wadFile, [&colour](const auto& thing) { plotThing(thing, colour); });
 }
 
@@ -122,7 +128,7 @@ MapBox mapPictureBox = emptyMapBox;
 
 int16_t linedefColour(uint16_t flags) {
     // Entry i holds bit i, so the highest of the low eight bits set picks the colour.
-    unsigned colourBits = flags & 0xFFu;
+    unsigned colourBits = flags & colourFlagMask;
     if (colourBits == 0) {
         return magenta;
     }

@@ -54,7 +54,7 @@ template <typename Thing> inline void countThing(ThingCounts& table, const Thing
 }
 
 void printRow(const ThingTypeEntry& entry, const int32_t (&counts)[skillColumnCount]) {
-    std::printf("%-20s", entry.name);
+    std::printf("%-*s", thingNameColumn, entry.name);
     for (int32_t count : counts) {
         std::printf("\t%d", static_cast<int>(count));
     }
@@ -62,7 +62,7 @@ void printRow(const ThingTypeEntry& entry, const int32_t (&counts)[skillColumnCo
 }
 
 void printTable(const ThingCounts& table, bool doom2Rows) {
-    std::printf("                    \t1,2\t3\t4\n");
+    std::printf("%-*s\t1,2\t3\t4\n", thingNameColumn, "");
     for (int row = 0; row < thingTypeCount; ++row) {
         printRow(thingTypeTable[row], table.counts[row]);
         if (row == lastStartRow || row == lastWeaponRow || row == lastPickupRow ||

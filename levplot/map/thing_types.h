@@ -3,9 +3,12 @@
 
 #include <cstdint>
 
+// The width of the statistics' name column; every name is shorter.
+inline constexpr int thingNameColumn = 20;
+
 struct ThingTypeEntry {
-    int16_t type;  // compared with ThingRecord::type
-    char name[20]; // zero-ended, the rest zero
+    int16_t type;               // compared with ThingRecord::type
+    char name[thingNameColumn]; // zero-ended, the rest zero
 };
 
 inline constexpr ThingTypeEntry thingTypeTable[] = {
