@@ -16,11 +16,10 @@ const std::string freedoom1 = "/usr/share/games/doom/freedoom1.wad";
 const std::string freedoom2 = "/usr/share/games/doom/freedoom2.wad";
 
 ProgramResult exportWad(const TempDir& dir, const std::vector<std::string>& args) {
-    std::filesystem::copy_file(builtShareDir() + "/Modern.fon", dir.file("Modern.fon"),
-                               std::filesystem::copy_options::skip_existing);
+    copyLabelFont(dir.path());
     RunOptions options = viewerOptions(dir.path(), "");
     options.timeoutSeconds = 120;
-    return runProgram(builtProgram("levplot"), args, options);
+    return runViewerProgram(args, options);
 }
 
 std::vector<std::string> mapFiles(const std::string& prefix, int first, int last,

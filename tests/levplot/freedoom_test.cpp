@@ -135,9 +135,9 @@ TEST(Freedoom, GridLumpsAndStatisticsOfThreeMaps) {
         input += std::to_string(map.episode) + " " + std::to_string(map.mission) + "\n\n";
     }
     TempDir dir;
-    std::filesystem::copy_file(builtShareDir() + "/Modern.fon", dir.file("Modern.fon"));
+    copyLabelFont(dir.path());
     ProgramResult result =
-        runProgram(builtProgram("levplot"), {freedoom}, viewerOptions(dir.path(), input + "0\n"));
+        runViewerIn(dir.path(), {freedoom}, input + "0\n");
     ASSERT_EQ(result.status, 0) << result.err;
 
     std::vector<std::string> passes = menuPasses(result.out);

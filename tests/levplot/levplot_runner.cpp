@@ -109,21 +109,35 @@ RunOptions viewerOptions(const std::string& folder, const std::string& input) {
     return options;
 }
 
+void copyLabelFont(const std::string& folder) {
+    std::filesystem::copy_file(builtShareDir() + "/Modern.fon", folder + "/Modern.fon",
+                               std::filesystem::copy_options::skip_existing);
+}
+
+ProgramResult runViewerProgram(const std::vector<std::string>& args, const RunOptions& options) {
+    return runProgram(builtProgram("levplot"), args, options);
+}
+
+ProgramResult runViewerIn(const std::string& folder, const std::vector<std::string>& args,
+                          const std::string& input) {
+    return runViewerProgram(args, viewerOptions(folder, input));
+}
+
 void runViewer(ViewerRun& run, const Bytes& wad, const std::string& input,
                const std::vector<std::string>& args) {
-    std::filesystem::copy_file(builtShareDir() + "/Modern.fon", run.dir.file("Modern.fon"));
+    copyLabelFont(run.dir.path());
     writeFileBytes(run.dir.file("t.wad"), wad);
-    run.result = runProgram(builtProgram("levplot"), args, viewerOptions(run.dir.path(), input));
+    run.result = runViewerIn(run.dir.path(), args, input);
 }
 
 ExportFolder::ExportFolder() {
-    std::filesystem::copy_file(builtShareDir() + "/Modern.fon", dir.file("Modern.fon"));
+    copyLabelFont(dir.path());
 }
 
 ProgramResult ExportFolder::run(const std::vector<std::string>& args, double timeout) const {
     RunOptions options = viewerOptions(dir.path(), "");
     options.timeoutSeconds = timeout;
-    return runProgram(builtProgram("levplot"), args, options);
+    return runViewerProgram(args, options);
 }
 
 std::string expectedMenu(const std::string& fileName, const std::vector<std::string>& maps) {
@@ -212,4 +226,26 @@ std::string firstLines(const std::string& text, int n) {
         end = end == std::string::npos ? end : end + 1;
     }
     return text.substr(0, end);
+}
+
+std::vector<std::string> passOutcomes(const std::string& out) {
+    const std::string searching = "Searching for LevelID: ";
+    std::vector<std::string> outcomes;
+    std::vector<std::string> passes = menuPasses(out);
+    for (size_t i = 1; i < passes.size(); ++i) {
+        std::string locator = locatorIn(passes[i]);
+        std::string stats = statisticsIn(passes[i]);
+        if (locator.empty() || stats.empty()) {
+            outcomes.push_back(afterMenu(passes[i]));
+            continue;
+        }
+        std::string map = locator.substr(searching.size(), locator.find("...") - searching.size());
+        if (map.size() == 4 && map[0] == 'E' && map[2] == 'M') {
+            std::string head =
+                std::string("Stats for Episode: ") + map[1] + ", Level: " + map[3] + ".";
+            EXPECT_EQ(stats.rfind(head, 0), 0u) << stats;
+        }
+        outcomes.push_back("view " + map);
+    }
+    return outcomes;
 }

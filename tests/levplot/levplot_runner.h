@@ -24,6 +24,15 @@ bool isRelease(const std::string& path, const std::string& sha256, std::string& 
 // The environment every run of the viewer gets: no display, SDL's dummy video driver.
 RunOptions viewerOptions(const std::string& folder, const std::string& input);
 
+// Puts a copy of the built label font into the folder as Modern.fon; one there already stays.
+void copyLabelFont(const std::string& folder);
+
+// The built viewer run with the options: the one way every test starts it as a program.
+ProgramResult runViewerProgram(const std::vector<std::string>& args, const RunOptions& options);
+// The same in the folder on the input, in the environment of viewerOptions.
+ProgramResult runViewerIn(const std::string& folder, const std::vector<std::string>& args,
+                          const std::string& input = "");
+
 struct ViewerRun {
     TempDir dir;
     ProgramResult result;
@@ -56,6 +65,11 @@ std::string afterMenu(const std::string& pass);
 std::string statisticsIn(const std::string& pass);
 // The locator's lines in a pass: from "Searching" up to the statistics.
 std::string locatorIn(const std::string& pass);
+
+// What followed each menu of a run: "" for nothing, "view E1M1" or "view MAP07" for a map shown
+// with its statistics (an ExMy map's head checked to name its episode and level), else the exact
+// text printed.
+std::vector<std::string> passOutcomes(const std::string& out);
 
 // The first n lines of a text, line ends included.
 std::string firstLines(const std::string& text, int n = 1);

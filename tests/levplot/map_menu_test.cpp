@@ -5,29 +5,6 @@
 
 namespace {
 
-// What followed each menu of a run: "" for nothing, "view E1M1" for a map shown with its
-// statistics, else the exact text printed.
-std::vector<std::string> passOutcomes(const std::string& out) {
-    std::vector<std::string> outcomes;
-    std::vector<std::string> passes = menuPasses(out);
-    for (size_t i = 1; i < passes.size(); ++i) {
-        std::string after = afterMenu(passes[i]);
-        std::string locator = locatorIn(passes[i]);
-        std::string stats = statisticsIn(passes[i]);
-        if (!locator.empty() && !stats.empty()) {
-            // "Searching for LevelID: E1M1...Found!\n" and "Stats for Episode: 1, Level: 1."
-            std::string map = locator.substr(23, 4);
-            std::string statsHead =
-                std::string("Stats for Episode: ") + map[1] + ", Level: " + map[3] + ".";
-            EXPECT_EQ(stats.rfind(statsHead, 0), 0u) << stats;
-            outcomes.push_back("view " + map);
-        } else {
-            outcomes.push_back(after);
-        }
-    }
-    return outcomes;
-}
-
 const std::string episodeRange = "Valid range for Episode is 1,2 or 3!\n";
 const std::string levelRange = "Valid range for Level is 1, 2, 3 ... to 9!\n";
 

@@ -1,3 +1,4 @@
+#include "doom2_map.h"
 #include "levplot_runner.h"
 #include "viewer_fixtures.h"
 
@@ -7,37 +8,8 @@
 
 namespace {
 
-const std::string freedoom1 = "/usr/share/games/doom/freedoom1.wad";
 const std::string freedoom2 = "/usr/share/games/doom/freedoom2.wad";
 const std::string mapRange = "Valid range for Map is 1 to 99!\n";
-
-// Each of Doom II's types at its own skills, Trooper of the 30 rows, and type 89 counted only
-// in the number of things.
-Bytes doom2Things() {
-    return encodeThings({{0, 0, 0, 82, 0x07},
-                         {0, 0, 0, 83, 0x01},
-                         {0, 0, 0, 64, 0x02},
-                         {0, 0, 0, 65, 0x04},
-                         {0, 0, 0, 66, 0x06},
-                         {0, 0, 0, 67, 0x03},
-                         {0, 0, 0, 68, 0x05},
-                         {0, 0, 0, 69, 0x17},
-                         {0, 0, 0, 71, 0x08},
-                         {0, 0, 0, 84, 0x07},
-                         {0, 0, 0, 84, 0x07},
-                         {0, 0, 0, 72, 0x04},
-                         {0, 0, 0, 88, 0x01},
-                         {0, 0, 0, 3004, 0x07},
-                         {0, 0, 0, 89, 0x07}});
-}
-
-const ThingCounts doom2Counts = {
-    {"Super Shotgun", {1, 1, 1}},  {"Megasphere", {1, 0, 0}},     {"Arch-Vile", {0, 1, 0}},
-    {"Chaingunner", {0, 0, 1}},    {"Revenant", {0, 1, 1}},       {"Mancubus", {1, 1, 0}},
-    {"Arachnotron", {1, 0, 1}},    {"Hell Knight", {1, 1, 1}},    {"Pain Elemental", {0, 0, 0}},
-    {"Wolfenstein SS", {2, 2, 2}}, {"Commander Keen", {0, 0, 1}}, {"Boss Brain", {1, 0, 0}},
-    {"Trooper", {1, 1, 1}},
-};
 
 // MAP01 and MAP33 the square; MAP07 Doom II's things, with a GL node builder's lumps after it.
 Bytes doom2Wad() {
@@ -48,35 +20,6 @@ Bytes doom2Wad() {
         .lump("GL_VERT", Bytes(8))
         .map("MAP33", onePlayer(), squareLinedefs(), squareVertexes())
         .bytes();
-}
-
-// The data follow the header in directory order: MAP07's THINGS at 94, after MAP01's 82 bytes.
-const std::string map07Locator = "Searching for LevelID: MAP07...Found!\n"
-                                 "Found THINGS,\tStart 94,\tLength 150\n"
-                                 "Found LINEDEFS,\tStart 244,\tLength 56\n"
-                                 "Found SIDEDEFS,\tStart 300,\tLength 0\n"
-                                 "Found VERTEXES,\tStart 300,\tLength 16\n"
-                                 "Found SSECTORS,\tStart 316,\tLength 0\n"
-                                 "Found NODES,\tStart 316,\tLength 0\n"
-                                 "Found SECTORS,\tStart 316,\tLength 0\n"
-                                 "Found REJECT,\tStart 316,\tLength 0\n"
-                                 "Found BLOCKMAP,\tStart 316,\tLength 0\n";
-
-// What followed each menu: "" for nothing, "view MAP07" for a map shown with its statistics,
-// else the exact text printed.
-std::vector<std::string> passOutcomes(const std::string& out) {
-    std::vector<std::string> outcomes;
-    std::vector<std::string> passes = menuPasses(out);
-    for (size_t i = 1; i < passes.size(); ++i) {
-        std::string locator = locatorIn(passes[i]);
-        if (!locator.empty() && !statisticsIn(passes[i]).empty()) {
-            size_t name = std::string("Searching for LevelID: ").size();
-            outcomes.push_back("view " + locator.substr(name, locator.find("...") - name));
-        } else {
-            outcomes.push_back(afterMenu(passes[i]));
-        }
-    }
-    return outcomes;
 }
 
 } // namespace
@@ -189,9 +132,9 @@ TEST(MapNumberMenu, Freedoom2) {
         GTEST_SKIP() << why;
     }
     TempDir dir;
-    std::filesystem::copy_file(builtShareDir() + "/Modern.fon", dir.file("Modern.fon"));
+    copyLabelFont(dir.path());
     ProgramResult result =
-        runProgram(builtProgram("levplot"), {freedoom2}, viewerOptions(dir.path(), "7\n\n\n0\n"));
+        runViewerIn(dir.path(), {freedoom2}, "7\n\n\n0\n");
     ASSERT_EQ(result.status, 0) << result.err;
     std::vector<int> all;
     for (int n = 1; n <= 32; ++n) {
@@ -233,135 +176,6 @@ TEST(MapNumberMenu, Freedoom2) {
                                                                     {"Megasphere", {1, 1, 1}},
                                                                     {"Mancubus", {5, 11, 16}},
                                                                     {"Arachnotron", {4, 8, 11}}}));
-}
-
-TEST(MapOption, OneMapByItsName) {
-    const std::string startText = "thing { x = 1; y = 1; type = 3004; skill2 = true; }\n";
-    // A lump named THINGS that follows no marker; its data take no room.
-    Bytes wad = WadWriter()
-                    .lump("THINGS")
-                    .map("MAP01", onePlayer(), squareLinedefs(), squareVertexes())
-                    .map("MAP07", doom2Things(), squareLinedefs(), squareVertexes())
-                    .lump("GL_MAP07")
-                    .lump("GL_VERT", Bytes(8))
-                    .map("MAP33", onePlayer(), squareLinedefs(), squareVertexes())
-                    .map("E12M3", doom2Things(), squareLinedefs(), squareVertexes())
-                    .lump("START")
-                    .lump("TEXTMAP", Bytes(startText.begin(), startText.end()))
-                    .lump("ENDMAP")
-                    .bytes();
-    const std::string startEnd = std::to_string(628 + startText.size());
-    const std::string map07 = map07Locator + expectedMapNumberStatistics(7, 15, doom2Counts);
-    const std::string usage = "usage: LEVPLOT --map <name> <file.wad>\n";
-    struct Case {
-        std::vector<std::string> args;
-        std::string out;
-        std::string err;
-        int status;
-    } cases[] = {
-        {{"--map", "MAP07", "t.wad"}, map07, "", 0},
-        {{"--map", "map07", "t.wad"}, map07, "", 0},
-        {{"--map", "Map07", "./t.wad"}, map07, "", 0},
-        // Any ExMy name but one of a digit each has the name in its head and the 30 rows.
-        {{"--map", "e12m3", "t.wad"},
-         "Searching for LevelID: E12M3...Found!\n"
-         "Found THINGS,\tStart 406,\tLength 150\n"
-         "Found LINEDEFS,\tStart 556,\tLength 56\n"
-         "Found SIDEDEFS,\tStart 612,\tLength 0\n"
-         "Found VERTEXES,\tStart 612,\tLength 16\n"
-         "Found SSECTORS,\tStart 628,\tLength 0\n"
-         "Found NODES,\tStart 628,\tLength 0\n"
-         "Found SECTORS,\tStart 628,\tLength 0\n"
-         "Found REJECT,\tStart 628,\tLength 0\n"
-         "Found BLOCKMAP,\tStart 628,\tLength 0\n" +
-             expectedNamedStatistics("E12M3", 15, doom2Counts),
-         "",
-         0},
-        // Any name followed by TEXTMAP.
-        {{"--map", "start", "t.wad"},
-         "Searching for LevelID: START...Found!\n"
-         "Found TEXTMAP,\tStart 628,\tLength " +
-             std::to_string(startText.size()) +
-             "\n"
-             "Found ENDMAP,\tStart " +
-             startEnd + ",\tLength 0\n" +
-             expectedNamedStatistics("START", 1, {{"Trooper", {1, 0, 0}}}),
-         "",
-         0},
-        {{"--map", "MAP02", "t.wad"}, "", "No map MAP02 in t.wad\n", 1},
-        {{"--map", "e1m1", "t.wad"}, "", "No map E1M1 in t.wad\n", 1},
-        {{"--map", "THINGS", "t.wad"}, "", "No map THINGS in t.wad\n", 1},
-        {{"--map", "MAP07XYZW", "t.wad"}, "", "No map MAP07XYZW in t.wad\n", 1},
-        {{"--map", "", "t.wad"}, "", "No map  in t.wad\n", 1},
-        {{"--map", "MAP07", "missing.wad"}, "", "Can't open missing.wad, exiting\n", 1},
-        {{"--map", "MAP07", "Modern.fon"}, "", "No map MAP07 in Modern.fon\n", 1},
-        {{"--map", "t.wad"}, "", usage, 1},
-        {{"--map", "MAP07", "--png", "out", "t.wad"}, "", usage, 1},
-        {{"--map", "MAP07", "t.wad", "t.wad"}, "", usage, 1},
-        {{"--png", "out", "--map", "MAP07", "t.wad"},
-         "",
-         "usage: LEVPLOT --png <folder> [--svg <folder>] [--size WxH] <file.wad>\n",
-         1},
-    };
-    for (const Case& c : cases) {
-        ViewerRun run;
-        runViewer(run, wad, "\n\n", c.args);
-        SCOPED_TRACE(c.args[0] + " " + c.args[1]);
-        EXPECT_EQ(run.result.out, c.out);
-        EXPECT_EQ(run.result.err, c.err);
-        EXPECT_EQ(run.result.status, c.status);
-        EXPECT_FALSE(std::filesystem::exists(run.dir.file("out")));
-    }
-}
-
-TEST(MapOption, ExMyMapsOfFreedoom1) {
-    std::string why;
-    if (!isRelease(freedoom1, freedoom1Sha256, why)) {
-        GTEST_SKIP() << why;
-    }
-    TempDir dir;
-    std::filesystem::copy_file(builtShareDir() + "/Modern.fon", dir.file("Modern.fon"));
-    // E1M4 prints what the menu prints for it.
-    ProgramResult menu =
-        runProgram(builtProgram("levplot"), {freedoom1}, viewerOptions(dir.path(), "1 4\n\n\n0\n"));
-    std::vector<std::string> passes = menuPasses(menu.out);
-    ASSERT_EQ(passes.size(), 3u);
-    ProgramResult e1m4 = runProgram(builtProgram("levplot"), {"--map", "e1m4", freedoom1},
-                                    viewerOptions(dir.path(), "\n\n"));
-    EXPECT_EQ(e1m4.out, afterMenu(passes[1]));
-    EXPECT_EQ(e1m4.status, 0);
-
-    ProgramResult e4m1 = runProgram(builtProgram("levplot"), {"--map", "E4M1", freedoom1},
-                                    viewerOptions(dir.path(), ""));
-    EXPECT_EQ(e4m1.status, 0);
-    // Read from the file's bytes by a separate one-off script.
-    EXPECT_EQ(e4m1.out, "Searching for LevelID: E4M1...Found!\n"
-                        "Found THINGS,\tStart 7048656,\tLength 3310\n"
-                        "Found LINEDEFS,\tStart 7051968,\tLength 27048\n"
-                        "Found SIDEDEFS,\tStart 7079016,\tLength 86910\n"
-                        "Found VERTEXES,\tStart 7165928,\tLength 7304\n"
-                        "Found SSECTORS,\tStart 7211440,\tLength 4136\n"
-                        "Found NODES,\tStart 7215576,\tLength 28924\n"
-                        "Found SECTORS,\tStart 7244500,\tLength 9048\n"
-                        "Found REJECT,\tStart 7253548,\tLength 15138\n"
-                        "Found BLOCKMAP,\tStart 7268688,\tLength 13398\n" +
-                            expectedStatistics(4, 1, 331,
-                                               {{"Player1", {1, 1, 1}},
-                                                {"Player2", {1, 1, 1}},
-                                                {"Player3", {1, 1, 1}},
-                                                {"Player4", {1, 1, 1}},
-                                                {"Deathmatch Start", {11, 11, 11}},
-                                                {"Shotgun", {4, 4, 4}},
-                                                {"Chaingun", {1, 1, 1}},
-                                                {"Chainsaw", {1, 1, 1}},
-                                                {"Shells", {29, 25, 20}},
-                                                {"Box of shells", {0, 1, 1}},
-                                                {"Backpack", {1, 1, 1}},
-                                                {"Trooper", {32, 57, 68}},
-                                                {"Sargent", {9, 17, 27}},
-                                                {"Imp", {20, 32, 37}},
-                                                {"Spector", {1, 1, 3}},
-                                                {"Demon", {2, 5, 9}}}));
 }
 
 TEST(MapNumberMenu, HexenAndTextMapsCountTheirOwnThings) {

@@ -19,7 +19,7 @@ struct LoneViewer {
     TempDir top;
     std::string program = copyBuiltProgram("levplot", top.path());
     LoneViewer() {
-        std::filesystem::copy_file(builtShareDir() + "/Modern.fon", top.file("Modern.fon"));
+        copyLabelFont(top.path());
         writeFileBytes(top.file("t.wad"), squareMaps({"E1M1", "E1M2"}));
     }
     std::string module(const std::string& file) const {

@@ -85,7 +85,7 @@ bool stopWithScratch(pid_t pid, const std::string& folder) {
 TEST(ScratchFiles, AnEndingSignalRemovesTheScratchFile) {
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
         TempDir dir;
-        std::filesystem::copy_file(builtShareDir() + "/Modern.fon", dir.file("Modern.fon"));
+        copyLabelFont(dir.path());
         writeFileBytes(dir.file("t.wad"), squareMaps({"E1M1", "E1M2", "E1M3", "E1M4", "E1M5",
                                                       "E1M6", "E1M7", "E1M8", "E1M9"}));
         pid_t pid = startExport(dir, refusingEnvironment());

@@ -2,6 +2,7 @@
 // straight lines in known colours: every line's cells lit in its colour, one dot thick, on the
 // terminal's black, nothing lit off the lines; after a resize the same at the new size.
 
+#include "levplot_runner.h"
 #include "run_program.h"
 #include "line_map.h"
 #include "temp_dir.h"
@@ -189,7 +190,7 @@ TEST_P(TerminalPictureRun, EachLineInItsColourOneDotThickAlsoAfterAResize) {
     }
     const Depth& depth = GetParam();
     writeFileBytes(dir.file("lines.wad"), linesWad());
-    std::filesystem::copy_file(builtShareDir() + "/Modern.fon", dir.file("Modern.fon"));
+    copyLabelFont(dir.path());
     std::string environment = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u COLORTERM TERM=") +
                               depth.term +
                               (depth.colourTerm ? std::string(" COLORTERM=") + depth.colourTerm : "");

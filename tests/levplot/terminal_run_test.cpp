@@ -1,3 +1,4 @@
+#include "levplot_runner.h"
 #include "run_program.h"
 #include "temp_dir.h"
 #include "tmux_session.h"
@@ -73,7 +74,7 @@ class TerminalRun : public ::testing::Test {
         if (!std::filesystem::exists(freedoom)) {
             GTEST_SKIP() << freedoom << " is not installed (package freedoom)";
         }
-        std::filesystem::copy_file(builtShareDir() + "/Modern.fon", dir.file("Modern.fon"));
+        copyLabelFont(dir.path());
     }
     TempDir dir;
     TmuxSession pane;

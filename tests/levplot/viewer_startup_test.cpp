@@ -5,18 +5,6 @@
 
 #include <filesystem>
 
-namespace {
-
-ProgramResult runIn(const TempDir& dir, const std::vector<std::string>& args) {
-    return runProgram(builtProgram("levplot"), args, viewerOptions(dir.path(), ""));
-}
-
-void copyFont(const TempDir& dir) {
-    std::filesystem::copy_file(builtShareDir() + "/Modern.fon", dir.file("Modern.fon"));
-}
-
-} // namespace
-
 // A copy of the viewer alone in a folder of its own, no font beside it.
 TEST(ViewerStartup, WithoutTheFontNothingElseIsLookedAt) {
     if (std::filesystem::exists(LEVPLOT_INSTALLED_FONT)) {
@@ -49,8 +37,7 @@ TEST(ViewerStartup, TheFontBesideTheProgramServesAnyFolder) {
     TempDir top;
     std::string copy = copyBuiltProgram("levplot", top.path());
     std::filesystem::create_directories(top.file("share/doomsuite"));
-    std::filesystem::copy_file(builtShareDir() + "/Modern.fon",
-                               top.file("share/doomsuite/Modern.fon"));
+    copyLabelFont(top.file("share/doomsuite"));
     struct Case {
         const char* what;
         std::string program;
@@ -77,7 +64,7 @@ TEST(ViewerStartup, TheFontBesideTheProgramServesAnyFolder) {
 
 TEST(ViewerStartup, CommandLineAndOpenFailuresGoToStandardError) {
     TempDir dir;
-    copyFont(dir);
+    copyLabelFont(dir.path());
     writeFileBytes(dir.file("t.wad"), squareMaps({"E1M1"}));
     std::filesystem::create_directory(dir.file("maps"));
     struct Case {
@@ -90,7 +77,7 @@ TEST(ViewerStartup, CommandLineAndOpenFailuresGoToStandardError) {
         {{"maps"}, "Can't open maps, exiting\n"},
     };
     for (const Case& c : cases) {
-        ProgramResult result = runIn(dir, c.args);
+        ProgramResult result = runViewerIn(dir.path(), c.args);
         EXPECT_EQ(result.err, c.err);
         EXPECT_EQ(result.out, "");
         EXPECT_EQ(result.status, 1);
@@ -134,14 +121,14 @@ TEST(ViewerStartup, FileWithoutUsableDirectoryEndsSilently) {
 
 TEST(ViewerStartup, LongArgumentIsShownAsTyped) {
     TempDir dir;
-    copyFont(dir);
+    copyLabelFont(dir.path());
     std::string folder(60, 'd');
     std::string path = folder + "/" + folder + "/" + folder + "/levels.wad";
     std::filesystem::create_directories(dir.file(folder + "/" + folder + "/" + folder));
     writeFileBytes(dir.file(path), squareMaps({"E2M5"}));
     ASSERT_GT(path.size(), 127u);
     ProgramResult result =
-        runProgram(builtProgram("levplot"), {path}, viewerOptions(dir.path(), "0\n"));
+        runViewerIn(dir.path(), {path}, "0\n");
     EXPECT_EQ(result.out, expectedMenu(path, {"E2M5"}));
     EXPECT_EQ(result.status, 0);
 }
@@ -151,7 +138,7 @@ TEST(ViewerStartup, LongArgumentIsShownAsTyped) {
 // dynamic loader's own trace of the files it loads tells.
 TEST(ViewerStartup, ARunLoadsOnlyTheLibrariesItUses) {
     TempDir dir;
-    copyFont(dir);
+    copyLabelFont(dir.path());
     writeFileBytes(dir.file("t.wad"), squareMaps({"E1M1"}));
     std::filesystem::create_directory(dir.file("pictures"));
     struct Case {
@@ -164,7 +151,7 @@ TEST(ViewerStartup, ARunLoadsOnlyTheLibrariesItUses) {
     for (const Case& c : cases) {
         RunOptions options = viewerOptions(dir.path(), "1 1\n\n0\n");
         options.env["LD_DEBUG"] = "files";
-        ProgramResult result = runProgram(builtProgram("levplot"), c.args, options);
+        ProgramResult result = runViewerProgram(c.args, options);
         EXPECT_EQ(result.status, 0) << c.args[0];
         EXPECT_EQ(result.err.find("file=libpng") != std::string::npos, c.pngLoaded) << c.args[0];
         for (const char* library :

@@ -2,6 +2,7 @@
 // real terminal: the title names the map and the mouse, the wheel draws the map afresh closer,
 // a right click brings back the first picture, and a key in the window goes on to the table.
 
+#include "levplot_runner.h"
 #include "line_map.h"
 #include "run_program.h"
 #include "temp_dir.h"
@@ -27,7 +28,7 @@ TEST(ViewerWindow, MouseZoomsTheMapAndAKeyGoesOn) {
     }
     TempDir dir;
     writeFileBytes(dir.file("lines.wad"), linesWad());
-    std::filesystem::copy_file(builtShareDir() + "/Modern.fon", dir.file("Modern.fon"));
+    copyLabelFont(dir.path());
     TmuxSession pane;
     ASSERT_TRUE(pane.start("env DISPLAY=" + server.display() +
                                " DBUS_SESSION_BUS_ADDRESS=unix:path=" + dir.file("no-bus") + " " +

@@ -3,6 +3,7 @@
 // alternate screen, entered from the blue menu), in the statistics or at the menu. The
 // screenshots are kept in the test build folder to be looked at.
 
+#include "levplot_runner.h"
 #include "line_map.h"
 #include "run_program.h"
 #include "temp_dir.h"
@@ -123,7 +124,7 @@ class XtermExit : public ::testing::TestWithParam<ExitCase> {
             GTEST_SKIP() << "Xvfb is not available";
         }
         writeFileBytes(dir.file("lines.wad"), linesWad());
-        std::filesystem::copy_file(builtShareDir() + "/Modern.fon", dir.file("Modern.fon"));
+        copyLabelFont(dir.path());
     }
 
     // A shell in tmux, tmux's client in an xterm without borders at the screen's top left, so

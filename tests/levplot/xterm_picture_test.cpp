@@ -3,6 +3,7 @@
 // colours; with TERM=xterm and no sixels, as braille in xterm's own colours for the 8-colour
 // codes. The screenshots are kept in the test build folder to be looked at.
 
+#include "levplot_runner.h"
 #include "line_map.h"
 #include "run_program.h"
 #include "temp_dir.h"
@@ -58,7 +59,7 @@ class XtermPicture : public ::testing::Test {
     // Starts the viewer in an xterm at the top left of the screen and chooses E1M1.
     void startViewer(const std::vector<std::string>& xtermOptions) {
         writeFileBytes(dir.file("lines.wad"), linesWad());
-        std::filesystem::copy_file(builtShareDir() + "/Modern.fon", dir.file("Modern.fon"));
+        copyLabelFont(dir.path());
         std::string script = "cd " + shellQuoted(dir.path()) +
                              " && exec env -u DISPLAY TERM=xterm " +
                              shellQuoted(builtProgram("levplot")) + " lines.wad";
