@@ -34,14 +34,15 @@ bool locatedInOwnFormat(MapLumps& map) {
 
 // One map from its own lumps in its own format, drawn and waited on as the located one is,
 // titled by its marker; nothing drawn when its vertexes or TEXTMAP cannot be read (see
-// loadShownMap).
-void drawOwnMap(const MapLumps& map) {
+// loadShownMap, which reports why); false then.
+bool drawOwnMap(const MapLumps& map) {
     if (loadShownMap(ownMapSource(map), LumpReport::printed) != MapLoad::loaded) {
-        return;
+        return false;
     }
     std::fflush(stdout);
     drawShownMap(map.marker);
     freeShownMap();
+    return true;
 }
 
 } // namespace
@@ -61,11 +62,12 @@ void showLocatedMap(int16_t episode, int16_t mission, LumpLocation indexedThings
     showMapStatistics(counted, episodeLevelHead(episode, mission));
 }
 
-void showOwnMap(const MapLumps& map, const StatisticsHead& head) {
+bool showOwnMap(const MapLumps& map, const StatisticsHead& head) {
     std::printf("Searching for LevelID: %s...Found!\n", shownText(stdout, map.marker));
     forEachMapLump(wadFile, map, printOwnLump);
-    drawOwnMap(map);
+    bool drawn = drawOwnMap(map);
     showMapStatistics(ownMapSource(map), head);
+    return drawn;
 }
 
 void showOwnMapAt(int32_t markerIndex, const StatisticsHead& head) {

@@ -96,7 +96,7 @@ int runMapCommand(const char* typedName, const char* path) {
     setVideoMode(colourTextMode);
     setBackgroundColour(blue);
     clearScreen(wholeScreen);
-    showOwnMap(map, head);
+    bool drawn = showOwnMap(map, head);
     closeWadFile(wadFile);
-    return 0;
+    return drawn ? 0 : 1;
 }
