@@ -89,7 +89,7 @@ int runMapCommand(int argc, char** argv) {
     }
     const char* path = argv[3];
     if (!openWadFile(wadFile, path)) {
-        std::fprintf(stderr, "Can't open %s, exiting\n", shownText(stderr, path));
+        std::fprintf(stderr, "Can't open %s, exiting\n", shownText(stderr, path).text());
         return 1;
     }
     wadFileName = path;
@@ -100,9 +100,8 @@ int runMapCommand(int argc, char** argv) {
                  findMapNamed(wadFile, name.c_str(), NameMatch::exact, map) &&
                  headForName(map, head);
     if (!found) {
-        // Each shownText result lasts until its next call: the name's is kept apart.
-        std::string shownName = shownText(stderr, name.c_str());
-        std::fprintf(stderr, "No map %s in %s\n", shownName.c_str(), shownText(stderr, path));
+        std::fprintf(stderr, "No map %s in %s\n", shownText(stderr, name.c_str()).text(),
+                     shownText(stderr, path).text());
         closeWadFile(wadFile);
         return 1;
     }

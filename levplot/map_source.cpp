@@ -46,8 +46,9 @@ MapLoad loadOwnMap(const MapLumps& map, LumpReport report) {
         return MapLoad::loaded;
     }
     if (!readTextmap(wadFile, map.textmap, TextmapParts::all, textMap)) {
-        std::fprintf(stderr, "Can't read %s: TEXTMAP line %ld: %s\n", shownText(stderr, map.marker),
-                     static_cast<long>(textMap.error.line), textMap.error.what);
+        std::fprintf(stderr, "Can't read %s: TEXTMAP line %ld: %s\n",
+                     shownText(stderr, map.marker).text(), static_cast<long>(textMap.error.line),
+                     shownText(stderr, textMap.error.what).text());
         freeOwnMap();
         return MapLoad::badTextmap;
     }

@@ -20,14 +20,14 @@ void printFoundLine(const DirEntry& entry) {
     }
     char name[lumpNameSize + 1] = {};
     std::memcpy(name, entry.name, lumpNameSize);
-    std::printf("Found %s,\tStart %ld,\tLength %ld\n", shownText(stdout, name),
+    std::printf("Found %s,\tStart %ld,\tLength %ld\n", shownText(stdout, name).text(),
                 static_cast<long>(entry.filePos), static_cast<long>(entry.size));
 }
 
 } // namespace
 
 void viewOwnMap(const MapLumps& map, const StatisticsHead& head) {
-    std::printf("Searching for LevelID: %s...Found!\n", shownText(stdout, map.marker));
+    std::printf("Searching for LevelID: %s...Found!\n", shownText(stdout, map.marker).text());
     forEachMapLump(wadFile, map, printFoundLine);
     drawOwnMap(map);
     showMapStatistics(map, head);

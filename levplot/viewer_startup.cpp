@@ -60,7 +60,7 @@ int runLevplot(int argc, char** argv) {
         return 1;
     }
     if (!openWadFile(wadFile, argv[1])) {
-        std::fprintf(stderr, "Can't open %s, exiting\n", shownText(stderr, argv[1]));
+        std::fprintf(stderr, "Can't open %s, exiting\n", shownText(stderr, argv[1]).text());
         return 1;
     }
     FILE* stream = wadFile.stream;

@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     }
     const char* wadArgument = argv[argc - 1];
     if (!openWadFile(launcherWad, wadArgument)) {
-        std::fprintf(stderr, "Can't open %s, exiting\n", shownText(stderr, wadArgument));
+        std::fprintf(stderr, "Can't open %s, exiting\n", shownText(stderr, wadArgument).text());
         return 1;
     }
     if (!readWadHeader(launcherWad)) {
@@ -46,7 +46,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!findFirstMap(launcherWad)) {
-        std::printf("Cant find any map in this file! (%s)\n", shownText(stdout, wadArgument));
+        std::printf("Cant find any map in this file! (%s)\n",
+                    shownText(stdout, wadArgument).text());
         closeWadFile(launcherWad);
         return 1;
     }

@@ -1,6 +1,5 @@
 #include "program_module.h"
 
-#include <cstdio>
 #include <dlfcn.h>
 #include <filesystem>
 #include <limits.h>
@@ -42,7 +41,7 @@ const void* loadProgramModule(const char* file, LoadedLibrary& library) {
         library.message = "the program's own path cannot be read";
     }
     if (loadLibraryOnce(library, path, bindEntry) == nullptr) {
-        std::fprintf(stderr, "Can't load %s: %s\n", path.c_str(), library.message.c_str());
+        sayNotLoaded(path, library);
     }
     return library.table;
 }
