@@ -56,6 +56,12 @@ MainDataNames mainDataNames(MapNumbering numbering) {
 
 const char* const systemDataFolders[] = {"/usr/share/games/doom", "/usr/local/share/games/doom"};
 
+// The game reads a word beginning with '-' as an option: such a name is given as the same file
+// in the current folder, which is the one the launcher opened.
+std::string gameFileName(const char* wadArgument) {
+    return wadArgument[0] == '-' ? std::string("./") + wadArgument : std::string(wadArgument);
+}
+
 // A map number is one word; an episode and mission are two, taken apart by position since
 // either character may itself be a blank.
 std::vector<std::string> warpWords() {
@@ -70,7 +76,7 @@ std::vector<std::string> pieceWords(const LaunchPiece& piece, const char* wadArg
     case PieceSource::word:
         return {piece.word};
     case PieceSource::wadArgument:
-        return {wadArgument};
+        return {gameFileName(wadArgument)};
     case PieceSource::warp:
         return warpWords();
     case PieceSource::skill:
@@ -167,7 +173,7 @@ int16_t runCommandLine(const char* commandLine, const char* wadArgument, bool wa
     }
     std::vector<std::string> words = gameWords(wadArgument);
     std::string mainData =
-        wadIsIwad ? std::string(wadArgument)
+        wadIsIwad ? gameFileName(wadArgument)
                   : findMainData(mainDataFolders(std::getenv("DOOMWADDIR"),
                                                  std::getenv("DOOMWADPATH"), std::getenv("HOME")),
                                  warpNumbering);

@@ -104,8 +104,9 @@ class Launcher : public testing::Test {
     std::vector<std::string> gameLine(const std::string& wad, const std::string& episode,
                                       const std::string& mission, const std::string& skill,
                                       const std::string& iwad = "") const {
-        return {"-file", wad,   "-warp", episode, mission,
-                "-skill", skill, "-iwad", iwad.empty() ? mainData : iwad};
+        return {"-file", wad,     "-warp",
+                episode, mission, "-skill",
+                skill,   "-iwad", iwad.empty() ? mainData : iwad};
     }
     // The same for a map number: one warp word.
     static std::vector<std::string> mapNumberLine(const std::string& wad, const std::string& map,
@@ -354,6 +355,48 @@ TEST_F(Launcher, WadNameReachesTheGameAsOneArgumentAndRunsNothing) {
     EXPECT_EQ(listFolder(work.path()), std::vector<std::string>{name});
 }
 
+// A name the game would take for an option is given as the same file in the current folder;
+// the limit is measured on the line with it so. Every other name goes as typed.
+TEST_F(Launcher, WadNameBeginningWithADashReachesTheGameAsAFile) {
+    std::filesystem::create_directory(work.file("sub"));
+    // 42 fixed characters, "./" and the name: 77 is the longest started.
+    auto dashed = [](size_t length) { return "-" + std::string(length - 5, 'a') + ".wad"; };
+    struct Case {
+        std::vector<std::string> args;
+        WadWriter wad;
+        std::string given; // the WAD's word in the game's arguments; empty: not started
+        std::string iwad;  // empty: the main data found
+    } cases[] = {
+        {{"-file.wad"}, e2m5Wad(), "./-file.wad", ""},
+        {{"-4", "-file.wad"}, e2m5Wad(), "./-file.wad", ""},
+        {{"-iwad"}, e2m5Wad(), "./-iwad", ""},
+        {{"-iwad"}, e2m5Wad().identification("IWAD"), "./-iwad", "./-iwad"},
+        {{"-"}, e2m5Wad(), "./-", ""},
+        {{"./-x.wad"}, e2m5Wad(), "./-x.wad", ""},
+        {{"sub/-x.wad"}, e2m5Wad(), "sub/-x.wad", ""},
+        {{dashed(77)}, e2m5Wad(), "./" + dashed(77), ""},
+        {{dashed(78)}, e2m5Wad(), "", ""},
+        {{dashed(78).substr(1)}, e2m5Wad(), dashed(78).substr(1), ""},
+    };
+    for (const Case& c : cases) {
+        const std::string& name = c.args.back();
+        SCOPED_TRACE(name);
+        writeWad(name, c.wad);
+        ProgramResult run = launch(c.args);
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(gameRan(), !c.given.empty());
+        if (c.given.empty()) {
+            EXPECT_EQ(run.out, foundE2M5);
+            EXPECT_EQ(run.status, 255);
+            continue;
+        }
+        EXPECT_EQ(run.out, foundE2M5 + "game running\n");
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(gameArguments(),
+                  gameLine(c.given, "2", "5", c.args.size() == 2 ? "4" : "3", c.iwad));
+    }
+}
+
 TEST_F(Launcher, EndsWithHowTheGameEnded) {
     writeWad("MYLEVEL.WAD", e2m5Wad());
     struct Case {
@@ -544,6 +587,6 @@ TEST_F(Launcher, NoMainDataToBeFoundAddsNothing) {
         GTEST_SKIP() << namespaceRefused;
     }
     EXPECT_EQ(run->status, 0) << run->err;
-    EXPECT_EQ(gameArguments(), (std::vector<std::string>{"-file", "MYLEVEL.WAD", "-warp", "2", "5",
-                                                          "-skill", "5"}));
+    EXPECT_EQ(gameArguments(),
+              (std::vector<std::string>{"-file", "MYLEVEL.WAD", "-warp", "2", "5", "-skill", "5"}));
 }
