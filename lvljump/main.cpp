@@ -1,6 +1,8 @@
 // LVLJUMP: starts the game on the first map of a WAD file, at an optional skill.
 
 #include "first_map.h"
+#include "game_choice.h"
+#include "game_process.h"
 #include "launch_command.h"
 #include "shown_text.h"
 #include "standard_options.h"
@@ -9,6 +11,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -54,6 +57,7 @@ int main(int argc, char** argv) {
     if (argc == 3) {
         applySkillOption(argv[1]);
     }
+    gameProgram = chooseGame(firstMap, gameSearchFolders(std::getenv("PATH")));
     char commandLine[launchCommandSize];
     buildLaunchCommand(commandLine, wadArgument);
     closeWadFile(launcherWad);
