@@ -45,16 +45,6 @@ BothErrors runBothWays(const std::string& program, const std::vector<std::string
     return runs;
 }
 
-RunOptions inFolder(const ProgramFolder& folder) {
-    RunOptions options;
-    options.workingDirectory = folder.dir.path();
-    options.closedInput = true;
-    options.env["DISPLAY"] = std::nullopt;
-    options.env["WAYLAND_DISPLAY"] = std::nullopt;
-    options.env["PATH"] = folder.dir.path() + ":/usr/bin:/bin";
-    return options;
-}
-
 void expectShownOnTerminal(const BothErrors& runs, const std::string& what) {
     EXPECT_TRUE(holdsControls(runs.piped.err)) << what << ": the message carries no such bytes\n"
                                                << runs.piped.err;
@@ -81,7 +71,7 @@ TEST(ShownBytes, TextmapTokensInTheFaultMessage) {
         ProgramFolder folder;
         writeFileBytes(folder.dir.file("t.wad"), WadWriter().textMap("MAP01", c.text).bytes());
         BothErrors runs =
-            runBothWays(builtProgram("levplot"), {"--svg", "svg", "t.wad"}, inFolder(folder));
+            runBothWays(builtProgram("levplot"), {"--svg", "svg", "t.wad"}, folder.options(""));
         EXPECT_EQ(runs.piped.err.rfind("Can't read MAP01: TEXTMAP line ", 0), 0u)
             << c.what << ": " << runs.piped.err;
         EXPECT_EQ(runs.piped.status, 1) << c.what;
@@ -99,7 +89,7 @@ TEST(ShownBytes, ModulePathInTheLoadMessage) {
     std::string program = copyBuiltProgram("levplot", top);
     writeFileBytes(folder.dir.file("t.wad"),
                    WadWriter().map("E1M1", encodeThings({{50, 50, 0, 1, 7}}), {}, {}).bytes());
-    BothErrors runs = runBothWays(program, {"--png", "png", "t.wad"}, inFolder(folder));
+    BothErrors runs = runBothWays(program, {"--png", "png", "t.wad"}, folder.options(""));
     EXPECT_EQ(runs.piped.err.rfind("Can't load " + top + "/", 0), 0u) << runs.piped.err;
     EXPECT_NE(runs.piped.err.find(": " + top + "/"), std::string::npos)
         << "the loader's words name the path: " << runs.piped.err;
