@@ -35,16 +35,17 @@ int main(int argc, char** argv) {
     }
     int16_t version = detectExeVersion();
     if (version == exeNotOpened) {
-        fprintf(stderr, "Can't open %s\n", shownText(stderr, exePath.c_str()));
+        fprintf(stderr, "Can't open %s\n", shownText(stderr, exePath.c_str()).text());
         return 1;
     }
     if (version < 0) {
-        fprintf(stderr, "Unknown version of %s!!\n", shownText(stderr, exePath.c_str()));
+        fprintf(stderr, "Unknown version of %s!!\n", shownText(stderr, exePath.c_str()).text());
         return 1;
     }
     FileResult read = readSettings(version);
     if (read.outcome != FileOutcome::done) {
-        fprintf(stderr, "Can't read %s: %s\n", shownText(stderr, exePath.c_str()), read.reason);
+        fprintf(stderr, "Can't read %s: %s\n", shownText(stderr, exePath.c_str()).text(),
+                read.reason);
         return 1;
     }
     if (!runMenu(version)) {
@@ -56,14 +57,15 @@ int main(int argc, char** argv) {
     case FileOutcome::done:
         return 0;
     case FileOutcome::notOpened:
-        fprintf(stderr, "Can't open %s\n", shownText(stderr, exePath.c_str()));
+        fprintf(stderr, "Can't open %s\n", shownText(stderr, exePath.c_str()).text());
         break;
     case FileOutcome::changedSinceRead:
         fprintf(stderr, "%s has changed since it was read; nothing written\n",
-                shownText(stderr, exePath.c_str()));
+                shownText(stderr, exePath.c_str()).text());
         break;
     case FileOutcome::failed:
-        fprintf(stderr, "Can't write %s: %s\n", shownText(stderr, exePath.c_str()), written.reason);
+        fprintf(stderr, "Can't write %s: %s\n", shownText(stderr, exePath.c_str()).text(),
+                written.reason);
         break;
     }
     return 1;

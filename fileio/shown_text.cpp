@@ -20,10 +20,6 @@ constexpr unsigned lastSurrogate = 0xDFFF;
 // The locale categories in the order that decides the character set: the first set one wins.
 constexpr const char* characterSetVariables[] = {"LC_ALL", "LC_CTYPE", "LANG"};
 
-// One growing buffer: a shown text is never longer than the text.
-char* shownBuffer = nullptr;
-size_t shownCapacity = 0;
-
 // A locale name that says UTF-8 ("en_GB.UTF-8", "C.utf8"), for a locale not installed here.
 bool nameSaysUtf8(const char* name) {
     for (const char* p = name; *p != '\0'; ++p) {
@@ -105,21 +101,21 @@ bool localeTakesUtf8() {
     return false;
 }
 
-const char* shownText(FILE* stream, const char* text) {
+// A shown text is never longer than the text.
+ShownText::ShownText(FILE* stream, const char* text) {
     if (!showsOnTerminal(stream)) {
-        return text;
+        shown = text;
+        return;
     }
-    size_t needed = std::strlen(text) + 1;
-    if (needed > shownCapacity) {
-        auto grown = static_cast<char*>(std::realloc(shownBuffer, needed));
-        if (grown == nullptr) {
-            return "?";
-        }
-        shownBuffer = grown;
-        shownCapacity = needed;
+    copy = static_cast<char*>(std::malloc(std::strlen(text) + 1));
+    if (copy != nullptr) {
+        replaceControls(text, copy, localeTakesUtf8());
+        shown = copy;
     }
-    replaceControls(text, shownBuffer, localeTakesUtf8());
-    return shownBuffer;
+}
+
+ShownText::~ShownText() {
+    std::free(copy);
 }
 
 char shownCharacter(FILE* stream, char c) {

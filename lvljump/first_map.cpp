@@ -8,6 +8,7 @@
 WadFile launcherWad;
 char warpText[warpTextSize] = "1 1";
 MapNumbering warpNumbering = MapNumbering::episodeMission;
+MapLumps firstMap;
 
 namespace {
 
@@ -35,25 +36,27 @@ void takeNumberedMap(const DirEntry& marker) {
 bool findFirstMap(WadFile& wad) {
     // An ExMy marker anywhere wins, so the first MAPxx is only kept until the walk ends.
     DirEntry numbered{};
-    bool foundNumbered = false;
-    bool foundEpisode = false;
-    forEachDirEntry(wad, [&](DirWalk&, int32_t, const DirEntry& entry) {
+    int32_t numberedIndex = -1;
+    int32_t episodeIndex = -1;
+    forEachDirEntry(wad, [&](DirWalk&, int32_t index, const DirEntry& entry) {
         if (isMapMarker(entry)) {
             takeEpisodeMap(entry);
-            foundEpisode = true;
+            episodeIndex = index;
             return WalkStep::stop;
         }
-        if (!foundNumbered && isMapNumberMarker(entry)) {
+        if (numberedIndex < 0 && isMapNumberMarker(entry)) {
             numbered = entry;
-            foundNumbered = true;
+            numberedIndex = index;
         }
         return WalkStep::next;
     });
-    if (foundEpisode) {
-        return true;
-    }
-    if (foundNumbered) {
+    if (episodeIndex < 0 && numberedIndex >= 0) {
         takeNumberedMap(numbered);
     }
-    return foundNumbered;
+    int32_t found = episodeIndex >= 0 ? episodeIndex : numberedIndex;
+    // Read after the walk, which holds the stream while it runs.
+    if (found >= 0 && !findMapAt(wad, found, firstMap)) {
+        firstMap = MapLumps{};
+    }
+    return found >= 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The one WAD file the launcher reads, and the first map it finds there.
 
+#include "map_lumps.h"
 #include "wad_file.h"
 
 #include <cstdint>
@@ -20,6 +21,8 @@ extern WadFile launcherWad;
 extern char warpText[warpTextSize];
 // Episodes until the search finds only a map number marker.
 extern MapNumbering warpNumbering;
+// The found map's marker as stored and its format, which not every game plays.
+extern MapLumps firstMap;
 
 // Walks the directory of a file whose header has been read for its first map marker: the first
 // ExMy marker, or where the directory holds none, the first MAPxx marker. Announces the map and

@@ -148,7 +148,7 @@ int waitForExit(pid_t child) {
 }
 
 int16_t cannotStart(const std::string& program, int error) {
-    std::fprintf(stderr, "Can't start %s: %s\n", shownText(stderr, program.c_str()),
+    std::fprintf(stderr, "Can't start %s: %s\n", shownText(stderr, program.c_str()).text(),
                  std::strerror(error));
     return -1;
 }
@@ -248,7 +248,7 @@ int16_t runGame(const char* const arguments[], const char* input,
         return cannotStart(program, run.startError);
     }
     if (run.waitError != 0) {
-        std::fprintf(stderr, "Can't wait for %s: %s\n", shownText(stderr, program.c_str()),
+        std::fprintf(stderr, "Can't wait for %s: %s\n", shownText(stderr, program.c_str()).text(),
                      std::strerror(run.waitError));
         return -1;
     }

@@ -1,6 +1,7 @@
 #include "launch_command.h"
 
 #include "first_map.h"
+#include "game_choice.h"
 #include "game_process.h"
 
 #include <cstdio>
@@ -13,11 +14,12 @@
 #include <utility>
 
 char skillText[skillTextSize] = "3";
+const char* gameProgram = doomGame;
 
 namespace {
 
 // Where a piece of the game's command line comes from.
-enum class PieceSource : uint8_t { word, wadArgument, warp, skill };
+enum class PieceSource : uint8_t { game, word, wadArgument, warp, skill };
 
 struct LaunchPiece {
     PieceSource source;
@@ -27,7 +29,7 @@ struct LaunchPiece {
 // The game and its options in order: blanks join their words in the command text, and each word
 // is one argument of the game.
 const LaunchPiece gamePieces[] = {
-    {PieceSource::word, "doom"},         {PieceSource::word, "-file"},
+    {PieceSource::game, nullptr},        {PieceSource::word, "-file"},
     {PieceSource::wadArgument, nullptr}, {PieceSource::word, "-warp"},
     {PieceSource::warp, nullptr},        {PieceSource::word, "-skill"},
     {PieceSource::skill, nullptr},
@@ -56,6 +58,12 @@ MainDataNames mainDataNames(MapNumbering numbering) {
 
 const char* const systemDataFolders[] = {"/usr/share/games/doom", "/usr/local/share/games/doom"};
 
+// The game reads a word beginning with '-' as an option: such a name is given as the same file
+// in the current folder, which is the one the launcher opened.
+std::string gameFileName(const char* wadArgument) {
+    return wadArgument[0] == '-' ? std::string("./") + wadArgument : std::string(wadArgument);
+}
+
 // A map number is one word; an episode and mission are two, taken apart by position since
 // either character may itself be a blank.
 std::vector<std::string> warpWords() {
@@ -67,10 +75,12 @@ std::vector<std::string> warpWords() {
 
 std::vector<std::string> pieceWords(const LaunchPiece& piece, const char* wadArgument) {
     switch (piece.source) {
+    case PieceSource::game:
+        return {gameProgram};
     case PieceSource::word:
         return {piece.word};
     case PieceSource::wadArgument:
-        return {wadArgument};
+        return {gameFileName(wadArgument)};
     case PieceSource::warp:
         return warpWords();
     case PieceSource::skill:
@@ -167,7 +177,7 @@ int16_t runCommandLine(const char* commandLine, const char* wadArgument, bool wa
     }
     std::vector<std::string> words = gameWords(wadArgument);
     std::string mainData =
-        wadIsIwad ? std::string(wadArgument)
+        wadIsIwad ? gameFileName(wadArgument)
                   : findMainData(mainDataFolders(std::getenv("DOOMWADDIR"),
                                                  std::getenv("DOOMWADPATH"), std::getenv("HOME")),
                                  warpNumbering);
@@ -179,6 +189,7 @@ int16_t runCommandLine(const char* commandLine, const char* wadArgument, bool wa
         arguments.push_back(word.c_str());
     }
     arguments.push_back(nullptr);
+    sayMapFormat(firstMap, gameProgram);
     std::string input = std::string(inputWord) + "\n";
     return runGame(arguments.data(), input.c_str(), gameSearchFolders(std::getenv("PATH")));
 }

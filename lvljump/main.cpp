@@ -1,6 +1,8 @@
 // LVLJUMP: starts the game on the first map of a WAD file, at an optional skill.
 
 #include "first_map.h"
+#include "game_choice.h"
+#include "game_process.h"
 #include "launch_command.h"
 #include "shown_text.h"
 #include "standard_options.h"
@@ -9,6 +11,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -37,7 +40,7 @@ int main(int argc, char** argv) {
     }
     const char* wadArgument = argv[argc - 1];
     if (!openWadFile(launcherWad, wadArgument)) {
-        std::fprintf(stderr, "Can't open %s, exiting\n", shownText(stderr, wadArgument));
+        std::fprintf(stderr, "Can't open %s, exiting\n", shownText(stderr, wadArgument).text());
         return 1;
     }
     if (!readWadHeader(launcherWad)) {
@@ -46,13 +49,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!findFirstMap(launcherWad)) {
-        std::printf("Cant find any map in this file! (%s)\n", shownText(stdout, wadArgument));
+        std::printf("Cant find any map in this file! (%s)\n",
+                    shownText(stdout, wadArgument).text());
         closeWadFile(launcherWad);
         return 1;
     }
     if (argc == 3) {
         applySkillOption(argv[1]);
     }
+    gameProgram = chooseGame(firstMap, gameSearchFolders(std::getenv("PATH")));
     char commandLine[launchCommandSize];
     buildLaunchCommand(commandLine, wadArgument);
     closeWadFile(launcherWad);

@@ -67,7 +67,7 @@ bool openFolders() {
     folders[slot(PictureKind::svg)].path = options.svgFolder;
     for (PictureFolder& folder : folders) {
         if (folder.path != nullptr && !openFolder(folder)) {
-            std::fprintf(stderr, "Can't write to %s: %s\n", shownText(stderr, folder.path),
+            std::fprintf(stderr, "Can't write to %s: %s\n", shownText(stderr, folder.path).text(),
                          std::strerror(errno));
             return false;
         }
@@ -100,7 +100,7 @@ void reportWritten(const std::string& fileName) {
 }
 
 bool reportWriteFailure(PictureKind kind, const std::string& fileName, int error) {
-    std::fprintf(stderr, "Can't write %s/%s: %s\n", shownText(stderr, folders[slot(kind)].path),
+    std::fprintf(stderr, "Can't write %s/%s: %s\n", shownText(stderr, folders[slot(kind)].path).text(),
                  fileName.c_str(), std::strerror(error));
     return false;
 }
@@ -175,13 +175,13 @@ int exportMaps(const MapName* maps, int count) {
 
 int exportWad() {
     if (!readWadHeader(wadFile)) {
-        std::fprintf(stderr, "%s is not a WAD file\n", shownText(stderr, options.wadPath));
+        std::fprintf(stderr, "%s is not a WAD file\n", shownText(stderr, options.wadPath).text());
         return 1;
     }
     MapName maps[mapNameLimit];
     int count = listMapMarkers(wadFile, maps);
     if (count == 0) {
-        std::fprintf(stderr, "%s holds no map\n", shownText(stderr, options.wadPath));
+        std::fprintf(stderr, "%s holds no map\n", shownText(stderr, options.wadPath).text());
         return 1;
     }
     // Without its writer a PNG would be a file left unwritten: nothing is started.

@@ -84,7 +84,7 @@ void locateLevelLumps(int16_t episode, int16_t mission) {
 }
 
 void printFoundLine(const char* name, const DirEntry& entry) {
-    std::printf("Found %s,\tStart %ld,\tLength %ld\n", shownText(stdout, name),
+    std::printf("Found %s,\tStart %ld,\tLength %ld\n", shownText(stdout, name).text(),
                 static_cast<long>(entry.filePos), static_cast<long>(entry.size));
 }
 

@@ -110,8 +110,9 @@ MapLoad loadShownMap(const MapSource& source, LumpReport report) {
     }
     if (!readTextmap(wadFile, source.textmap, TextmapParts::all, shownMap.text)) {
         std::fprintf(stderr, "Can't read %s: TEXTMAP line %ld: %s\n",
-                     shownText(stderr, source.marker), static_cast<long>(shownMap.text.error.line),
-                     shownMap.text.error.what);
+                     shownText(stderr, source.marker).text(),
+                     static_cast<long>(shownMap.text.error.line),
+                     shownText(stderr, shownMap.text.error.what).text());
         freeShownMap();
         return MapLoad::badTextmap;
     }

@@ -63,7 +63,7 @@ void showLocatedMap(int16_t episode, int16_t mission, LumpLocation indexedThings
 }
 
 bool showOwnMap(const MapLumps& map, const StatisticsHead& head) {
-    std::printf("Searching for LevelID: %s...Found!\n", shownText(stdout, map.marker));
+    std::printf("Searching for LevelID: %s...Found!\n", shownText(stdout, map.marker).text());
     forEachMapLump(wadFile, map, printOwnLump);
     bool drawn = drawOwnMap(map);
     showMapStatistics(ownMapSource(map), head);

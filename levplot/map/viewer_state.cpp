@@ -9,7 +9,7 @@ std::string wadFileName;
 
 bool openViewerWad(const char* path) {
     if (!openWadFile(wadFile, path)) {
-        std::fprintf(stderr, "Can't open %s, exiting\n", shownText(stderr, path));
+        std::fprintf(stderr, "Can't open %s, exiting\n", shownText(stderr, path).text());
         return false;
     }
     wadFileName = path;

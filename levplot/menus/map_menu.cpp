@@ -14,7 +14,7 @@ constexpr int numbersPerChoice = 2; // the episode, then the mission
 
 void printMapGrid() {
     std::printf("Maps in this file (%s)\nMission\t\tEpisode 1\tEpisode 2\tEpisode 3\n",
-                shownText(stdout, wadFileName.c_str()));
+                shownText(stdout, wadFileName.c_str()).text());
     for (int mission = 1; mission <= missionCount; ++mission) {
         std::printf("   %d\t\t", mission);
         for (int episode = 1; episode <= episodeCount; ++episode) {

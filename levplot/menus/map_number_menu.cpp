@@ -34,7 +34,7 @@ void printGridRow(int block, int row) {
 
 // MAP01 to MAP32 always; each further block up to the one holding the highest map present.
 void printMapNumberGrid() {
-    std::printf("Maps in this file (%s)\n", shownText(stdout, wadFileName.c_str()));
+    std::printf("Maps in this file (%s)\n", shownText(stdout, wadFileName.c_str()).text());
     int highest = highestMapNumber(mapNumberIndex);
     int blocks = highest > 0 ? (highest - 1) / mapsPerBlock + 1 : 1;
     for (int block = 0; block < blocks; ++block) {

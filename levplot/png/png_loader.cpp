@@ -3,7 +3,7 @@
 
 namespace {
 
-ProgramModule<PngPictureFunctions> pngModule = {"png_picture.so", {}};
+ProgramModule<PngPictureFunctions> pngModule = {"png_picture.so", ModuleKind::pngPicture, {}};
 
 } // namespace
 

@@ -3,11 +3,13 @@
 // which alone links libpng.
 
 #include "frame_buffer.h"
+#include "program_module.h"
 
 #include <cstdio>
 
 // The module's table.
 struct PngPictureFunctions {
+    ModuleTag tag;
     bool (*write)(FILE* out, const FrameBuffer& buffer);
 };
 

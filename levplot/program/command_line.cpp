@@ -74,7 +74,7 @@ CommandParse parseLevplotCommand(int argc, char** argv, LevplotCommand& command)
 void reportCommandFault(CommandParse fault, const LevplotCommand& command) {
     if (fault == CommandParse::badSize) {
         std::fprintf(stderr, "Bad size %s: give WIDTHxHEIGHT, each from 1 to %d\n",
-                     shownText(stderr, command.exportOptions.sizeText), offscreenSizeLimit);
+                     shownText(stderr, command.exportOptions.sizeText).text(), offscreenSizeLimit);
         return;
     }
     for (const FormUsage& usage : usageLines) {

@@ -87,9 +87,8 @@ int runMapCommand(const char* typedName, const char* path) {
                  findMapNamed(wadFile, name.c_str(), NameMatch::exact, map) &&
                  headForName(map, head);
     if (!found) {
-        // Each shownText result lasts until its next call: the name's is kept apart.
-        std::string shownName = shownText(stderr, name.c_str());
-        std::fprintf(stderr, "No map %s in %s\n", shownName.c_str(), shownText(stderr, path));
+        std::fprintf(stderr, "No map %s in %s\n", shownText(stderr, name.c_str()).text(),
+                     shownText(stderr, path).text());
         closeWadFile(wadFile);
         return 1;
     }

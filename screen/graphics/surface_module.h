@@ -8,6 +8,7 @@
 #include "braille_picture.h"
 #include "frame_buffer.h"
 #include "picture_redraw.h"
+#include "program_module.h"
 #include "sixel_picture.h"
 #include "terminal.h"
 #include "terminal_query.h"
@@ -46,6 +47,7 @@ struct SurfaceHost {
 // turn, see key_source.h); its closer (nullptr when nothing is to undo). Poll and close are
 // called only while the surface is open.
 struct SurfaceFunctions {
+    ModuleTag tag; // a window or a terminal picture; none for the program's own
     bool (*open)(const SurfaceHost* host);
     int (*poll)();
     void (*close)();

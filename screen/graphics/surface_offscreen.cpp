@@ -13,4 +13,4 @@ bool openOffscreen(const SurfaceHost*) {
 
 } // namespace
 
-const SurfaceFunctions offscreenSurface = {openOffscreen, nullptr, nullptr};
+const SurfaceFunctions offscreenSurface = {{}, openOffscreen, nullptr, nullptr};

@@ -44,9 +44,12 @@ struct SurfaceEntry {
 
 // Tried in this order; the last always opens.
 SurfaceEntry surfaces[] = {
-    {SurfaceKind::window, mayShowWindow, {"window_surface.so", {}}, nullptr},
-    {SurfaceKind::terminalPicture, mayShowTerminalPicture, {"terminal_surface.so", {}}, nullptr},
-    {SurfaceKind::offscreen, always, {nullptr, {}}, &offscreenSurface},
+    {SurfaceKind::window, mayShowWindow, {"window_surface.so", ModuleKind::window, {}}, nullptr},
+    {SurfaceKind::terminalPicture,
+     mayShowTerminalPicture,
+     {"terminal_surface.so", ModuleKind::terminalPicture, {}},
+     nullptr},
+    {SurfaceKind::offscreen, always, {nullptr, {}, {}}, &offscreenSurface},
 };
 
 const SurfaceHost host = {
