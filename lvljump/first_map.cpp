@@ -32,28 +32,33 @@ void takeNumberedMap(const DirEntry& marker) {
 
 } // namespace
 
-bool findFirstMap(WadFile& wad) {
+FirstMarkers findFirstMarkers(WadFile& wad) {
     // An ExMy marker anywhere wins, so the first MAPxx is only kept until the walk ends.
-    DirEntry numbered{};
-    bool foundNumbered = false;
-    bool foundEpisode = false;
+    FirstMarkers markers;
     forEachDirEntry(wad, [&](DirWalk&, int32_t, const DirEntry& entry) {
         if (isMapMarker(entry)) {
-            takeEpisodeMap(entry);
-            foundEpisode = true;
+            markers.episode = entry;
+            markers.foundEpisode = true;
             return WalkStep::stop;
         }
-        if (!foundNumbered && isMapNumberMarker(entry)) {
-            numbered = entry;
-            foundNumbered = true;
+        if (!markers.foundNumbered && isMapNumberMarker(entry)) {
+            markers.numbered = entry;
+            markers.foundNumbered = true;
         }
         return WalkStep::next;
     });
-    if (foundEpisode) {
-        return true;
+    return markers;
+}
+
+bool takeFirstMap(const FirstMarkers& markers) {
+    if (markers.foundEpisode) {
+        takeEpisodeMap(markers.episode);
+    } else if (markers.foundNumbered) {
+        takeNumberedMap(markers.numbered);
     }
-    if (foundNumbered) {
-        takeNumberedMap(numbered);
-    }
-    return foundNumbered;
+    return markers.foundEpisode || markers.foundNumbered;
+}
+
+bool findFirstMap(WadFile& wad) {
+    return takeFirstMap(findFirstMarkers(wad));
 }

@@ -1,5 +1,7 @@
 // LVLJUMP: starts the game on the first map of a WAD file, at an optional skill.
 
+#include "archive_launch.h"
+#include "archive_wads.h"
 #include "first_map.h"
 #include "launch_command.h"
 #include "shown_text.h"
@@ -36,6 +38,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     const char* wadArgument = argv[argc - 1];
+    ArchiveWads archive;
+    if (openArchiveWads(wadArgument, archive) != ArchiveStatus::notArchive) {
+        return launchArchive(wadArgument, archive, argc == 3 ? argv[1] : nullptr);
+    }
     if (!openWadFile(launcherWad, wadArgument)) {
         std::fprintf(stderr, "Can't open %s, exiting\n", shownText(stderr, wadArgument));
         return 1;
