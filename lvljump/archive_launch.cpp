@@ -10,13 +10,13 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/sendfile.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
-constexpr size_t copyBlockSize = 64 * 1024;
 constexpr mode_t ownerReadWrite = 0600;
 constexpr int cannotRun = 1;
 
@@ -57,25 +57,17 @@ ArchiveMap findArchiveMap(ArchiveWads& archive) {
     return numbered;
 }
 
+// The kernel copies the bytes from file to file: no buffer of the launcher holds them.
 bool copyWad(const ArchiveWad& wad, int target) {
-    std::vector<uint8_t> block(copyBlockSize);
     for (off_t at = 0; at < wad.length;) {
-        ssize_t got = pread(fileno(wad.stream), block.data(), block.size(), at);
-        if (got <= 0) {
-            if (got < 0 && errno == EINTR) {
-                continue;
-            }
-            errno = got == 0 ? EIO : errno;
+        ssize_t sent = sendfile(target, fileno(wad.stream), &at, static_cast<size_t>(wad.length - at));
+        if (sent < 0 && errno == EINTR) {
+            continue;
+        }
+        if (sent <= 0) {
+            errno = sent == 0 ? EIO : errno;
             return false;
         }
-        for (ssize_t done = 0; done < got;) {
-            ssize_t written = write(target, block.data() + done, static_cast<size_t>(got - done));
-            if (written < 0 && errno != EINTR) {
-                return false;
-            }
-            done += written > 0 ? written : 0;
-        }
-        at += got;
     }
     return true;
 }

@@ -19,6 +19,8 @@ constexpr const char* helpText =
     "Starts the game, doom, with a DOOM WAD file added and warped to the file's first\n"
     "map, at the skill given (3 without an option). The first map is the first ExMy\n"
     "entry, or in a Doom II file, which has none, the first MAP01 to MAP99.\n"
+    "A .zip, .pk3 or .7z file: its WADs are written to a private folder, all given to\n"
+    "the game, and removed when it ends.\n"
     "  lvljump --help      this text\n"
     "  lvljump --version   the version\n"
     "A WAD file named --help or --version is given as ./--help or ./--version.\n";
