@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -267,6 +268,27 @@ void readArchive(ArchiveRead& read, int fd, ArchiveKind kind) {
     readMembers(read);
 }
 
+// Member names are converted to the locale's characters, and the programs run in "C", where a
+// 7z's names (UTF-16) beyond ASCII convert to nothing: the read takes UTF-8 for its own.
+class Utf8Names {
+  public:
+    Utf8Names() : utf8_(newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr))) {
+        previous_ = utf8_ != nullptr ? uselocale(utf8_) : nullptr;
+    }
+    ~Utf8Names() {
+        if (utf8_ != nullptr) {
+            uselocale(previous_);
+            freelocale(utf8_);
+        }
+    }
+    Utf8Names(const Utf8Names&) = delete;
+    Utf8Names& operator=(const Utf8Names&) = delete;
+
+  private:
+    locale_t utf8_;
+    locale_t previous_ = nullptr;
+};
+
 } // namespace
 
 ArchiveStatus openArchiveWads(const char* path, ArchiveWads& archive) {
@@ -284,7 +306,10 @@ ArchiveStatus openArchiveWads(const char* path, ArchiveWads& archive) {
         return archive.status;
     }
     ArchiveRead read{reader, path, archive};
-    readArchive(read, fd, kind);
+    {
+        Utf8Names names;
+        readArchive(read, fd, kind);
+    }
     archive_read_free(reader);
     close(fd);
     if (archive.status != ArchiveStatus::opened) {

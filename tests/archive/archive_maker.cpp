@@ -61,6 +61,7 @@ bool ArchiveFolder::run(const std::string& tool, const std::vector<std::string>&
     options.workingDirectory = files.path();
     options.closedInput = true;
     options.timeoutSeconds = 60;
+    options.env["LC_ALL"] = "C.UTF-8"; // names beyond ASCII stored as they are
     ProgramResult result = runProgram(program, args, options);
     error = result.out + result.err;
     return result.status == 0;

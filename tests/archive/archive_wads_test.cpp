@@ -165,6 +165,12 @@ const GoodCase goodCases[] = {
          return f.sevenZip(archiveName, {"one.wad", "sub/two.wad"});
      },
      {{"one.wad", "", e1m1()}, {"sub/two.wad", "", map01()}}},
+    {"names beyond ASCII",
+     [](ArchiveFolder& f) {
+         f.put("caf\xC3\xA9.wad", e1m1());
+         return f.sevenZip(archiveName, {"caf\xC3\xA9.wad"});
+     },
+     {{"caf\xC3\xA9.wad", "", e1m1()}}},
     {"zip named as a WAD, with a link to a WAD passed over",
      [](ArchiveFolder& f) {
          f.put("map.wad", map01());
