@@ -5,7 +5,7 @@
 #include <cstdint>
 
 enum class ArchiveKind : uint8_t {
-    none, // any other file, read as it always was
+    none,     // any other file, read as it always was
     zip,      // a local header first
     emptyZip, // the end record first, as an archive of no members begins
     sevenZip,

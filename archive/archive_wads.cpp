@@ -57,9 +57,10 @@ std::string shownOnErrors(const std::string& text) {
 
 void endRead(ArchiveRead& read, ArchiveStatus status, const std::string& words) {
     read.result.status = status;
-    read.result.message = status == ArchiveStatus::noWad
-                              ? "No WAD in " + shownOnErrors(read.path)
-                              : "Can't read " + shownOnErrors(read.path) + ": " + shownOnErrors(words);
+    read.result.message =
+        status == ArchiveStatus::noWad
+            ? "No WAD in " + shownOnErrors(read.path)
+            : "Can't read " + shownOnErrors(read.path) + ": " + shownOnErrors(words);
 }
 
 void endReadWithLibraryWords(ArchiveRead& read) {
@@ -188,7 +189,8 @@ MemberEnd keepWad(ArchiveRead& read, const std::string& member, size_t held, Mem
     }
     int64_t length = 0;
     MemberEnd end = copyMember(read, member, held, fd, bound, length);
-    FILE* stream = end == MemberEnd::kept && lseek(fd, 0, SEEK_SET) == 0 ? fdopen(fd, "rb") : nullptr;
+    FILE* stream =
+        end == MemberEnd::kept && lseek(fd, 0, SEEK_SET) == 0 ? fdopen(fd, "rb") : nullptr;
     if (stream == nullptr) {
         close(fd);
         if (end == MemberEnd::kept) {

@@ -29,9 +29,10 @@ struct ArchiveWad {
 // the library's words) shown as on standard error: through the '?' rule there on a terminal.
 struct ArchiveWads {
     ArchiveStatus status = ArchiveStatus::notArchive;
-    std::vector<ArchiveWad> wads;      // filled only when status is opened
-    std::vector<std::string> leftOut;  // a line per member left out: encrypted, unsupported, too large
-    std::string message;               // for unreadable and noWad: "Can't read <path>: <words>"
+    std::vector<ArchiveWad> wads; // filled only when status is opened
+    std::vector<std::string>
+        leftOut;         // a line per member left out: encrypted, unsupported, too large
+    std::string message; // for unreadable and noWad: "Can't read <path>: <words>"
 };
 
 // Reads the archive at path: its members whose name ends in ".wad" (any case, any folder) and

@@ -21,8 +21,8 @@ bool hasWadSuffix(const std::string& name) {
 }
 
 std::string mapNameOfMember(const std::string& name) {
-    if (name.size() <= mapsFolderSize || strncasecmp(name.c_str(), mapsFolder, mapsFolderSize) != 0 ||
-        !hasWadSuffix(name)) {
+    if (name.size() <= mapsFolderSize ||
+        strncasecmp(name.c_str(), mapsFolder, mapsFolderSize) != 0 || !hasWadSuffix(name)) {
         return {};
     }
     std::string file = name.substr(mapsFolderSize, name.size() - mapsFolderSize - wadSuffixSize);

@@ -10,8 +10,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/sendfile.h>
 #include <string>
+#include <sys/sendfile.h>
 #include <unistd.h>
 #include <vector>
 
@@ -60,7 +60,8 @@ ArchiveMap findArchiveMap(ArchiveWads& archive) {
 // The kernel copies the bytes from file to file: no buffer of the launcher holds them.
 bool copyWad(const ArchiveWad& wad, int target) {
     for (off_t at = 0; at < wad.length;) {
-        ssize_t sent = sendfile(target, fileno(wad.stream), &at, static_cast<size_t>(wad.length - at));
+        ssize_t sent =
+            sendfile(target, fileno(wad.stream), &at, static_cast<size_t>(wad.length - at));
         if (sent < 0 && errno == EINTR) {
             continue;
         }
@@ -73,8 +74,8 @@ bool copyWad(const ArchiveWad& wad, int target) {
 }
 
 bool writeWad(const ArchiveWad& wad, const std::string& path) {
-    int target = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                      ownerReadWrite);
+    int target =
+        open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, ownerReadWrite);
     bool written = target >= 0 && copyWad(wad, target);
     int error = errno;
     if (target >= 0 && close(target) != 0 && written) {

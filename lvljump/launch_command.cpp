@@ -179,10 +179,11 @@ int16_t runCommandLine(const char* commandLine, const std::vector<std::string>& 
     }
     std::vector<std::string> words = gameWords(wadArguments);
     std::string mainData =
-        iwad != nullptr ? std::string(iwad)
-                  : findMainData(mainDataFolders(std::getenv("DOOMWADDIR"),
-                                                 std::getenv("DOOMWADPATH"), std::getenv("HOME")),
-                                 warpNumbering);
+        iwad != nullptr
+            ? std::string(iwad)
+            : findMainData(mainDataFolders(std::getenv("DOOMWADDIR"), std::getenv("DOOMWADPATH"),
+                                           std::getenv("HOME")),
+                           warpNumbering);
     if (!mainData.empty()) {
         words.insert(words.end(), {"-iwad", mainData});
     }

@@ -76,8 +76,7 @@ bool ArchiveFolder::zip(const std::string& archive, const std::vector<std::strin
     return run("zip", args);
 }
 
-bool ArchiveFolder::sevenZip(const std::string& archive,
-                             const std::vector<std::string>& members) {
+bool ArchiveFolder::sevenZip(const std::string& archive, const std::vector<std::string>& members) {
     std::vector<std::string> args = {"a", "-bd", "-bso0", archive};
     args.insert(args.end(), members.begin(), members.end());
     return run("7z", args);

@@ -33,10 +33,10 @@ std::string missingArchiveTools();
 
 // Fields of a zip's first member: offsets into the archive's bytes.
 struct ZipMemberFields {
-    size_t localHeader;   // "PK\3\4"
-    size_t centralEntry;  // "PK\1\2"
-    size_t dataStart;     // its compressed bytes
-    uint32_t dataSize;    // their count
+    size_t localHeader;  // "PK\3\4"
+    size_t centralEntry; // "PK\1\2"
+    size_t dataStart;    // its compressed bytes
+    uint32_t dataSize;   // their count
 };
 ZipMemberFields firstZipMember(const Bytes& zip);
 // Rewrites the first member's compression method, or its stated size, in both of its headers.

@@ -90,7 +90,9 @@ class ArchiveReader : public testing::Test {
     void TearDown() override { closeArchiveWads(archive); }
 
     std::string at(const std::string& name) const { return folder.path() + "/" + name; }
-    ArchiveStatus open(const std::string& name) { return openArchiveWads(at(name).c_str(), archive); }
+    ArchiveStatus open(const std::string& name) {
+        return openArchiveWads(at(name).c_str(), archive);
+    }
 };
 
 TEST_F(ArchiveReader, IdgamesZipHoldsTheWadByteForByte) {
@@ -150,8 +152,9 @@ const GoodCase goodCases[] = {
          f.put("maps/longer123.wad", e1m1());
          f.put("other/maps/MAP07.wad", map01());
          f.putText("textures/readme.txt", "textures\n");
-         return f.zip(archiveName, {"maps/", "maps/MAP05.wad", "MAPS/e1m1.WAD", "maps/sub/deep.wad",
-                            "maps/longer123.wad", "other/maps/MAP07.wad", "textures/readme.txt"});
+         return f.zip(archiveName,
+                      {"maps/", "maps/MAP05.wad", "MAPS/e1m1.WAD", "maps/sub/deep.wad",
+                       "maps/longer123.wad", "other/maps/MAP07.wad", "textures/readme.txt"});
      },
      {{"maps/MAP05.wad", "MAP05", map01()},
       {"MAPS/e1m1.WAD", "E1M1", e1m1()},
@@ -201,9 +204,9 @@ struct FaultCase {
     const char* what;
     std::function<bool(ArchiveFolder&)> make; // makes archiveName in the folder
     ArchiveStatus status;
-    std::string message;               // exact, or its start where it ends in the library's words
-    std::vector<std::string> leftOut;  // likewise
-    std::vector<std::string> kept;     // member names
+    std::string message;              // exact, or its start where it ends in the library's words
+    std::vector<std::string> leftOut; // likewise
+    std::vector<std::string> kept;    // member names
 };
 
 std::string withPath(std::string text, const std::string& path) {
@@ -263,18 +266,28 @@ void flipMiddleByte(Bytes& zip) {
 const FaultCase faultCases[] = {
     {"cut short",
      [](ArchiveFolder& f) {
-         return zipAndChange(f, "a.wad", variedWad(200000), [](Bytes& z) { z.resize(z.size() / 2); });
+         return zipAndChange(f, "a.wad", variedWad(200000),
+                             [](Bytes& z) { z.resize(z.size() / 2); });
      },
-     ArchiveStatus::unreadable, "Can't read %s: ", {}, {}},
+     ArchiveStatus::unreadable,
+     "Can't read %s: ",
+     {},
+     {}},
     {"flipped byte in the compressed data",
      [](ArchiveFolder& f) { return zipAndChange(f, "a.wad", variedWad(200000), flipMiddleByte); },
-     ArchiveStatus::unreadable, "Can't read %s: ", {}, {}},
+     ArchiveStatus::unreadable,
+     "Can't read %s: ",
+     {},
+     {}},
     {"bad header",
      [](ArchiveFolder& f) {
          f.putText(archiveName, "PK\x03\x04 and nothing a zip holds after it\n");
          return true;
      },
-     ArchiveStatus::unreadable, "Can't read %s: ", {}, {}},
+     ArchiveStatus::unreadable,
+     "Can't read %s: ",
+     {},
+     {}},
     {"7z cut short",
      [](ArchiveFolder& f) {
          f.put("a.wad", variedWad(200000));
@@ -286,48 +299,70 @@ const FaultCase faultCases[] = {
          writeFileBytes(f.path() + "/" + archiveName, bytes);
          return true;
      },
-     ArchiveStatus::unreadable, "Can't read %s: ", {}, {}},
+     ArchiveStatus::unreadable,
+     "Can't read %s: ",
+     {},
+     {}},
     {"encrypted member beside a good one",
      [](ArchiveFolder& f) {
          f.put("secret.wad", map01());
          f.put("good.wad", e1m1());
-         return f.zip(archiveName, {"secret.wad"}, {"-e", "-P", "password"}) && f.zip(archiveName, {"good.wad"});
+         return f.zip(archiveName, {"secret.wad"}, {"-e", "-P", "password"}) &&
+                f.zip(archiveName, {"good.wad"});
      },
-     ArchiveStatus::opened, "", {"Leaving out secret.wad in %s: encrypted"}, {"good.wad"}},
+     ArchiveStatus::opened,
+     "",
+     {"Leaving out secret.wad in %s: encrypted"},
+     {"good.wad"}},
     {"member of a method the library lacks beside a good one",
      [](ArchiveFolder& f) {
          f.put("good.wad", e1m1());
-         return zipAndChange(f, "odd.wad", map01(), [](Bytes& z) { setFirstMemberMethod(z, 19); }) &&
+         return zipAndChange(f, "odd.wad", map01(),
+                             [](Bytes& z) { setFirstMemberMethod(z, 19); }) &&
                 f.zip(archiveName, {"good.wad"});
      },
-     ArchiveStatus::opened, "", {"Leaving out odd.wad in %s: "}, {"good.wad"}},
+     ArchiveStatus::opened,
+     "",
+     {"Leaving out odd.wad in %s: "},
+     {"good.wad"}},
     {"member inflating past its stated size",
      [](ArchiveFolder& f) {
          return zipAndChange(f, "big.wad", variedWad(300000),
                              [](Bytes& z) { setFirstMemberStatedSize(z, 1000); });
      },
-     ArchiveStatus::noWad, "No WAD in %s", {"Leaving out big.wad in %s: larger than its stated size"},
+     ArchiveStatus::noWad,
+     "No WAD in %s",
+     {"Leaving out big.wad in %s: larger than its stated size"},
      {}},
     {"member stated larger than 2 GiB",
      [](ArchiveFolder& f) {
          return zipAndChange(f, "huge.wad", map01(),
                              [](Bytes& z) { setFirstMemberStatedSize(z, 0x80000001u); });
      },
-     ArchiveStatus::noWad, "No WAD in %s", {"Leaving out huge.wad in %s: larger than 2 GiB"}, {}},
+     ArchiveStatus::noWad,
+     "No WAD in %s",
+     {"Leaving out huge.wad in %s: larger than 2 GiB"},
+     {}},
     {"text file named as a WAD",
      [](ArchiveFolder& f) {
          f.putText("readme.wad", "Not a WAD at all.\n");
          f.put("tiny.wad", Bytes{'P', 'W', 'A'});
          return f.zip(archiveName, {"readme.wad", "tiny.wad"});
      },
-     ArchiveStatus::noWad, "No WAD in %s", {}, {}},
+     ArchiveStatus::noWad,
+     "No WAD in %s",
+     {},
+     {}},
     {"text named as a WAD is not read past its first bytes",
      [](ArchiveFolder& f) {
          Bytes text = variedWad(200000);
          std::copy_n("TEXT", 4, text.begin());
          return zipAndChange(f, "notes.wad", text, flipMiddleByte);
      },
-     ArchiveStatus::noWad, "No WAD in %s", {}, {}},
+     ArchiveStatus::noWad,
+     "No WAD in %s",
+     {},
+     {}},
     {"zip inside a zip",
      [](ArchiveFolder& f) {
          f.put("map.wad", map01());
@@ -335,7 +370,10 @@ const FaultCase faultCases[] = {
                 std::filesystem::copy_file(f.path() + "/inner.zip", f.path() + "/inner.wad") &&
                 f.zip(archiveName, {"inner.zip", "inner.wad"});
      },
-     ArchiveStatus::noWad, "No WAD in %s", {}, {}},
+     ArchiveStatus::noWad,
+     "No WAD in %s",
+     {},
+     {}},
     {"empty zip",
      [](ArchiveFolder& f) {
          Bytes end = {'P', 'K', 5, 6};
@@ -343,7 +381,10 @@ const FaultCase faultCases[] = {
          f.put(archiveName, end);
          return true;
      },
-     ArchiveStatus::noWad, "No WAD in %s", {}, {}},
+     ArchiveStatus::noWad,
+     "No WAD in %s",
+     {},
+     {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, DamagedArchive, testing::ValuesIn(faultCases),

@@ -10,9 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <filesystem>
-#include <sstream>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -45,12 +44,21 @@ std::string standInGame(const std::string& record, const std::string& runtime,
     return "#!/bin/sh\n"
            "n=0\n"
            "for a in \"$@\"; do\n"
-           "  printf '%s\\n' \"$a\" >> '" + record + "/args'\n"
-           "  case \"$a\" in '" + runtime + "'/*)\n"
-           "    n=$((n+1)); cp \"$a\" '" + record + "'/wad$n\n"
-           "    stat -c %a \"$(dirname \"$a\")\" > '" + record + "/mode';;\n"
+           "  printf '%s\\n' \"$a\" >> '" +
+           record +
+           "/args'\n"
+           "  case \"$a\" in '" +
+           runtime +
+           "'/*)\n"
+           "    n=$((n+1)); cp \"$a\" '" +
+           record +
+           "'/wad$n\n"
+           "    stat -c %a \"$(dirname \"$a\")\" > '" +
+           record +
+           "/mode';;\n"
            "  esac\n"
-           "done\n" + body;
+           "done\n" +
+           body;
 }
 
 // A folder of a short path, so that the command line of a few WADs keeps within its rule.
@@ -81,7 +89,7 @@ class ArchiveLauncher : public testing::Test {
     ArchiveFolder folder; // the launcher's working folder, where the archives are made
     TempDir onPath;
     TempDir record;
-    TempDir data;    // DOOMWADDIR
+    TempDir data;        // DOOMWADDIR
     ShortFolder runtime; // XDG_RUNTIME_DIR
 
     void SetUp() override {
@@ -123,16 +131,11 @@ class ArchiveLauncher : public testing::Test {
     }
 
     bool gameRan() const { return std::filesystem::exists(record.file("args")); }
-    std::vector<std::string> gameArguments() const {
-        std::istringstream lines(readText(record.file("args")));
-        std::vector<std::string> args;
-        for (std::string line; std::getline(lines, line);) {
-            args.push_back(line);
-        }
-        return args;
-    }
+    std::vector<std::string> gameArguments() const { return readFileLines(record.file("args")); }
     // The WADs the game was given under the runtime folder, as it found them.
-    Bytes givenWad(int number) const { return readFileBytes(record.file("wad" + std::to_string(number))); }
+    Bytes givenWad(int number) const {
+        return readFileBytes(record.file("wad" + std::to_string(number)));
+    }
     // The folder the first -file argument lies in.
     std::string givenFolder() const {
         std::vector<std::string> args = gameArguments();
@@ -144,8 +147,7 @@ TEST_F(ArchiveLauncher, GivesEveryWadInArchiveOrderAndRemovesThem) {
     folder.putText("readme.txt", "Two levels.\n");
     folder.put("b/one.wad", map07());
     folder.put("two.wad", e2m5());
-    ASSERT_TRUE(folder.zip("levels.zip", {"readme.txt", "b/one.wad", "two.wad"}))
-        << folder.error;
+    ASSERT_TRUE(folder.zip("levels.zip", {"readme.txt", "b/one.wad", "two.wad"})) << folder.error;
     ProgramResult run = launch({"-4", "levels.zip"});
     EXPECT_EQ(run.out, found("Episode 2 Mission 5")) << "an ExMy marker in any WAD wins";
     EXPECT_EQ(run.err, "");
@@ -154,9 +156,8 @@ TEST_F(ArchiveLauncher, GivesEveryWadInArchiveOrderAndRemovesThem) {
     std::string given = givenFolder();
     EXPECT_EQ(std::filesystem::path(given).parent_path(), runtime.path());
     EXPECT_EQ(gameArguments(),
-              (std::vector<std::string>{"-file", given + "/one.wad", given + "/two.wad",
-                                        "-warp", "2", "5", "-skill", "4", "-iwad",
-                                        data.file("doom.wad")}));
+              (std::vector<std::string>{"-file", given + "/one.wad", given + "/two.wad", "-warp",
+                                        "2", "5", "-skill", "4", "-iwad", data.file("doom.wad")}));
     EXPECT_EQ(givenWad(1), map07());
     EXPECT_EQ(givenWad(2), e2m5());
     EXPECT_EQ(readText(record.file("mode")), "700\n");
@@ -170,8 +171,8 @@ TEST_F(ArchiveLauncher, AnIwadHoldingTheMapIsTheGamesMainData) {
     EXPECT_EQ(run.out, found("Map 03")) << "the game reads the WAD's own marker";
     EXPECT_EQ(run.status, 0);
     std::string wad = givenFolder() + "/MAP09.wad";
-    EXPECT_EQ(gameArguments(), (std::vector<std::string>{"-file", wad, "-warp", "03", "-skill",
-                                                         "3", "-iwad", wad}));
+    EXPECT_EQ(gameArguments(),
+              (std::vector<std::string>{"-file", wad, "-warp", "03", "-skill", "3", "-iwad", wad}));
     EXPECT_EQ(givenWad(1), iwadMap03());
     EXPECT_TRUE(listFolder(runtime.path()).empty());
 }
@@ -234,7 +235,8 @@ struct FaultCase {
     const char* what;
     std::function<bool(ArchiveFolder&)> make; // makes "x.zip"
     std::string out;
-    std::string err; // %s is the archive's name; a text ending in ": " goes on in the library's words
+    std::string
+        err; // %s is the archive's name; a text ending in ": " goes on in the library's words
     int status;
 };
 
@@ -242,7 +244,8 @@ void PrintTo(const FaultCase& c, std::ostream* out) {
     *out << c.what;
 }
 
-class ArchiveLauncherFault : public ArchiveLauncher, public testing::WithParamInterface<FaultCase> {};
+class ArchiveLauncherFault : public ArchiveLauncher,
+                             public testing::WithParamInterface<FaultCase> {};
 
 TEST_P(ArchiveLauncherFault, SaysWhatWentWrong) {
     const FaultCase& c = GetParam();
@@ -339,7 +342,8 @@ TEST(PrivateFolder, SignalsRemoveItBeforeTheyEndTheLauncher) {
         ASSERT_GT(got, 0);
         EXPECT_EQ(std::filesystem::path(path).parent_path(), runtime.path());
         if (c.ignoredAtStart) {
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "an ignored signal ended it";
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                << "an ignored signal ended it";
             EXPECT_TRUE(std::filesystem::exists(std::string(path) + "/map.wad"));
             std::filesystem::remove_all(path);
         } else {
@@ -358,7 +362,8 @@ TEST(ExtractedNames, AreSafeForTheGameAndKeptApart) {
         {{"a/b/MAP01.wad", "MAP01.wad"}, {"MAP01.wad", "MAP01~2.wad"}},
         {{"x.WAD", "X.wad", "dir/x.wad"}, {"x.WAD", "X~2.wad", "x~3.wad"}},
         {{"-file.wad", "maps/-warp.wad"}, {"_file.wad", "_warp.wad"}},
-        {{"a\x1b[2Jb.wad", "tab\there.wad", "del\x7f.wad"}, {"a_[2Jb.wad", "tab_here.wad", "del_.wad"}},
+        {{"a\x1b[2Jb.wad", "tab\there.wad", "del\x7f.wad"},
+         {"a_[2Jb.wad", "tab_here.wad", "del_.wad"}},
         {{"a~2.wad", "a.wad", "a.wad"}, {"a~2.wad", "a.wad", "a~3.wad"}},
         {{"with space.wad"}, {"with space.wad"}},
     };
