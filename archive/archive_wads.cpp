@@ -210,6 +210,9 @@ MemberEnd readMember(ArchiveRead& read, struct archive_entry* entry) {
     }
     if (archive_entry_is_encrypted(entry)) {
         leaveOut(read, member, encryptedMember);
+        // Skipped here, its fault unheeded: the next header's own skip of a 7z's encrypted
+        // data fails, and would end the read of every member after it.
+        archive_read_data_skip(read.reader);
         return MemberEnd::passedOver;
     }
     // A member stated larger than any WAD can be is left out before a byte is inflated.

@@ -76,8 +76,11 @@ bool ArchiveFolder::zip(const std::string& archive, const std::vector<std::strin
     return run("zip", args);
 }
 
-bool ArchiveFolder::sevenZip(const std::string& archive, const std::vector<std::string>& members) {
-    std::vector<std::string> args = {"a", "-bd", "-bso0", archive};
+bool ArchiveFolder::sevenZip(const std::string& archive, const std::vector<std::string>& members,
+                             const std::vector<std::string>& options) {
+    std::vector<std::string> args = {"a", "-bd", "-bso0"};
+    args.insert(args.end(), options.begin(), options.end());
+    args.push_back(archive);
     args.insert(args.end(), members.begin(), members.end());
     return run("7z", args);
 }

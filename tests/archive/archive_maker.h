@@ -19,7 +19,8 @@ class ArchiveFolder {
     // missing or fails, with its words in error.
     bool zip(const std::string& archive, const std::vector<std::string>& members,
              const std::vector<std::string>& options = {});
-    bool sevenZip(const std::string& archive, const std::vector<std::string>& members);
+    bool sevenZip(const std::string& archive, const std::vector<std::string>& members,
+                  const std::vector<std::string>& options = {});
     std::string error;
     std::string path() const { return files.path(); }
 

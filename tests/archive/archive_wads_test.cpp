@@ -314,6 +314,26 @@ const FaultCase faultCases[] = {
      "",
      {"Leaving out secret.wad in %s: encrypted"},
      {"good.wad"}},
+    {"7z of an encrypted member beside a good one",
+     [](ArchiveFolder& f) {
+         f.put("secret.wad", map01());
+         f.put("good.wad", e1m1());
+         return f.sevenZip(archiveName, {"secret.wad"}, {"-ppassword"}) &&
+                f.sevenZip(archiveName, {"good.wad"});
+     },
+     ArchiveStatus::opened,
+     "",
+     {"Leaving out secret.wad in %s: encrypted"},
+     {"good.wad"}},
+    {"7z of encrypted names",
+     [](ArchiveFolder& f) {
+         f.put("secret.wad", map01());
+         return f.sevenZip(archiveName, {"secret.wad"}, {"-ppassword", "-mhe=on"});
+     },
+     ArchiveStatus::unreadable,
+     "Can't read %s: ",
+     {},
+     {}},
     {"member of a method the library lacks beside a good one",
      [](ArchiveFolder& f) {
          f.put("good.wad", e1m1());
