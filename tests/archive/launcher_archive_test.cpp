@@ -215,6 +215,21 @@ TEST_F(ArchiveLauncher, FolderGoesWhereTheVariablesSay) {
     }
 }
 
+TEST_F(ArchiveLauncher, WadThatCannotBeHeldEndsTheRunWithNothingLeft) {
+    Bytes big = WadWriter().map("MAP07", {}, {}, {}).lump("DATA", Bytes(300000, 7)).bytes();
+    folder.put("big.wad", big);
+    ASSERT_TRUE(folder.zip("x.zip", {"big.wad"})) << folder.error;
+    // A file size limit, its signal ignored, makes each write past 64 KiB fail with EFBIG.
+    ProgramResult run = runProgram("/bin/sh",
+                                   {"-c", "ulimit -f 128 && trap '' XFSZ && exec \"$0\" \"$@\"",
+                                    builtProgram("lvljump"), "x.zip"},
+                                   options());
+    EXPECT_EQ(run.err, "Can't read x.zip: File too large\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_FALSE(gameRan());
+    EXPECT_TRUE(listFolder(runtime.path()).empty());
+}
+
 TEST_F(ArchiveLauncher, CommandOverTheLengthRuleRunsNothingAndLeavesNothing) {
     std::string deep = runtime.path() + "/" + std::string(60, 'd');
     std::filesystem::create_directory(deep);
