@@ -33,30 +33,43 @@ void takeNumberedMap(const DirEntry& marker) {
 
 } // namespace
 
-bool findFirstMap(WadFile& wad) {
+FirstMarkers findFirstMarkers(WadFile& wad) {
     // An ExMy marker anywhere wins, so the first MAPxx is only kept until the walk ends.
-    DirEntry numbered{};
-    int32_t numberedIndex = -1;
+    FirstMarkers markers;
     int32_t episodeIndex = -1;
+    int32_t numberedIndex = -1;
     forEachDirEntry(wad, [&](DirWalk&, int32_t index, const DirEntry& entry) {
         if (isMapMarker(entry)) {
-            takeEpisodeMap(entry);
+            markers.episode = entry;
+            markers.foundEpisode = true;
             episodeIndex = index;
             return WalkStep::stop;
         }
-        if (numberedIndex < 0 && isMapNumberMarker(entry)) {
-            numbered = entry;
+        if (!markers.foundNumbered && isMapNumberMarker(entry)) {
+            markers.numbered = entry;
+            markers.foundNumbered = true;
             numberedIndex = index;
         }
         return WalkStep::next;
     });
-    if (episodeIndex < 0 && numberedIndex >= 0) {
-        takeNumberedMap(numbered);
-    }
-    int32_t found = episodeIndex >= 0 ? episodeIndex : numberedIndex;
+    int32_t found = markers.foundEpisode ? episodeIndex : numberedIndex;
     // Read after the walk, which holds the stream while it runs.
-    if (found >= 0 && !findMapAt(wad, found, firstMap)) {
-        firstMap = MapLumps{};
+    if (found >= 0 && !findMapAt(wad, found, markers.map)) {
+        markers.map = MapLumps{};
     }
-    return found >= 0;
+    return markers;
+}
+
+bool takeFirstMap(const FirstMarkers& markers) {
+    if (markers.foundEpisode) {
+        takeEpisodeMap(markers.episode);
+    } else if (markers.foundNumbered) {
+        takeNumberedMap(markers.numbered);
+    }
+    firstMap = markers.map;
+    return markers.foundEpisode || markers.foundNumbered;
+}
+
+bool findFirstMap(WadFile& wad) {
+    return takeFirstMap(findFirstMarkers(wad));
 }

@@ -24,6 +24,21 @@ extern MapNumbering warpNumbering;
 // The found map's marker as stored and its format, which not every game plays.
 extern MapLumps firstMap;
 
+// What one walk of a directory finds: its first ExMy marker, and its first MAPxx marker.
+struct FirstMarkers {
+    DirEntry episode{};
+    DirEntry numbered{};
+    bool foundEpisode = false;
+    bool foundNumbered = false;
+    MapLumps map{}; // the lumps of the one that counts: the ExMy marker, else the MAPxx one
+};
+
+// The walk of findFirstMap, without announcing or storing anything; it stops at an ExMy marker.
+FirstMarkers findFirstMarkers(WadFile& wad);
+// Announces the map the markers give, the ExMy one before the MAPxx one, and stores it in
+// warpText, warpNumbering and firstMap; false when they hold neither.
+bool takeFirstMap(const FirstMarkers& markers);
+
 // Walks the directory of a file whose header has been read for its first map marker: the first
 // ExMy marker, or where the directory holds none, the first MAPxx marker. Announces the map and
 // stores it in warpText and warpNumbering. False when the walk ends without either (a count of 0

@@ -73,14 +73,23 @@ std::vector<std::string> warpWords() {
     return {std::string(1, warpText[0]), std::string(1, warpText[2])};
 }
 
-std::vector<std::string> pieceWords(const LaunchPiece& piece, const char* wadArgument) {
+std::vector<std::string> gameFileNames(const std::vector<std::string>& wadArguments) {
+    std::vector<std::string> names;
+    for (const std::string& wad : wadArguments) {
+        names.push_back(gameFileName(wad.c_str()));
+    }
+    return names;
+}
+
+std::vector<std::string> pieceWords(const LaunchPiece& piece,
+                                    const std::vector<std::string>& wadArguments) {
     switch (piece.source) {
     case PieceSource::game:
         return {gameProgram};
     case PieceSource::word:
         return {piece.word};
     case PieceSource::wadArgument:
-        return {gameFileName(wadArgument)};
+        return gameFileNames(wadArguments);
     case PieceSource::warp:
         return warpWords();
     case PieceSource::skill:
@@ -89,10 +98,10 @@ std::vector<std::string> pieceWords(const LaunchPiece& piece, const char* wadArg
     return {};
 }
 
-std::vector<std::string> gameWords(const char* wadArgument) {
+std::vector<std::string> gameWords(const std::vector<std::string>& wadArguments) {
     std::vector<std::string> words;
     for (const LaunchPiece& piece : gamePieces) {
-        for (std::string& word : pieceWords(piece, wadArgument)) {
+        for (std::string& word : pieceWords(piece, wadArguments)) {
             words.push_back(std::move(word));
         }
     }
@@ -140,8 +149,13 @@ void applySkillOption(const char* option) {
 }
 
 void buildLaunchCommand(char (&commandLine)[launchCommandSize], const char* wadArgument) {
+    buildLaunchCommand(commandLine, std::vector<std::string>{wadArgument});
+}
+
+void buildLaunchCommand(char (&commandLine)[launchCommandSize],
+                        const std::vector<std::string>& wadArguments) {
     std::string text = std::string("echo ") + inputWord + " |";
-    for (const std::string& word : gameWords(wadArgument)) {
+    for (const std::string& word : gameWords(wadArguments)) {
         text += " " + word;
     }
     std::snprintf(commandLine, sizeof commandLine, "%s", text.c_str());
@@ -172,15 +186,22 @@ std::string findMainData(const std::vector<std::string>& folders, MapNumbering n
 }
 
 int16_t runCommandLine(const char* commandLine, const char* wadArgument, bool wadIsIwad) {
+    return runCommandLine(commandLine, std::vector<std::string>{wadArgument},
+                          wadIsIwad ? wadArgument : nullptr);
+}
+
+int16_t runCommandLine(const char* commandLine, const std::vector<std::string>& wadArguments,
+                       const char* iwad) {
     if (std::strlen(commandLine) > longestLaunchCommand) {
         return -1;
     }
-    std::vector<std::string> words = gameWords(wadArgument);
+    std::vector<std::string> words = gameWords(wadArguments);
     std::string mainData =
-        wadIsIwad ? gameFileName(wadArgument)
-                  : findMainData(mainDataFolders(std::getenv("DOOMWADDIR"),
-                                                 std::getenv("DOOMWADPATH"), std::getenv("HOME")),
-                                 warpNumbering);
+        iwad != nullptr
+            ? gameFileName(iwad)
+            : findMainData(mainDataFolders(std::getenv("DOOMWADDIR"), std::getenv("DOOMWADPATH"),
+                                           std::getenv("HOME")),
+                           warpNumbering);
     if (!mainData.empty()) {
         words.insert(words.end(), {"-iwad", mainData});
     }

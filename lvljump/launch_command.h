@@ -29,6 +29,9 @@ void applySkillOption(const char* option);
 // the game takes it for one; every other name as typed.
 // A line too long for the buffer is cut at its end, never written beyond it.
 void buildLaunchCommand(char (&commandLine)[launchCommandSize], const char* wadArgument);
+// The same with several WAD arguments after "-file", blank-separated in their order.
+void buildLaunchCommand(char (&commandLine)[launchCommandSize],
+                        const std::vector<std::string>& wadArguments);
 
 // Where the game's main data is looked for, in order: doomWadDir, each folder of doomWadPath
 // (colon-separated, empty entries passed over), the two system folders, then the user's own
@@ -51,3 +54,6 @@ std::string findMainData(const std::vector<std::string>& folders, MapNumbering n
 // cannot be found or started (one line on standard error says what failed). Before the game
 // starts, sayMapFormat names a first map that not every game plays.
 int16_t runCommandLine(const char* commandLine, const char* wadArgument, bool wadIsIwad);
+// The same with several WAD arguments, and iwad as the main data (null: what findMainData finds).
+int16_t runCommandLine(const char* commandLine, const std::vector<std::string>& wadArguments,
+                       const char* iwad);

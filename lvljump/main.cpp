@@ -1,5 +1,7 @@
 // LVLJUMP: starts the game on the first map of a WAD file, at an optional skill.
 
+#include "archive_launch.h"
+#include "archive_wads.h"
 #include "first_map.h"
 #include "game_choice.h"
 #include "game_process.h"
@@ -20,6 +22,8 @@ constexpr const char* helpText =
     "Starts the game, doom, with a DOOM WAD file added and warped to the file's first\n"
     "map, at the skill given (3 without an option). The first map is the first ExMy\n"
     "entry, or in a Doom II file, which has none, the first MAP01 to MAP99.\n"
+    "A .zip, .pk3 or .7z file: its WADs are written to a private folder, all given to\n"
+    "the game, and removed when it ends.\n"
     "  lvljump --help      this text\n"
     "  lvljump --version   the version\n"
     "A WAD file named --help or --version is given as ./--help or ./--version.\n";
@@ -39,6 +43,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     const char* wadArgument = argv[argc - 1];
+    ArchiveWads archive;
+    if (openArchiveWads(wadArgument, archive) != ArchiveStatus::notArchive) {
+        return launchArchive(wadArgument, archive, argc == 3 ? argv[1] : nullptr);
+    }
     if (!openWadFile(launcherWad, wadArgument)) {
         std::fprintf(stderr, "Can't open %s, exiting\n", shownText(stderr, wadArgument).text());
         return 1;
