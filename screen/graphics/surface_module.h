@@ -9,6 +9,7 @@
 #include "frame_buffer.h"
 #include "picture_redraw.h"
 #include "sixel_picture.h"
+#include "surface.h"
 #include "terminal.h"
 #include "terminal_query.h"
 #include "text_encoding.h"
@@ -18,7 +19,7 @@
 // and the terminal with the encoders of its pictures.
 struct SurfaceHost {
     FrameBuffer* frame;
-    decltype(&::resetFrameBuffer) resetFrameBuffer;
+    decltype(&::resizeScreen) resizeScreen;
     decltype(&::paletteToRgba) paletteToRgba;
     decltype(&::hasRedrawStep) hasRedrawStep;
     decltype(&::redrawPicture) redrawPicture;

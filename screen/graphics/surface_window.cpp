@@ -258,7 +258,7 @@ void followWindowSize() {
     if (width == buffer.width && height == buffer.height) {
         return;
     }
-    program->resetFrameBuffer(width, height);
+    program->resizeScreen(width, height);
     program->redrawPicture();
 }
 
@@ -304,7 +304,7 @@ bool openWindowSurface(const SurfaceHost* host) {
         return false;
     }
     SDL_GetWindowSize(window, &width, &height);
-    program->resetFrameBuffer(width, height);
+    program->resizeScreen(width, height);
     makeTexture(width, height);
     followTitle();
     presentDue = true;
