@@ -334,10 +334,6 @@ int terminalColourCount() {
     return sequences.colourCount;
 }
 
-bool terminalInAlternate() {
-    return inAlternate != 0;
-}
-
 void beginKeyMode() {
     prepareTerminal();
     if (keyModeHolders++ > 0 || isatty(STDIN_FILENO) == 0 ||
