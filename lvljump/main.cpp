@@ -4,7 +4,6 @@
 #include "launch_command.h"
 #include "shown_text.h"
 #include "standard_options.h"
-#include "standard_streams.h"
 #include "wad_file.h"
 
 #include <cstdint>
@@ -16,19 +15,15 @@ constexpr const char* helpText =
     "usage: lvljump [-1|-2|-3|-4|-5] <file.wad>\n"
     "Starts the game, doom, with a DOOM WAD file added and warped to the file's first\n"
     "map, at the skill given (3 without an option). The first map is the first ExMy\n"
-    "entry, or in a Doom II file, which has none, the first MAP01 to MAP99.\n"
-    "  lvljump --help      this text\n"
-    "  lvljump --version   the version\n"
-    "A WAD file named --help or --version is given as ./--help or ./--version.\n";
+    "entry, or in a Doom II file, which has none, the first MAP01 to MAP99.\n";
+
+constexpr ProgramHelp help = {"lvljump", helpText, "A WAD file"};
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!keepStandardStreamsOpen()) {
-        return 1;
-    }
     int status = 0;
-    if (answerStandardOption(argc, argv, "lvljump", helpText, status)) {
+    if (answeredAtStart(argc, argv, help, status)) {
         return status;
     }
     if (argc != 2 && argc != 3) {
