@@ -6,7 +6,6 @@
 #include "menu.h"
 #include "shown_text.h"
 #include "standard_options.h"
-#include "standard_streams.h"
 
 #include <cstdio>
 
@@ -15,19 +14,15 @@ namespace {
 constexpr const char* helpText =
     "usage: cheatcfg [path]\n"
     "Shows and edits the three cheat settings stored in the game's executable, path,\n"
-    "or DOOM.EXE in the current folder (versions 1.2, 1.5beta and 1.6beta).\n"
-    "  cheatcfg --help      this text\n"
-    "  cheatcfg --version   the version\n"
-    "An executable named --help or --version is given as ./--help or ./--version.\n";
+    "or DOOM.EXE in the current folder (versions 1.2, 1.5beta and 1.6beta).\n";
+
+constexpr ProgramHelp help = {"cheatcfg", helpText, "An executable"};
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!keepStandardStreamsOpen()) {
-        return 1;
-    }
     int status = 0;
-    if (answerStandardOption(argc, argv, "cheatcfg", helpText, status)) {
+    if (answeredAtStart(argc, argv, help, status)) {
         return status;
     }
     if (argc == 2) {

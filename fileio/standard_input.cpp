@@ -1,5 +1,7 @@
 #include "standard_input.h"
 
+#include "interrupted_call.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -49,18 +51,13 @@ bool fetch(int timeoutMs, bool& ended) {
     if (room == 0) {
         return false;
     }
-    for (;;) {
-        ssize_t got = read(inputFd, bytes + start + length, room);
-        if (got > 0) {
-            length += static_cast<size_t>(got);
-            return true;
-        }
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        ended = true;
-        return false;
+    ssize_t got = retryInterrupted([&] { return read(inputFd, bytes + start + length, room); });
+    if (got > 0) {
+        length += static_cast<size_t>(got);
+        return true;
     }
+    ended = true;
+    return false;
 }
 
 // Takes the byte at offset from the front, closing the gap on the shorter side.

@@ -1,5 +1,6 @@
 #include "game_process.h"
 
+#include "interrupted_call.h"
 #include "shown_text.h"
 #include <cerrno>
 #include <csignal>
@@ -122,27 +123,23 @@ int filledInputPipe(const char* input) {
 // means it did not.
 int execError(int statusRead) {
     int error = 0;
-    ssize_t n;
-    do {
-        n = read(statusRead, &error, sizeof error);
-    } while (n < 0 && errno == EINTR);
+    ssize_t n = retryInterrupted([&] { return read(statusRead, &error, sizeof error); });
     return n == static_cast<ssize_t>(sizeof error) ? error : 0;
 }
 
 // Waits for the game to end without reaping it, stops forwarding, then reaps it.
 int waitForExit(pid_t child) {
     siginfo_t ended{};
-    while (waitid(P_PID, static_cast<id_t>(child), &ended, WEXITED | WNOWAIT) != 0) {
-        if (errno != EINTR) {
-            return -1;
-        }
+    auto exited = [&] {
+        return waitid(P_PID, static_cast<id_t>(child), &ended, WEXITED | WNOWAIT);
+    };
+    if (retryInterrupted(exited) != 0) {
+        return -1;
     }
     runningGame = 0;
     int status = 0;
-    while (waitpid(child, &status, 0) < 0) {
-        if (errno != EINTR) {
-            return -1;
-        }
+    if (retryInterrupted([&] { return waitpid(child, &status, 0); }) < 0) {
+        return -1;
     }
     return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
 }

@@ -8,7 +8,6 @@
 #include "launch_command.h"
 #include "shown_text.h"
 #include "standard_options.h"
-#include "standard_streams.h"
 #include "wad_file.h"
 
 #include <cstdint>
@@ -23,19 +22,15 @@ constexpr const char* helpText =
     "map, at the skill given (3 without an option). The first map is the first ExMy\n"
     "entry, or in a Doom II file, which has none, the first MAP01 to MAP99.\n"
     "A .zip, .pk3 or .7z file: its WADs are written to a private folder, all given to\n"
-    "the game, and removed when it ends.\n"
-    "  lvljump --help      this text\n"
-    "  lvljump --version   the version\n"
-    "A WAD file named --help or --version is given as ./--help or ./--version.\n";
+    "the game, and removed when it ends.\n";
+
+constexpr ProgramHelp help = {"lvljump", helpText, "A WAD file"};
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!keepStandardStreamsOpen()) {
-        return 1;
-    }
     int status = 0;
-    if (answerStandardOption(argc, argv, "lvljump", helpText, status)) {
+    if (answeredAtStart(argc, argv, help, status)) {
         return status;
     }
     if (argc != 2 && argc != 3) {

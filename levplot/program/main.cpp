@@ -1,5 +1,4 @@
 #include "standard_options.h"
-#include "standard_streams.h"
 #include "viewer_startup.h"
 
 namespace {
@@ -16,19 +15,15 @@ constexpr const char* helpText =
     "With --map it draws and counts one map by its marker's name (E1M4, e4m1,\n"
     "MAP07) and ends, without the menu.\n"
     "With --png or --svg it writes every map as a picture file into that folder.\n"
-    "--map goes with neither --png nor --svg.\n"
-    "  levplot --help      this text\n"
-    "  levplot --version   the version\n"
-    "A WAD file named --help or --version is given as ./--help or ./--version.\n";
+    "--map goes with neither --png nor --svg.\n";
+
+constexpr ProgramHelp help = {"levplot", helpText, "A WAD file"};
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!keepStandardStreamsOpen()) {
-        return 1;
-    }
     int status = 0;
-    if (answerStandardOption(argc, argv, "levplot", helpText, status)) {
+    if (answeredAtStart(argc, argv, help, status)) {
         return status;
     }
     return runLevplot(argc, argv);

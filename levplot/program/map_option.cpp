@@ -1,31 +1,24 @@
 #include "map_option.h"
 
+#include "decimal_digits.h"
 #include "map_lumps.h"
 #include "map_view.h"
 #include "screen.h"
 #include "shown_text.h"
 #include "viewer_state.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 namespace {
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-// Digits from text on; their value, or -1 for none. text is left after them.
+// Digits from text on; their value, at most INT_MAX, or -1 for none. text is left after them.
 int readDigits(const char*& text) {
-    if (!isDigit(*text)) {
-        return -1;
-    }
-    int value = 0;
-    for (; isDigit(*text); ++text) {
-        value = value * 10 + (*text - '0');
-    }
-    return value;
+    DecimalDigits digits{INT_MAX};
+    text = takeDecimalDigits(digits, text);
+    return digits.count != 0 ? static_cast<int>(boundedDecimal(digits)) : -1;
 }
 
 // "E<digits>M<digits>": true with both numbers, and oneDigit when each has just one.

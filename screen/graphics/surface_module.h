@@ -10,6 +10,7 @@
 #include "picture_redraw.h"
 #include "program_module.h"
 #include "sixel_picture.h"
+#include "surface.h"
 #include "terminal.h"
 #include "terminal_query.h"
 #include "text_encoding.h"
@@ -19,7 +20,7 @@
 // and the terminal with the encoders of its pictures.
 struct SurfaceHost {
     FrameBuffer* frame;
-    decltype(&::resetFrameBuffer) resetFrameBuffer;
+    decltype(&::resizeScreen) resizeScreen;
     decltype(&::paletteToRgba) paletteToRgba;
     decltype(&::hasRedrawStep) hasRedrawStep;
     decltype(&::redrawPicture) redrawPicture;

@@ -186,7 +186,7 @@ int pollTerminalPicture() {
         int width = 0;
         int height = 0;
         frameSizeFor(size, width, height);
-        program->resetFrameBuffer(width, height);
+        program->resizeScreen(width, height);
         program->redrawPicture();
     }
     if (program->takeTerminalResumed() || resized) {
@@ -220,7 +220,7 @@ bool openTerminalPicture(const SurfaceHost* host) {
     int width = 0;
     int height = 0;
     frameSizeFor(size, width, height);
-    program->resetFrameBuffer(width, height);
+    program->resizeScreen(width, height);
     shownSize = size;
     shownPixels.clear(); // drawn at the first key wait
     return true;

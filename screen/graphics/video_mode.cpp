@@ -1,3 +1,4 @@
+#include "font_registry.h"
 #include "frame_buffer.h"
 #include "key_source.h"
 #include "program_module.h"
@@ -7,6 +8,7 @@
 #include "terminal.h"
 #include "terminal_query.h"
 #include "text_encoding.h"
+#include "text_scale.h"
 #include "world_window.h"
 
 #include <cstdlib>
@@ -54,7 +56,7 @@ SurfaceEntry surfaces[] = {
 
 const SurfaceHost host = {
     &screenFrameBuffer,
-    resetFrameBuffer,
+    resizeScreen,
     paletteToRgba,
     hasRedrawStep,
     redrawPicture,
@@ -121,6 +123,16 @@ void openBestSurface() {
 
 } // namespace
 
+void resizeScreen(int width, int height) {
+    resetFrameBuffer(width, height);
+    setTextScale(textScaleFor(frameBuffer().height));
+}
+
+void resizeVectorScreen(int width, int height) {
+    resetFrameBufferSize(width, height);
+    setTextScale(textScaleFor(frameBuffer().height));
+}
+
 SurfaceKind currentSurface() {
     return shown != nullptr ? shown->kind : SurfaceKind::none;
 }
@@ -146,11 +158,11 @@ bool openOffscreen(int width, int height, void (*reset)(int, int)) {
 } // namespace
 
 bool openOffscreenPicture(int width, int height) {
-    return openOffscreen(width, height, resetFrameBuffer);
+    return openOffscreen(width, height, resizeScreen);
 }
 
 bool openVectorPicture(int width, int height) {
-    return openOffscreen(width, height, resetFrameBufferSize);
+    return openOffscreen(width, height, resizeVectorScreen);
 }
 
 // Leaving graphics keeps the frame buffer's pixels, so what was drawn can still be read back.

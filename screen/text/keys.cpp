@@ -4,6 +4,7 @@
 #include "standard_input.h"
 #include "terminal.h"
 #include "terminal_query.h"
+#include "utf8_character.h"
 
 #include <cstdio>
 #include <unistd.h>
@@ -19,17 +20,6 @@ constexpr int surfaceTurnMs = 10;
 constexpr int pressedWaitMs = 5;
 // The longest escape sequence read as one key.
 constexpr int sequenceLimit = 256;
-// UTF-8: a lead byte from 0xC0 on says how many continuation bytes follow, each carrying six
-// bits of the code.
-constexpr int firstUtf8Lead = 0xC0;
-constexpr int threeByteLead = 0xE0;
-constexpr int fourByteLead = 0xF0;
-constexpr int continuationMask = 0xC0;
-constexpr int continuationTag = 0x80;
-constexpr int continuationBits = 6;
-constexpr int continuationPayload = 0x3F;
-// The codes a key of the programs can be: one byte.
-constexpr int keyCodeLimit = 256;
 
 SurfaceKeyPoll surfacePoll = nullptr;
 int surfaceKey = nothingWaiting; // a key the surface reported while keyPressed looked
@@ -85,23 +75,23 @@ int finishEscape() {
 }
 
 // A UTF-8 character typed as several bytes; gives its code when it fits in 8 bits, else 0.
-int finishUtf8(int lead) {
-    int more = lead >= fourByteLead ? 3 : lead >= threeByteLead ? 2 : 1;
-    int code = lead & (continuationPayload >> more);
+int finishUtf8(unsigned char lead) {
+    int more = utf8ContinuationCount(lead);
+    char32_t code = utf8LeadBits(lead, more);
     for (int i = 0; i < more; ++i) {
         int byte = nextKeyByte(keySequenceGapMs);
         if (byte < 0) {
             return 0;
         }
-        if ((byte & continuationMask) != continuationTag) {
+        if (!isUtf8Continuation(static_cast<unsigned char>(byte))) {
             // Not part of it: the start of the next key.
             char next = static_cast<char>(byte);
             handBackKeyBytes(&next, 1);
             return lead;
         }
-        code = (code << continuationBits) | (byte & continuationPayload);
+        code = withUtf8Continuation(code, static_cast<unsigned char>(byte));
     }
-    return code < keyCodeLimit ? code : 0;
+    return code < keyCodeLimit ? static_cast<int>(code) : 0;
 }
 
 int readTerminalKey() {
@@ -116,7 +106,7 @@ int readTerminalKey() {
         if (key == escapeKey) {
             key = finishEscape();
         } else if (key >= firstUtf8Lead) {
-            key = finishUtf8(key);
+            key = finishUtf8(static_cast<unsigned char>(key));
         }
     }
     endKeyMode();

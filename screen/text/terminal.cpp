@@ -1,5 +1,6 @@
 #include "terminal.h"
 
+#include "interrupted_call.h"
 #include "terminfo_library.h"
 
 #include <cerrno>
@@ -112,10 +113,7 @@ void loadSequences(const char* term) {
 
 void writeRaw(const char* bytes, size_t length) {
     while (length > 0) {
-        ssize_t written = write(STDOUT_FILENO, bytes, length);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
+        ssize_t written = retryInterrupted([&] { return write(STDOUT_FILENO, bytes, length); });
         if (written <= 0) {
             return;
         }
@@ -332,10 +330,6 @@ void writeTerminalBytes(const char* bytes, unsigned long length) {
 int terminalColourCount() {
     prepareTerminal();
     return sequences.colourCount;
-}
-
-bool terminalInAlternate() {
-    return inAlternate != 0;
 }
 
 void beginKeyMode() {

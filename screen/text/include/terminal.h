@@ -26,7 +26,6 @@ void writeTerminalAction(TerminalAction action);
 void writeTerminalColours(int background, int foreground);
 // Writes bytes that form control sequences (a picture) through stdout, only when enabled.
 void writeTerminalBytes(const char* bytes, unsigned long length);
-bool terminalInAlternate();
 // How many colours the terminal has by its description (8 when it does not say).
 int terminalColourCount();
 // The ANSI colour number, 0 to 15, of a PC palette index; 8 and up are the bright ones.
