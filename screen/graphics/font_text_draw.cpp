@@ -4,6 +4,7 @@
 #include "frame_buffer.h"
 #include "pixel_line.h"
 #include "screen.h"
+#include "text_stamp.h"
 #include "vector_sink.h"
 #include "world_window.h"
 
@@ -29,11 +30,7 @@ struct TextPixels {
     std::shared_ptr<const FontFace> font; // held, so an entry never speaks of a freed font
     double scaleX = 1, scaleY = 1;
     std::string text;
-    std::vector<int> offsets;                     // x, y pairs
-    int minX = 0, minY = 0, maxX = -1, maxY = -1; // the box of the offsets; empty when none
-    // The offsets as y * rowWidth + x for a buffer rowWidth pixels wide; 0: not made yet.
-    int rowWidth = 0;
-    std::vector<ptrdiff_t> rowOffsets;
+    TextStamp stamp;
     uint64_t lastUse = 0;
 };
 
@@ -90,8 +87,8 @@ bool rasterise(const char* text, TextPixels& entry) {
     for (int y = 0; y < scratch.height; ++y) {
         for (int x = 0; x < scratch.width; ++x) {
             if (scratch.pixels[static_cast<size_t>(y * scratch.width + x)] != 0) {
-                entry.offsets.push_back(x - originX);
-                entry.offsets.push_back(y - originY);
+                entry.stamp.offsets.push_back(x - originX);
+                entry.stamp.offsets.push_back(y - originY);
             }
         }
     }
@@ -113,13 +110,13 @@ bool sameEntry(const TextPixels& entry, const CurrentFont& current, const char* 
            entry.scaleX == current.scaleX && entry.scaleY == current.scaleY;
 }
 
-void boxOffsets(TextPixels& entry) {
-    for (size_t i = 0; i < entry.offsets.size(); i += 2) {
+void boxOffsets(TextStamp& stamp) {
+    for (size_t i = 0; i < stamp.offsets.size(); i += 2) {
         bool first = i == 0;
-        entry.minX = first ? entry.offsets[i] : std::min(entry.minX, entry.offsets[i]);
-        entry.maxX = first ? entry.offsets[i] : std::max(entry.maxX, entry.offsets[i]);
-        entry.minY = first ? entry.offsets[i + 1] : std::min(entry.minY, entry.offsets[i + 1]);
-        entry.maxY = first ? entry.offsets[i + 1] : std::max(entry.maxY, entry.offsets[i + 1]);
+        stamp.minX = first ? stamp.offsets[i] : std::min(stamp.minX, stamp.offsets[i]);
+        stamp.maxX = first ? stamp.offsets[i] : std::max(stamp.maxX, stamp.offsets[i]);
+        stamp.minY = first ? stamp.offsets[i + 1] : std::min(stamp.minY, stamp.offsets[i + 1]);
+        stamp.maxY = first ? stamp.offsets[i + 1] : std::max(stamp.maxY, stamp.offsets[i + 1]);
     }
 }
 
@@ -154,40 +151,12 @@ TextPixels* cachedPixels(const char* text) {
         if (!rasterise(text, entry)) {
             return nullptr;
         }
-        boxOffsets(entry);
+        boxOffsets(entry.stamp);
         found = &freeSlot();
         *found = std::move(entry);
     }
     found->lastUse = ++useCount;
     return found;
-}
-
-// Sets the text's pixels with its top left at (left, top). Text wholly on the buffer is set
-// through offsets into the rows, without a test per pixel.
-void stampText(TextPixels& pixels, int left, int top, uint8_t colour) {
-    FrameBuffer& buffer = frameBuffer();
-    bool inside = left + pixels.minX >= 0 && top + pixels.minY >= 0 &&
-                  left + pixels.maxX < buffer.width && top + pixels.maxY < buffer.height;
-    if (!inside) {
-        for (size_t i = 0; i < pixels.offsets.size(); i += 2) {
-            setFramePixel(left + pixels.offsets[i], top + pixels.offsets[i + 1], colour);
-        }
-        return;
-    }
-    if (pixels.rowWidth != buffer.width) {
-        pixels.rowWidth = buffer.width;
-        pixels.rowOffsets.clear();
-        for (size_t i = 0; i < pixels.offsets.size(); i += 2) {
-            pixels.rowOffsets.push_back(ptrdiff_t{pixels.offsets[i + 1]} * buffer.width +
-                                        pixels.offsets[i]);
-        }
-    }
-    // The top left itself may lie off the buffer; only the sum with each offset is an index.
-    ptrdiff_t origin = ptrdiff_t{top} * buffer.width + left;
-    uint8_t* frame = buffer.pixels.data();
-    for (ptrdiff_t offset : pixels.rowOffsets) {
-        frame[origin + offset] = colour;
-    }
 }
 
 void textPixel(void* context, int x, int y) {
@@ -270,5 +239,20 @@ void drawFontText(const char* text) {
         renderFontText(text, left, top, GlyphSink{textPixel, textLine, &colour});
         return;
     }
-    stampText(*pixels, left, top, colour);
+    fitTextStamp(pixels->stamp, frameBuffer().width, frameBuffer().height, colour);
+    stampText(pixels->stamp, left, top);
+}
+
+bool makeTextStamp(const char* text, uint8_t colour, TextStamp& stamp) {
+    refitCurrentFont();
+    if (text == nullptr || !currentFont().font || !framePixelsHeld() || vectorSink() != nullptr) {
+        return false;
+    }
+    TextPixels* pixels = cachedPixels(text);
+    if (pixels == nullptr) {
+        return false;
+    }
+    fitTextStamp(pixels->stamp, frameBuffer().width, frameBuffer().height, colour);
+    stamp = pixels->stamp;
+    return true;
 }
