@@ -1,14 +1,18 @@
 #include "map_drawing.h"
 
+#include "drawing_state.h"
 #include "map_source.h"
 #include "screen.h"
+#include "text_stamp.h"
 #include "viewer_state.h"
+#include "whole_drawing.h"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdio>
 #include <string_view>
+#include <type_traits>
 
 namespace {
 
@@ -40,40 +44,45 @@ constexpr bool entryIHoldsBitI() {
 }
 static_assert(entryIHoldsBitI(), "linedefColour picks the entry by bit number");
 
+// The label texts, by number; a line's label is one of them.
+enum LabelText : int8_t { noLabel = -1, labelE, labelES, labelC, labelTextCount };
+constexpr const char* labelTexts[labelTextCount] = {"E", "ES", "C"};
+
 struct LineLabel {
     int16_t special;
-    const char* text;
+    LabelText text;
 };
 
 constexpr LineLabel doomLabels[] = {
-    {specialExit, "E"}, {specialSecretExit, "ES"}, {specialFastCrusher, "C"}};
-constexpr LineLabel exitLabels[] = {{hexenSpecialExit, "E"}, {hexenSpecialSecretExit, "ES"}};
+    {specialExit, labelE}, {specialSecretExit, labelES}, {specialFastCrusher, labelC}};
+constexpr LineLabel exitLabels[] = {{hexenSpecialExit, labelE}, {hexenSpecialSecretExit, labelES}};
 constexpr std::string_view labelFont = "t'Modern'h8w6b";
+constexpr uint8_t labelColour = brightWhite;
 
-const char* lineLabel(int16_t special) {
-    auto find = [special](const auto& labels) -> const char* {
+LabelText lineLabel(int16_t special) {
+    auto find = [special](const auto& labels) {
         for (const LineLabel& label : labels) {
             if (label.special == special) {
                 return label.text;
             }
         }
-        return nullptr;
+        return noLabel;
     };
     return shownMap.exitLabelsOnly ? find(exitLabels) : find(doomLabels);
 }
 
-void drawLabel(const char* label) {
+void drawLabel(LabelText label) {
     selectFont(labelFont);
-    setColour(brightWhite);
-    drawFontText(label);
+    setColour(labelColour);
+    drawFontText(labelTexts[label]);
 }
 
 void drawMapLine(const MapLine& line) {
     setColour(linedefColour(line.flags));
     moveToWorld(line.start.x, line.start.y);
     lineToWorld(line.end.x, line.end.y);
-    const char* label = lineLabel(line.special);
-    if (label == nullptr) {
+    LabelText label = lineLabel(line.special);
+    if (label == noLabel) {
         return;
     }
     // Exact, so the midpoint of odd sums keeps its half.
@@ -85,9 +94,82 @@ void drawMapLine(const RealMapLine& line) {
     setColour(linedefColour(line.flags));
     moveToWorld(line.start.x, line.start.y);
     lineToWorld(line.end.x, line.end.y);
-    if (const char* label = lineLabel(line.special)) {
+    if (LabelText label = lineLabel(line.special); label != noLabel) {
         moveToWorld((line.start.x + line.end.x) / 2, (line.start.y + line.end.y) / 2);
         drawLabel(label);
+    }
+}
+
+// The line pass under a whole window on a buffer of pixels: each line's ends mapped inline onto
+// the exact line, each label set from a stamp of its text made once per pass. The label font's
+// selection before every label is the one made for the stamps, which nothing in the pass changes.
+struct WholePass {
+    FrameBuffer& buffer;
+    TextStamp stamps[labelTextCount];
+    MapLine last;      // the last line drawn in whole units, for the state the pass leaves
+    bool lastLabelled; // whether it had a label, which leaves the position at its midpoint
+};
+
+bool startWholePass(WholePass& pass) {
+    if (!wholeDrawingReady() || selectFont(labelFont) <= 0) {
+        return false;
+    }
+    for (int text = 0; text < labelTextCount; ++text) {
+        if (!makeTextStamp(labelTexts[text], labelColour, pass.stamps[text])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void drawPassLine(WholePass& pass, const MapLine& line) {
+    drawWholeLine(pass.buffer, line.start.x, line.start.y, line.end.x, line.end.y,
+                  static_cast<uint8_t>(linedefColour(line.flags)));
+    LabelText label = lineLabel(line.special);
+    pass.last = line;
+    pass.lastLabelled = label != noLabel;
+    if (label == noLabel) {
+        return;
+    }
+    int left = 0, top = 0;
+    if (wholeMidpointPixel(pass.buffer, line.start.x, line.start.y, line.end.x, line.end.y, left,
+                           top)) {
+        stampText(pass.stamps[label], left, top);
+        return;
+    }
+    moveToWorldMidpoint(line.start.x, line.start.y, line.end.x, line.end.y);
+    drawLabel(label);
+}
+
+// The colour and position the per-line operations would have left after the last line.
+void endWholePass(const WholePass& pass) {
+    const MapLine& line = pass.last;
+    setColour(pass.lastLabelled ? labelColour : linedefColour(line.flags));
+    if (pass.lastLabelled) {
+        moveToWorldMidpoint(line.start.x, line.start.y, line.end.x, line.end.y);
+    } else {
+        moveToWorld(line.end.x, line.end.y);
+    }
+}
+
+void drawMapLines() {
+    static WholePass pass = {frameBuffer(), {}, {}, false};
+    if (!startWholePass(pass)) {
+        forEachShownLine(wadFile, [](const auto& line) { drawMapLine(line); });
+        return;
+    }
+    bool whole = false; // whether the last line was drawn here, not by the operations
+    forEachShownLine(wadFile, [&whole](const auto& line) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(line)>, MapLine>) {
+            drawPassLine(pass, line);
+            whole = true;
+        } else {
+            drawMapLine(line);
+            whole = false;
+        }
+    });
+    if (whole) {
+        endWholePass(pass);
     }
 }
 
@@ -105,7 +187,8 @@ int16_t highUnit(double units) {
     return static_cast<int16_t>(std::ceil(units));
 }
 
-template <typename Thing> void plotThing(const Thing& thing, int16_t& colour) {
+template <typename Thing, typename Plot>
+void plotThing(const Thing& thing, int16_t& colour, Plot plot) {
     if (!thing.plotted) {
         return;
     }
@@ -113,13 +196,26 @@ template <typename Thing> void plotThing(const Thing& thing, int16_t& colour) {
         colour = wanted;
         setColour(colour);
     }
-    plotWorldPoint(thing.x, thing.y);
+    plot(thing);
 }
 
-// One pixel per thing present at skill 4 in a single-player game.
+// One pixel per thing present at skill 4 in a single-player game; whole units set inline where
+// the window allows.
 void drawThingOverlay() {
     int16_t colour = noColour; // the colour set last; things of one kind often follow each other
-    forEachShownThing(wadFile, [&colour](const auto& thing) { plotThing(thing, colour); });
+    const bool whole = wholeDrawingReady();
+    FrameBuffer& buffer = frameBuffer();
+    auto plot = [whole, &buffer](const auto& thing) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(thing)>, MapThing>) {
+            if (whole) {
+                plotWholePoint(buffer, thing.x, thing.y, drawingColour());
+                return;
+            }
+        }
+        plotWorldPoint(thing.x, thing.y);
+    };
+    forEachShownThing(wadFile,
+                      [&colour, &plot](const auto& thing) { plotThing(thing, colour, plot); });
 }
 
 } // namespace
@@ -164,7 +260,7 @@ int16_t thingColour(int32_t type) {
 [[gnu::flatten]] void drawMapPicture() {
     MapWindow window = mapWindow(mapPictureBox);
     setWorldWindow(worldYUp, window.left, window.top, window.right, window.bottom);
-    forEachShownLine(wadFile, [](const auto& line) { drawMapLine(line); });
+    drawMapLines();
     drawThingOverlay();
 }
 

@@ -2,6 +2,7 @@
 #include "pixel_line.h"
 #include "screen.h"
 #include "vector_sink.h"
+#include "whole_drawing.h"
 #include "world_window.h"
 
 // Only the low four bits count, so 16 wraps to 0, -1 to 15.
@@ -82,9 +83,12 @@ void plotWorldPoint(int x, int y) {
         plotWorldPoint(double(x), double(y));
         return;
     }
-    plotFractionPoint(buffer, wholeWindow.x.fraction, wholeWindow.y.fraction,
-                      wholeWindowPoint(2 * int64_t{x}, 2 * int64_t{y}), drawingState.colour);
+    plotWholePoint(buffer, x, y, drawingState.colour);
     if (const VectorSink* sink = vectorSink()) {
         sink->point(sink->context, drawingState.colour, x, y);
     }
+}
+
+bool wholeDrawingReady() {
+    return vectorSink() == nullptr && wholeWindowOnto(frameBuffer());
 }

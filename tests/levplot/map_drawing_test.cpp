@@ -3,12 +3,14 @@
 #include "map_drawing.h"
 #include "map_forms.h"
 #include "map_menu.h"
+#include "screen.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <random>
 #include <set>
 
 namespace {
@@ -107,7 +109,6 @@ std::vector<LinedefRecord> frameLines() {
             {3, 0, 0, 0, 0, 0, -1}};
 }
 
-constexpr int magenta = 5;
 constexpr int white = 15;
 
 } // namespace
@@ -311,4 +312,63 @@ TEST_F(MapDrawing, TheMenuDrawsHexenAndTextMapsInTheirFormat) {
         captureStdout([mission] { showMapChoice(1, mission); });
         EXPECT_TRUE(frameBuffer().pixels == doomPicture) << "E1M" << mission;
     }
+}
+
+namespace {
+
+void ignoreLine(void*, uint8_t, double, double, double, double) {}
+void ignorePoint(void*, uint8_t, double, double) {}
+void ignoreText(void*, uint8_t, const double*, size_t) {}
+
+// Lines between vertices anywhere in a box and on its edges, many labelled (so that labels stand
+// across the picture's right and bottom edges), every flag colour, and things of every colour.
+Bytes crowdedMap(std::vector<LinedefRecord>& lines, std::vector<VertexRecord>& vertexes,
+                 std::vector<ThingRecord>& things) {
+    std::mt19937 random(35);
+    auto between = [&](int low, int high) {
+        return static_cast<int16_t>(std::uniform_int_distribution<int>(low, high)(random));
+    };
+    const int16_t edges[] = {-3000, -2999, 4000, 3999};
+    for (int i = 0; i < 400; ++i) {
+        int16_t x = i % 4 == 0 ? edges[between(0, 3)] : between(-3000, 4000);
+        int16_t y = i % 5 == 0 ? edges[between(0, 3)] - 1000 : between(-4000, 3000);
+        vertexes.push_back({x, y});
+    }
+    const int16_t specials[] = {0, 11, 51, 77, 52, 0};
+    for (int i = 0; i < 1500; ++i) {
+        lines.push_back(
+            {static_cast<uint16_t>(between(0, 399)), static_cast<uint16_t>(between(0, 399)),
+             static_cast<uint16_t>(between(0, 0x1FF)), specials[between(0, 5)], 0, 0, -1});
+    }
+    const int16_t types[] = {1, 3, 9, 11, 3001, 2001, 7, 14};
+    for (int i = 0; i < 600; ++i) {
+        things.push_back({between(-3100, 4100), between(-4100, 3100), 0, types[between(0, 7)],
+                          static_cast<uint16_t>(between(0, 0x1F))});
+    }
+    return WadWriter()
+        .map("E1M1", encodeThings(things), encodeLinedefs(lines), encodeVertexes(vertexes))
+        .bytes();
+}
+
+} // namespace
+
+// The pass in whole units, each line's ends mapped inline and each label set from its stamp,
+// against the same map drawn figure by figure, as it is while a vector sink wants the figures.
+TEST_F(MapDrawing, ThePassSetsWhatTheFigureOperationsSet) {
+    std::vector<LinedefRecord> lines;
+    std::vector<VertexRecord> vertexes;
+    std::vector<ThingRecord> things;
+    Bytes wad = crowdedMap(lines, vertexes, things);
+    paintWad(wad);
+    std::vector<uint8_t> pass = frameBuffer().pixels;
+    const VectorSink sink = {ignoreLine, ignorePoint, ignoreText, nullptr};
+    setVectorSink(&sink);
+    paintWad(wad);
+    setVectorSink(nullptr);
+    EXPECT_TRUE(pass == frameBuffer().pixels);
+    // Labels stand across the right and bottom edges (a label's ink starts a column and a row
+    // after its place), cut there, not left out.
+    PixelBox labels = boxOf(white);
+    EXPECT_GE(labels.maxX, 637);
+    EXPECT_EQ(labels.maxY, 479);
 }
