@@ -6,6 +6,7 @@
 //   make_big_wad map N out.wad         the same kind of map with N linedefs, N / 2 vertices
 //                                      and N things (N from 2 to 32767)
 //   make_big_wad oneline out.wad       one map with a single (labelled) linedef and one thing
+//   make_big_wad hexen out.wad         the limit map in the Hexen format, as MAP01
 #include "wad_writer.h"
 
 #include <cstdint>
@@ -50,31 +51,72 @@ int16_t gridCoordinate(int step, int spacing, int origin) {
     return static_cast<int16_t>(step * spacing + origin);
 }
 
-// A grid of vertices joined by linedefs of every colour and label, things of every kind.
-WadWriter gridMap(int linedefCount) {
-    const int vertexCount = linedefCount / 2, thingCount = linedefCount;
+std::vector<VertexRecord> gridVertexes(int vertexCount) {
     std::vector<VertexRecord> vertexes;
     for (int i = 0; i < vertexCount; ++i) {
         vertexes.push_back({gridCoordinate(i % gridColumns, gridSpacing, gridOrigin),
                             gridCoordinate(i / gridColumns, gridSpacing, gridOrigin)});
     }
+    return vertexes;
+}
+
+// Line i of the grid: across to the next vertex or up to the next row, in colour i % 9.
+struct GridLine {
+    uint16_t start, end, flags;
+};
+
+GridLine gridLine(int i, int vertexCount) {
+    int start = i % vertexCount;
+    int end = (i % 2 == 0) ? (start + 1) % vertexCount : (start + gridColumns) % vertexCount;
+    return {static_cast<uint16_t>(start), static_cast<uint16_t>(end),
+            static_cast<uint16_t>(1 << (i % 9))};
+}
+
+// Thing i of the grid: its place and a type of every colour.
+ThingRecord gridThing(int i) {
+    const int16_t types[] = {1, 11, 3004, 9, 2001, 2048, 14, 16};
+    return {gridCoordinate(i % thingColumns, thingSpacing, thingOrigin),
+            gridCoordinate(i / thingColumns, thingSpacing, thingOrigin), 0, types[i % 8],
+            allSkills};
+}
+
+// A grid of vertices joined by linedefs of every colour and label, things of every kind.
+WadWriter gridMap(int linedefCount) {
+    const int vertexCount = linedefCount / 2, thingCount = linedefCount;
     const int16_t specials[] = {0, 11, 51, 77, 1};
     std::vector<LinedefRecord> linedefs;
     for (int i = 0; i < linedefCount; ++i) {
-        int start = i % vertexCount;
-        int end = (i % 2 == 0) ? (start + 1) % vertexCount : (start + gridColumns) % vertexCount;
-        linedefs.push_back({static_cast<uint16_t>(start), static_cast<uint16_t>(end),
-                            static_cast<uint16_t>(1 << (i % 9)), specials[i % 5], 0, 0, noSidedef});
+        GridLine line = gridLine(i, vertexCount);
+        linedefs.push_back({line.start, line.end, line.flags, specials[i % 5], 0, 0, noSidedef});
     }
-    const int16_t types[] = {1, 11, 3004, 9, 2001, 2048, 14, 16};
     std::vector<ThingRecord> things;
     for (int i = 0; i < thingCount; ++i) {
-        things.push_back({gridCoordinate(i % thingColumns, thingSpacing, thingOrigin),
-                          gridCoordinate(i / thingColumns, thingSpacing, thingOrigin), 0,
-                          types[i % 8], allSkills});
+        things.push_back(gridThing(i));
     }
+    std::vector<VertexRecord> vertexes = gridVertexes(vertexCount);
     WadWriter wad;
     wad.map("E1M1", encodeThings(things), encodeLinedefs(linedefs), encodeVertexes(vertexes));
+    return wad;
+}
+
+// The limit map's grid, lines and things in Hexen's records, its exits labelled.
+WadWriter hexenLimitMap() {
+    const int linedefCount = maxLinedefs, vertexCount = linedefCount / 2;
+    const uint8_t specials[] = {0, 243, 244, 80, 1};
+    std::vector<HexenLinedefRecord> linedefs;
+    for (int i = 0; i < linedefCount; ++i) {
+        GridLine line = gridLine(i, vertexCount);
+        linedefs.push_back({line.start, line.end, line.flags, specials[i % 5]});
+    }
+    std::vector<HexenThingRecord> things;
+    for (int i = 0; i < linedefCount; ++i) {
+        ThingRecord thing = gridThing(i);
+        things.push_back({0, thing.x, thing.y, 0, 0, thing.type,
+                          static_cast<uint16_t>(thing.flags | hexenThingInSinglePlayer), 0});
+    }
+    WadWriter wad;
+    wad.hexenMap("MAP01", encodeHexenThings(things), encodeHexenLinedefs(linedefs),
+                 encodeVertexes(gridVertexes(vertexCount)));
     return wad;
 }
 
@@ -120,7 +162,10 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "oneline") == 0) {
         return save(oneLineMap(), argv[2]);
     }
+    if (argc == 3 && std::strcmp(argv[1], "hexen") == 0) {
+        return save(hexenLimitMap(), argv[2]);
+    }
     std::fprintf(stderr, "usage: make_big_wad directory N out.wad | limit out.wad | map N out.wad |"
-                         " oneline out.wad\n");
+                         " oneline out.wad | hexen out.wad\n");
     return 1;
 }
