@@ -2,8 +2,11 @@
  * the same reads through stdio (a 16 KiB block of whole records per refill, as the viewer reads
  * its directory and lumps) and the same bytes on standard output, on a WAD of well-formed maps. One directory walk at start-up; per map a second walk, VERTEXES into one buffer,
  * LINEDEFS twice (bounds, then integer lines into a 640x480 byte buffer with label stamps from a
- * fixed bitmap), THINGS twice (pixels, then the statistics by a type lookup).
- *   levplot_floor file.wad < menu-input > output */
+ * fixed bitmap), THINGS twice (pixels, then the statistics by a type lookup). With --map, one map
+ * by its marker's name, in the Doom or the Hexen format, as levplot --map shows it: one walk to the
+ * marker and its own lumps, then the same per map.
+ *   levplot_floor file.wad < menu-input > output
+ *   levplot_floor --map NAME file.wad < keys > output */
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -12,14 +15,28 @@
 #include "floor_line.h"
 
 enum { width = 640, height = 480 };
-enum { episodes = 3, missions = 9, levelLumpCount = 9, typeCount = 30 };
-enum { entrySize = 16, lineSize = 14, thingSize = 10, vertexSize = 4 };
-enum { skillFourSingle = 0x04, skillFourMask = 0x14 };
+enum { episodes = 3, missions = 9, levelLumpCount = 9, typeCount = 30, doom2TypeCount = 12 };
+enum { entrySize = 16, vertexSize = 4 };
+/* Shown at skill 4 in a single-player game: Doom's bit 4 without its multiplayer bit, Hexen's with
+   its single-player bit. */
+enum { skillFourSingle = 0x04, skillFourMask = 0x14, hexenSkillFourSingle = 0x104 };
 enum { blockSize = 16384 };
 
 struct Lump {
     int32_t pos, size;
 };
+
+/* Where a format keeps what the floor reads of its records. */
+struct Format {
+    int lineSize, thingSize;
+    int thingX, thingType, thingFlags; /* byte offsets in a thing */
+    int shownMask, shownBits;          /* flags of a thing the picture shows */
+    int hexen;                         /* its special is a byte, its exits 243 and 244 */
+};
+static const struct Format doomFormat = {14, 10, 0, 6, 8, skillFourMask, skillFourSingle, 0};
+static const struct Format hexenFormat = {
+    16, 20, 2, 10, 12, hexenSkillFourSingle, hexenSkillFourSingle, 1};
+static struct Format format;
 
 static FILE* wad;
 static int32_t lumpCount, directoryOffset;
@@ -46,7 +63,12 @@ static const char* const rowNames[typeCount] = {
     "Box of shells", "Box of Ammo", "Box of rockets", "Energy pack", "Backpack",
     "Trooper",       "Sargent",     "Imp",           "Spector",     "Demon",
     "Lost Soul",     "Cacodemon",   "Baron",         "Cyber Demon", "Spider Boss"};
-/* Row + 1 of each type below 4096, 0 for an uncounted type. */
+static const int16_t doom2Types[doom2TypeCount] = {82, 83, 64, 65, 66, 67, 68, 69, 71, 84, 72, 88};
+static const char* const doom2Names[doom2TypeCount] = {
+    "Super Shotgun",  "Megasphere",     "Arch-Vile",      "Chaingunner",
+    "Revenant",       "Mancubus",       "Arachnotron",    "Hell Knight",
+    "Pain Elemental", "Wolfenstein SS", "Commander Keen", "Boss Brain"};
+/* Row + 1 of each type below 4096, 0 for an uncounted type; Doom II's after the 30. */
 static uint8_t rowOfType[4096];
 
 /* The label pixels of "E", "ES" and "C" in the 8-pixel Modern font, from their top left. */
@@ -229,7 +251,7 @@ static void stamp(const struct Dot* dots, size_t n, int x, int y) {
 static void lines(struct Box* box, int pass) {
     const uint8_t* b;
     int spanX = spanOf(box->minX, box->maxX), spanY = spanOf(box->minY, box->maxY);
-    startLump(lumps[linedefsLump], lineSize);
+    startLump(lumps[linedefsLump], format.lineSize);
     while ((b = nextRecord()) != NULL) {
         int start = b[0] | (b[1] << 8), end = b[2] | (b[3] << 8);
         if (start >= vertexCount || end >= vertexCount) {
@@ -247,7 +269,7 @@ static void lines(struct Box* box, int pass) {
         int x0 = (ax - box->minX) * (width - 1) / spanX, y0 = (box->maxY - ay) * (height - 1) / spanY;
         int x1 = (bx - box->minX) * (width - 1) / spanX, y1 = (box->maxY - by) * (height - 1) / spanY;
         floorLine(pixels, width, x0, y0, x1, y1, (uint8_t)(b[4] & 15));
-        int special = s16(b + 6);
+        int special = format.hexen ? (b[6] == 243 ? 11 : b[6] == 244 ? 51 : 0) : s16(b + 6);
         if (special == 11 || special == 51 || special == 77) {
             int mx = (x0 + x1) / 2, my = (y0 + y1) / 2;
             if (special == 11) {
@@ -274,58 +296,158 @@ static uint8_t thingColour(int type) {
 static void things(const struct Box* box) {
     const uint8_t* b;
     int spanX = spanOf(box->minX, box->maxX), spanY = spanOf(box->minY, box->maxY);
-    startLump(lumps[thingsLump], thingSize);
+    startLump(lumps[thingsLump], format.thingSize);
     while ((b = nextRecord()) != NULL) {
-        int x = (s16(b) - box->minX) * (width - 1) / spanX;
-        int y = (box->maxY - s16(b + 2)) * (height - 1) / spanY;
-        if ((b[8] & skillFourMask) == skillFourSingle && x >= 0 && y >= 0 && x < width && y < height) {
-            pixels[y * width + x] = thingColour(s16(b + 6));
+        int x = (s16(b + format.thingX) - box->minX) * (width - 1) / spanX;
+        int y = (box->maxY - s16(b + format.thingX + 2)) * (height - 1) / spanY;
+        int flags = b[format.thingFlags] | (b[format.thingFlags + 1] << 8);
+        if ((flags & format.shownMask) == format.shownBits && x >= 0 && y >= 0 && x < width &&
+            y < height) {
+            pixels[y * width + x] = thingColour(s16(b + format.thingType));
         }
     }
 }
 
-static void statistics(int episode, int mission) {
-    struct Lump lump = indexThings[episode - 1][mission - 1];
-    int32_t counts[typeCount][3] = {{0}};
+static void printRow(const char* name, const int32_t* counts) {
+    printf("%-20s\t%d\t%d\t%d\n", name, (int)counts[0], (int)counts[1], (int)counts[2]);
+}
+
+/* The table of the lump's things after its head; Doom II's rows too for a map of MAPnn. */
+static void statistics(struct Lump lump, int doom2Rows) {
+    int32_t counts[typeCount + doom2TypeCount][3] = {{0}};
     const uint8_t* b;
-    startLump(lump, thingSize);
+    startLump(lump, format.thingSize);
     while ((b = nextRecord()) != NULL) {
-        int type = s16(b + 6);
+        int type = s16(b + format.thingType), flags = b[format.thingFlags];
         int row = type >= 0 && type < 4096 ? rowOfType[type] - 1 : -1;
-        if (row >= 0) {
-            counts[row][0] += b[8] & 1;
-            counts[row][1] += (b[8] >> 1) & 1;
-            counts[row][2] += (b[8] >> 2) & 1;
+        if (row >= 0 && (doom2Rows || row < typeCount)) {
+            counts[row][0] += flags & 1;
+            counts[row][1] += (flags >> 1) & 1;
+            counts[row][2] += (flags >> 2) & 1;
         }
     }
-    printf("Stats for Episode: %d, Level: %d. Number of Things: %d\n", episode, mission,
-           (int)(lump.size > 0 ? lump.size / thingSize : 0));
     printf("                    \t1,2\t3\t4\n");
     for (int row = 0; row < typeCount; ++row) {
-        printf("%-20s\t%d\t%d\t%d\n", rowNames[row], (int)counts[row][0], (int)counts[row][1],
-               (int)counts[row][2]);
+        printRow(rowNames[row], counts[row]);
         if (row == 4 || row == 10 || row == 19 || row == 29) {
             printf("\n");
         }
+    }
+    for (int row = 0; doom2Rows && row < doom2TypeCount; ++row) {
+        printRow(doom2Names[row], counts[typeCount + row]);
+    }
+    if (doom2Rows) {
+        printf("\n");
     }
     fflush(stdout);
     getchar();
 }
 
+static int32_t thingCount(struct Lump lump) {
+    return lump.size > 0 ? lump.size / format.thingSize : 0;
+}
+
+/* The picture of the located lumps: the box, the lines and labels, the things. */
+static void drawMap(void) {
+    fflush(stdout);
+    struct Box box = {32000, 32000, -32000, -32000};
+    lines(&box, 0);
+    memset(pixels, 0, sizeof pixels);
+    lines(&box, 1);
+    things(&box);
+    getchar();
+    free(vertices);
+    vertices = NULL;
+}
+
 static void viewMap(int episode, int mission) {
     locate(episode, mission);
     if (loadVertices()) {
-        fflush(stdout);
-        struct Box box = {32000, 32000, -32000, -32000};
-        lines(&box, 0);
-        memset(pixels, 0, sizeof pixels);
-        lines(&box, 1);
-        things(&box);
-        getchar();
-        free(vertices);
-        vertices = NULL;
+        drawMap();
     }
-    statistics(episode, mission);
+    struct Lump lump = indexThings[episode - 1][mission - 1];
+    printf("Stats for Episode: %d, Level: %d. Number of Things: %d\n", episode, mission,
+           (int)thingCount(lump));
+    statistics(lump, 0);
+}
+
+/* THINGS, LINEDEFS, SIDEDEFS, VERTEXES, SEGS, SSECTORS, NODES, SECTORS, REJECT, BLOCKMAP,
+   BEHAVIOR, SCRIPTS and GL_ names: the lumps a map's marker owns. */
+static int mapLump(const uint8_t* b) {
+    static const char* const names[] = {"THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES",
+                                        "SEGS",   "SSECTORS", "NODES",    "SECTORS",
+                                        "REJECT", "BLOCKMAP", "BEHAVIOR", "SCRIPTS"};
+    char name[9] = {0};
+    memcpy(name, b + 8, 8);
+    for (size_t n = 0; n < sizeof names / sizeof names[0]; ++n) {
+        if (strcmp(name, names[n]) == 0) {
+            return 1;
+        }
+    }
+    return memcmp(name, "GL_", 3) == 0;
+}
+
+/* The marker of the name and its own lumps, listed as --map lists them (SEGS and GL_ lumps
+   not), in one walk. */
+static int findOwnMap(const char* name) {
+    const uint8_t* b;
+    char marker[8] = {0};
+    size_t length = strlen(name);
+    memcpy(marker, name, length < sizeof marker ? length : sizeof marker);
+    if (!startDirectory()) {
+        return 0;
+    }
+    while ((b = nextRecord()) != NULL && memcmp(b + 8, marker, 8) != 0) {
+    }
+    if (b == NULL) {
+        return 0;
+    }
+    printf("Searching for LevelID: %s...Found!\n", name);
+    format = doomFormat;
+    while ((b = nextRecord()) != NULL && mapLump(b)) {
+        char lumpName[9] = {0};
+        memcpy(lumpName, b + 8, 8);
+        struct Lump lump = {s32(b), s32(b + 4)};
+        if (strcmp(lumpName, "SEGS") != 0 && memcmp(lumpName, "GL_", 3) != 0) {
+            printf("Found %s,\tStart %ld,\tLength %ld\n", lumpName, (long)lump.pos,
+                   (long)lump.size);
+        }
+        for (int n = 0; n < levelLumpCount; ++n) {
+            if (strcmp(lumpName, lumpNames[n]) == 0) {
+                lumps[n] = lump;
+            }
+        }
+        if (strcmp(lumpName, "BEHAVIOR") == 0) {
+            format = hexenFormat;
+        }
+    }
+    return 1;
+}
+
+/* levplot --map NAME for ExMy and MAPnn maps of one digit and two. */
+static int showMap(const char* name) {
+    uint8_t h[12];
+    if (fread(h, 1, 12, wad) != 12) {
+        return 1;
+    }
+    lumpCount = s32(h + 4);
+    directoryOffset = s32(h + 8);
+    if (!findOwnMap(name)) {
+        return 1;
+    }
+    if (loadVertices()) {
+        drawMap();
+    }
+    int32_t things = thingCount(lumps[thingsLump]);
+    int doom2 = name[0] == 'M';
+    if (doom2) {
+        printf("Stats for Map: %d. Number of Things: %d\n", atoi(name + 3), (int)things);
+    } else {
+        printf("Stats for Episode: %d, Level: %d. Number of Things: %d\n", name[1] - '0',
+               name[3] - '0', (int)things);
+    }
+    statistics(lumps[thingsLump], doom2);
+    return 0;
 }
 
 /* A number as the menu reads it; 0 at the end of input. */
@@ -369,20 +491,29 @@ static void menu(const char* name) {
 }
 
 int main(int argc, char** argv) {
-    if (argc != 2 || (wad = fopen(argv[1], "rb")) == NULL) {
-        fprintf(stderr, "usage: levplot_floor <file.wad>\n");
+    int ownMap = argc == 4 && strcmp(argv[1], "--map") == 0;
+    const char* file = argv[ownMap ? 3 : 1];
+    if ((argc != 2 && !ownMap) || (wad = fopen(file, "rb")) == NULL) {
+        fprintf(stderr, "usage: levplot_floor [--map NAME] <file.wad>\n");
         return 1;
     }
     fseek(wad, 0, SEEK_END);
     fileLength = ftell(wad);
     rewind(wad);
-    for (int row = 0; row < typeCount; ++row) {
-        rowOfType[rowTypes[row] & 4095] = (uint8_t)(row + 1);
+    for (int row = 0; row < typeCount + doom2TypeCount; ++row) {
+        int16_t type = row < typeCount ? rowTypes[row] : doom2Types[row - typeCount];
+        rowOfType[type & 4095] = (uint8_t)(row + 1);
+    }
+    format = doomFormat;
+    if (ownMap) {
+        int status = showMap(argv[2]);
+        fclose(wad);
+        return status;
     }
     if (indexMaps() == 0) {
         return 1;
     }
-    menu(argv[1]);
+    menu(file);
     fclose(wad);
     return 0;
 }

@@ -204,12 +204,32 @@ growth=$((limitKiB - oneKiB))
 bound=$((vertexKiB + 16))
 printf '| peak resident set growth, one-line map to limit map | %+d KiB (%d to %d KiB) | <= %d KiB (vertex buffer %d + 16)%s | | |\n' \
   "$growth" "$oneKiB" "$limitKiB" "$bound" "$vertexKiB" "$([[ $growth -le $bound ]] && echo " met" || echo " NOT MET")"
+# --map on the limit map in the Doom format and in the Hexen format (MAP01), each against the
+# floor's --map: whole runs, start-up included, and the same bytes printed.
+"$generator" hexen hexen.wad >/dev/null
+printf '\n\n' >keys.in
+ownMaps=(E1M1 limit.wad MAP01 hexen.wad)
+ownMapRuns() { # measure: each map by the viewer and by the floor
+  for ((i = 0; i < ${#ownMaps[@]}; i += 2)); do
+    "$1" "v-map-${ownMaps[i]}" keys.in "$viewer" --map "${ownMaps[i]}" "${ownMaps[i + 1]}"
+    "$1" "f-map-${ownMaps[i]}" keys.in "$floor" --map "${ownMaps[i]}" "${ownMaps[i + 1]}"
+  done
+}
+ownMapRuns instructions
+for ((round = 0; round < runs; ++round)); do ownMapRuns cpuTime; done
+ownMapOutput=same
+for ((i = 0; i < ${#ownMaps[@]}; i += 2)); do
+  m=${ownMaps[i]}
+  row "\`--map $m\` on the limit map$([[ $m == MAP* ]] && echo ' in the Hexen format'), whole run" \
+    "$(ir "v-map-$m")" "$(ir "f-map-$m")" "$(median "v-map-$m")" "$(median "f-map-$m")" 1.2 -
+  cmp -s "v-map-$m.out" "f-map-$m.out" || ownMapOutput="DIFFERENT (--map $m)"
+done
 same=same
 for ((i = 0; i < ${#cases[@]}; i += 8)); do
   cmp -s "${cases[i]}.out" "${cases[i + 4]}.out" || same="DIFFERENT (${cases[i]})"
 done
 echo
-echo "levplot's and the floor's output: $same bytes"
+echo "levplot's and the floor's output: $same bytes; --map: $ownMapOutput bytes"
 # The export's floors write the same SVG files, PNG pixels and lines as the viewer.
 pictures=same
 for e in "${exports[@]}"; do
