@@ -59,16 +59,35 @@ constexpr LineLabel exitLabels[] = {{hexenSpecialExit, labelE}, {hexenSpecialSec
 constexpr std::string_view labelFont = "t'Modern'h8w6b";
 constexpr uint8_t labelColour = brightWhite;
 
-LabelText lineLabel(int16_t special) {
-    auto find = [special](const auto& labels) {
-        for (const LineLabel& label : labels) {
-            if (label.special == special) {
-                return label.text;
-            }
-        }
-        return noLabel;
-    };
-    return shownMap.exitLabelsOnly ? find(exitLabels) : find(doomLabels);
+// Every labelled special lies below this: a table by number finds a line's label at once.
+constexpr int labelledSpecialLimit = 256;
+
+struct LabelTable {
+    LabelText text[labelledSpecialLimit];
+};
+
+template <size_t count> constexpr LabelTable labelTable(const LineLabel (&labels)[count]) {
+    LabelTable table{};
+    for (LabelText& text : table.text) {
+        text = noLabel;
+    }
+    for (const LineLabel& label : labels) {
+        table.text[label.special] = label.text;
+    }
+    return table;
+}
+
+constexpr LabelTable doomLabelTable = labelTable(doomLabels);
+constexpr LabelTable exitLabelTable = labelTable(exitLabels);
+
+// The labels of the shown map's format.
+const LabelTable& shownLabels() {
+    return shownMap.exitLabelsOnly ? exitLabelTable : doomLabelTable;
+}
+
+LabelText lineLabel(const LabelTable& labels, int16_t special) {
+    auto number = static_cast<uint16_t>(special);
+    return number < labelledSpecialLimit ? labels.text[number] : noLabel;
 }
 
 void drawLabel(LabelText label) {
@@ -81,7 +100,7 @@ void drawMapLine(const MapLine& line) {
     setColour(linedefColour(line.flags));
     moveToWorld(line.start.x, line.start.y);
     lineToWorld(line.end.x, line.end.y);
-    LabelText label = lineLabel(line.special);
+    LabelText label = lineLabel(shownLabels(), line.special);
     if (label == noLabel) {
         return;
     }
@@ -94,26 +113,33 @@ void drawMapLine(const RealMapLine& line) {
     setColour(linedefColour(line.flags));
     moveToWorld(line.start.x, line.start.y);
     lineToWorld(line.end.x, line.end.y);
-    if (LabelText label = lineLabel(line.special); label != noLabel) {
+    if (LabelText label = lineLabel(shownLabels(), line.special); label != noLabel) {
         moveToWorld((line.start.x + line.end.x) / 2, (line.start.y + line.end.y) / 2);
         drawLabel(label);
     }
 }
 
 // The line pass under a whole window on a buffer of pixels: each line's ends mapped inline onto
-// the exact line, each label set from a stamp of its text made once per pass. The label font's
-// selection before every label is the one made for the stamps, which nothing in the pass changes.
+// the exact line, each label set from a stamp of its text made once per pass and fitted to the
+// buffer, which the pass does not change. The label font's selection before every label is the
+// one made for the stamps, which nothing in the pass changes either.
 struct WholePass {
     FrameBuffer& buffer;
     TextStamp stamps[labelTextCount];
-    MapLine last;      // the last line drawn in whole units, for the state the pass leaves
-    bool lastLabelled; // whether it had a label, which leaves the position at its midpoint
+    const LabelTable* labels; // the shown map's, taken once
+};
+
+// The last line drawn in whole units, for the state the pass leaves.
+struct LastLine {
+    MapLine line;
+    bool labelled; // a label leaves the position at its midpoint
 };
 
 bool startWholePass(WholePass& pass) {
     if (!wholeDrawingReady() || selectFont(labelFont) <= 0) {
         return false;
     }
+    pass.labels = &shownLabels();
     for (int text = 0; text < labelTextCount; ++text) {
         if (!makeTextStamp(labelTexts[text], labelColour, pass.stamps[text])) {
             return false;
@@ -122,30 +148,30 @@ bool startWholePass(WholePass& pass) {
     return true;
 }
 
-void drawPassLine(WholePass& pass, const MapLine& line) {
+// Returns whether the line had a label.
+bool drawPassLine(WholePass& pass, const LabelTable& labels, const MapLine& line) {
     drawWholeLine(pass.buffer, line.start.x, line.start.y, line.end.x, line.end.y,
                   static_cast<uint8_t>(linedefColour(line.flags)));
-    LabelText label = lineLabel(line.special);
-    pass.last = line;
-    pass.lastLabelled = label != noLabel;
+    LabelText label = lineLabel(labels, line.special);
     if (label == noLabel) {
-        return;
+        return false;
     }
     int left = 0, top = 0;
     if (wholeMidpointPixel(pass.buffer, line.start.x, line.start.y, line.end.x, line.end.y, left,
                            top)) {
-        stampText(pass.stamps[label], left, top);
-        return;
+        stampFittedText(pass.stamps[label], left, top);
+        return true;
     }
     moveToWorldMidpoint(line.start.x, line.start.y, line.end.x, line.end.y);
     drawLabel(label);
+    return true;
 }
 
 // The colour and position the per-line operations would have left after the last line.
-void endWholePass(const WholePass& pass) {
-    const MapLine& line = pass.last;
-    setColour(pass.lastLabelled ? labelColour : linedefColour(line.flags));
-    if (pass.lastLabelled) {
+void endWholePass(const LastLine& last) {
+    const MapLine& line = last.line;
+    setColour(last.labelled ? labelColour : linedefColour(line.flags));
+    if (last.labelled) {
         moveToWorldMidpoint(line.start.x, line.start.y, line.end.x, line.end.y);
     } else {
         moveToWorld(line.end.x, line.end.y);
@@ -153,15 +179,17 @@ void endWholePass(const WholePass& pass) {
 }
 
 void drawMapLines() {
-    static WholePass pass = {frameBuffer(), {}, {}, false};
+    static WholePass pass = {frameBuffer(), {}, nullptr};
     if (!startWholePass(pass)) {
         forEachShownLine(wadFile, [](const auto& line) { drawMapLine(line); });
         return;
     }
+    LastLine last{};
     bool whole = false; // whether the last line was drawn here, not by the operations
-    forEachShownLine(wadFile, [&whole](const auto& line) {
+    const LabelTable& labels = *pass.labels;
+    forEachShownLine(wadFile, [&whole, &last, &labels](const auto& line) {
         if constexpr (std::is_same_v<std::decay_t<decltype(line)>, MapLine>) {
-            drawPassLine(pass, line);
+            last = {line, drawPassLine(pass, labels, line)};
             whole = true;
         } else {
             drawMapLine(line);
@@ -169,7 +197,7 @@ void drawMapLines() {
         }
     });
     if (whole) {
-        endWholePass(pass);
+        endWholePass(last);
     }
 }
 

@@ -239,8 +239,8 @@ void drawFontText(const char* text) {
         renderFontText(text, left, top, GlyphSink{textPixel, textLine, &colour});
         return;
     }
-    fitTextStamp(pixels->stamp, frameBuffer().width, frameBuffer().height, colour);
-    stampText(pixels->stamp, left, top);
+    fitTextStamp(pixels->stamp, frameBuffer(), colour);
+    stampFittedText(pixels->stamp, left, top);
 }
 
 bool makeTextStamp(const char* text, uint8_t colour, TextStamp& stamp) {
@@ -252,7 +252,7 @@ bool makeTextStamp(const char* text, uint8_t colour, TextStamp& stamp) {
     if (pixels == nullptr) {
         return false;
     }
-    fitTextStamp(pixels->stamp, frameBuffer().width, frameBuffer().height, colour);
+    fitTextStamp(pixels->stamp, frameBuffer(), colour);
     stamp = pixels->stamp;
     return true;
 }

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
+#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -12,8 +12,6 @@ namespace {
 
 // Texts of up to this many rows of one word each are set by straight-line code.
 constexpr size_t unrolledRows = 16;
-// A words' end past every buffer: the words are never set.
-constexpr ptrdiff_t unplaceable = PTRDIFF_MAX / 2;
 
 // The mask of each row's ink, a byte per column from the box's left edge.
 std::vector<uint8_t> inkRows(const TextStamp& stamp, int columns) {
@@ -53,13 +51,29 @@ constexpr std::array<StampBlend, sizeof...(Rows)> rowBlends(std::index_sequence<
 constexpr std::array<StampBlend, unrolledRows + 1> fixedRowBlends =
     rowBlends(std::make_index_sequence<unrolledRows + 1>{});
 
-void blendAnyRows(uint8_t* first, size_t width, const TextStamp& stamp) {
-    for (int row = 0; row < stamp.rows; ++row, first += width) {
+// The first of a word's bytes, up to all 16, as a mask.
+StampBytes firstBytes(int count) {
+    const StampBytes lanes = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    return std::bit_cast<StampBytes>(lanes < static_cast<uint8_t>(count));
+}
+
+// The box's rows from first to end, row first at the bytes from at, each row's ink within its
+// first `columns` columns: those at the right of them lie past the buffer's edge.
+void blendRowRange(uint8_t* at, size_t width, const TextStamp& stamp, int first, int end,
+                   int columns) {
+    for (int row = first; row < end; ++row, at += width) {
         for (int word = 0; word < stamp.rowWords; ++word) {
-            size_t at = static_cast<size_t>(row * stamp.rowWords + word);
-            blendWord(first + word * stampWordWidth, stamp.keep[at], stamp.ink[at]);
+            size_t index = static_cast<size_t>(row * stamp.rowWords + word);
+            StampBytes shown =
+                firstBytes(std::clamp(columns - word * stampWordWidth, 0, stampWordWidth));
+            blendWord(at + word * stampWordWidth, stamp.keep[index] | ~shown,
+                      stamp.ink[index] & shown);
         }
     }
+}
+
+void blendAnyRows(uint8_t* first, size_t width, const TextStamp& stamp) {
+    blendRowRange(first, width, stamp, 0, stamp.rows, stamp.rowWords * stampWordWidth);
 }
 
 void colourWords(TextStamp& stamp, const std::vector<uint8_t>& mask, uint8_t colour) {
@@ -76,10 +90,12 @@ void colourWords(TextStamp& stamp, const std::vector<uint8_t>& mask, uint8_t col
 
 } // namespace
 
-void fitTextStamp(TextStamp& stamp, int width, int height, uint8_t colour) {
-    if (stamp.fittedWidth == width && stamp.fittedHeight == height && stamp.inkColour == colour) {
+void fitTextStamp(TextStamp& stamp, FrameBuffer& buffer, uint8_t colour) {
+    const int width = buffer.width, height = buffer.height;
+    if (stampFitted(stamp) && stamp.inkColour == colour) {
         return;
     }
+    stamp.fittedPixels = buffer.pixels.data();
     stamp.fittedWidth = width;
     stamp.fittedHeight = height;
     bool inked = !stamp.offsets.empty();
@@ -87,35 +103,95 @@ void fitTextStamp(TextStamp& stamp, int width, int height, uint8_t colour) {
     int span = inked ? stamp.maxX - stamp.minX + 1 : 0;
     stamp.rowWords = (span + stampWordWidth - 1) / stampWordWidth;
     colourWords(stamp, inkRows(stamp, stamp.rowWords * stampWordWidth), colour);
+    // A row without ink starts where the next row does.
+    stamp.rowStarts.assign(static_cast<size_t>(stamp.rows) + 1, stamp.offsets.size());
+    for (size_t i = stamp.offsets.size(); i > 0; i -= 2) {
+        stamp.rowStarts[static_cast<size_t>(stamp.offsets[i - 1] - stamp.minY)] = i - 2;
+    }
+    for (size_t row = stamp.rowStarts.size() - 1; row > 0; --row) {
+        stamp.rowStarts[row - 1] = std::min(stamp.rowStarts[row - 1], stamp.rowStarts[row]);
+    }
     bool fixed = stamp.rowWords == 1 && static_cast<size_t>(stamp.rows) <= unrolledRows;
     stamp.blend = fixed ? fixedRowBlends[static_cast<size_t>(stamp.rows)] : blendAnyRows;
+    // The last row's words may reach past the row's end by the overhang: rows below the ink
+    // take it.
+    int overhang = stamp.rowWords * stampWordWidth - span;
+    int spareRows = width > 0 ? (overhang + width - 1) / width : 0;
+    int leftSpan = width - 1 - stamp.maxX + stamp.minX;
+    int topSpan = height - 1 - stamp.maxY - spareRows + stamp.minY;
+    bool placeable =
+        buffer.pixels.size() == size_t(width) * size_t(height) && leftSpan >= 0 && topSpan >= 0;
     stamp.leftLow = -stamp.minX;
-    stamp.topLow = -stamp.minY;
-    int leftSpan = width - 1 - stamp.maxX - stamp.leftLow;
-    int topSpan = height - 1 - stamp.maxY - stamp.topLow;
+    stamp.topLow = placeable ? -stamp.minY : unplaceable;
     stamp.leftSpan = static_cast<unsigned>(std::max(leftSpan, 0));
     stamp.topSpan = static_cast<unsigned>(std::max(topSpan, 0));
     stamp.boxOffset = ptrdiff_t{stamp.minY} * width + stamp.minX;
-    stamp.wordsEnd = ptrdiff_t{stamp.maxY} * width + stamp.minX + stamp.rowWords * stampWordWidth;
-    if (leftSpan < 0 || topSpan < 0) {
-        stamp.wordsEnd = unplaceable; // ink wider or taller than the buffer: pixel by pixel
+}
+
+namespace {
+
+// The rows from first to end of the box that a fitted stamp at (left, top) sets by words: those
+// on the buffer whose words stay in it, the ink's left edge on the buffer. None where it is not
+// fitted.
+void wordRows(const TextStamp& stamp, int left, int top, int& first, int& end) {
+    const FrameBuffer& buffer = frameBuffer();
+    first = end = 0;
+    if (!stampFitted(stamp) ||
+        buffer.pixels.size() != size_t(buffer.width) * size_t(buffer.height) ||
+        left + stamp.minX < 0) {
+        return;
+    }
+    const ptrdiff_t size = static_cast<ptrdiff_t>(buffer.pixels.size());
+    const int boxTop = top + stamp.minY;
+    first = std::max(0, -boxTop);
+    end = std::max(first, std::min(stamp.rows, buffer.height - boxTop));
+    auto wordsEnd = [&](int row) {
+        return ptrdiff_t{boxTop + row} * buffer.width + left + stamp.minX +
+               stamp.rowWords * stampWordWidth;
+    };
+    while (end > first && wordsEnd(end - 1) > size) {
+        --end;
     }
 }
 
-void stampClippedText(const TextStamp& stamp, int left, int top, uint8_t colour) {
+} // namespace
+
+// The pixels of the box's rows first to end, clipped to the buffer.
+void clipRowPixels(const TextStamp& stamp, int left, int top, int first, int end) {
     FrameBuffer& buffer = frameBuffer();
-    const unsigned width = static_cast<unsigned>(buffer.width);
-    const unsigned height = static_cast<unsigned>(buffer.height);
-    uint8_t* pixels = buffer.pixels.data();
-    if (!framePixelsHeld()) {
-        return;
-    }
-    // A place off the buffer wraps round to a large unsigned value.
-    for (size_t i = 0; i < stamp.offsets.size(); i += 2) {
-        unsigned x = static_cast<unsigned>(left + stamp.offsets[i]);
-        unsigned y = static_cast<unsigned>(top + stamp.offsets[i + 1]);
-        if (x < width && y < height) {
-            pixels[size_t{y} * width + x] = colour;
+    const int width = buffer.width, height = buffer.height;
+    const size_t from = stamp.rowStarts[static_cast<size_t>(first)];
+    const size_t to = stamp.rowStarts[static_cast<size_t>(end)];
+    for (size_t i = from; i < to; i += 2) {
+        int x = left + stamp.offsets[i], y = top + stamp.offsets[i + 1];
+        if (x >= 0 && x < width && y >= 0 && y < height) {
+            buffer.pixels[static_cast<size_t>(y) * static_cast<size_t>(width) +
+                          static_cast<size_t>(x)] = stamp.inkColour;
         }
     }
+}
+
+void stampClippedText(const TextStamp& stamp, int left, int top) {
+    FrameBuffer& buffer = frameBuffer();
+    const int width = buffer.width, height = buffer.height;
+    if (!framePixelsHeld() || stamp.rowStarts.size() != static_cast<size_t>(stamp.rows) + 1 ||
+        left + stamp.maxX < 0 || top + stamp.maxY < 0 || left + stamp.minX >= width ||
+        top + stamp.minY >= height) {
+        return;
+    }
+    int first = 0, end = 0;
+    wordRows(stamp, left, top, first, end);
+    uint8_t* box =
+        buffer.pixels.data() + ptrdiff_t{top + stamp.minY + first} * width + left + stamp.minX;
+    int columns = width - left - stamp.minX;
+    if (first == 0 && stamp.rowWords == 1 && columns >= stampWordWidth &&
+        static_cast<size_t>(end) <= unrolledRows) {
+        // Cut at the bottom alone: the rows above the edge by the text's own straight-line code.
+        fixedRowBlends[static_cast<size_t>(end)](box, static_cast<size_t>(width), stamp);
+    } else if (first < end) {
+        blendRowRange(box, static_cast<size_t>(width), stamp, first, end, columns);
+    }
+    // The rows below the buffer have no pixels to set.
+    clipRowPixels(stamp, left, top, 0, first);
+    clipRowPixels(stamp, left, top, end, std::clamp(height - top - stamp.minY, end, stamp.rows));
 }

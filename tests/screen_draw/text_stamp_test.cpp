@@ -147,7 +147,7 @@ TEST_F(TextStamps, FollowTheBufferTheyAreFittedTo) {
         moveToWorld(1.0, 0.0);
         drawFontText("ES");
         EXPECT_TRUE(stamped == frameBuffer().pixels);
-        fitTextStamp(stamp, width, height, 15);
+        fitTextStamp(stamp, frameBuffer(), 15);
         resetFrameBuffer(width, height);
         stampText(stamp, 1, 0);
         EXPECT_TRUE(stamped == frameBuffer().pixels);

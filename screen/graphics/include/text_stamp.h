@@ -18,47 +18,70 @@ struct TextStamp;
 using StampBlend = void (*)(uint8_t* first, size_t width, const TextStamp& stamp);
 
 struct TextStamp {
-    std::vector<int> offsets;                     // x, y pairs of the ink, from the top left
+    std::vector<int> offsets;                     // x, y pairs of the ink in row order
     int minX = 0, minY = 0, maxX = -1, maxY = -1; // the box of the offsets; empty when none
-    // The box's rows as words from its left edge, rowWords a row, for a buffer of the size
-    // fitted (0: not made yet), in the colour inkColour: the bytes a word keeps, and its ink.
+    // The box's rows as words from its left edge, rowWords a row, for the buffer fitted (its
+    // pixels and size; none yet at first), in the colour inkColour: the bytes a word keeps, and
+    // its ink.
+    uint8_t* fittedPixels = nullptr;
     int fittedWidth = 0, fittedHeight = 0;
     int rows = 0, rowWords = 0;
+    std::vector<size_t> rowStarts; // the first offset of each row of the box, and the end
     uint8_t inkColour = 0;
     std::vector<StampBytes> keep, ink;
     StampBlend blend = nullptr; // the words' blend for this many rows and words
     // A top left leftLow + 0 to leftSpan across and topLow + 0 to topSpan down keeps the ink on
-    // that buffer; the box's top left lies boxOffset bytes past it, the words' end wordsEnd.
+    // that buffer and every word's bytes in it; the box's top left lies boxOffset bytes past it.
+    // Where no place does, topLow is unplaceable.
     int leftLow = 0, topLow = 0;
     unsigned leftSpan = 0, topSpan = 0;
-    ptrdiff_t boxOffset = 0, wordsEnd = 0;
+    ptrdiff_t boxOffset = 0;
 };
+
+// A topLow that no top left within 2^30 pixels of the buffer passes: its distance from them wraps
+// round to 2^31 or more.
+inline constexpr int unplaceable = -(1 << 30) - (1 << 30);
 
 // The stamp of the text in the current font and size, in colour, fitted to the frame buffer, as
 // drawFontText would set it; false when it would not (no font, no pixels, a text too large for
 // its cache) or a vector sink wants the text too, and the caller draws with drawFontText.
 bool makeTextStamp(const char* text, uint8_t colour, TextStamp& stamp);
-// Makes the words for a buffer of this size in this colour; nothing when they are made already.
-void fitTextStamp(TextStamp& stamp, int width, int height, uint8_t colour);
-// The ink pixel by pixel, clipped to the buffer: a stamp wholly or partly off it, or not fitted.
-void stampClippedText(const TextStamp& stamp, int left, int top, uint8_t colour);
+// Makes the words for the buffer in this colour; nothing when they are made already.
+void fitTextStamp(TextStamp& stamp, FrameBuffer& buffer, uint8_t colour);
+// The ink, clipped to the buffer, of a stamp partly or wholly off it, or not fitted to it: rows
+// on the buffer by words where the stamp is fitted, the rest pixel by pixel.
+void stampClippedText(const TextStamp& stamp, int left, int top);
 
-// Sets the stamp's ink with its top left at pixel (left, top), in its colour; the words must be
-// fitted to the buffer. Ink wholly on the buffer, every word's bytes within it, is set by words:
-// a word's bytes beyond the ink, past a row's end among them, are written back as they were.
-// Inline: a map's labels are a call each to the words' blend alone.
-inline void stampText(const TextStamp& stamp, int left, int top) {
-    FrameBuffer& buffer = frameBuffer();
-    // The top left itself may lie off the buffer; only the sum with each offset is an index.
-    ptrdiff_t origin = ptrdiff_t{top} * buffer.width + left;
-    // A stamp fitted to another height may pass the box's test; the words' end then does not.
-    if (stamp.fittedWidth != buffer.width ||
-        static_cast<unsigned>(left - stamp.leftLow) > stamp.leftSpan ||
-        static_cast<unsigned>(top - stamp.topLow) > stamp.topSpan ||
-        origin + stamp.wordsEnd > static_cast<ptrdiff_t>(buffer.pixels.size())) {
-        stampClippedText(stamp, left, top, stamp.inkColour);
+// Whether the stamp's words are for the frame buffer as it is: asked once before a pass of many
+// stampFittedText, every one of stampText.
+inline bool stampFitted(const TextStamp& stamp) {
+    const FrameBuffer& buffer = frameBuffer();
+    return buffer.pixels.data() == stamp.fittedPixels && buffer.width == stamp.fittedWidth &&
+           buffer.height == stamp.fittedHeight;
+}
+
+// Sets the stamp's ink with its top left at pixel (left, top), within 2^30 pixels of the buffer,
+// in its colour, for a stamp stampFitted holds for, the buffer unchanged since. Where the place
+// keeps the words on the buffer they are set: a word's bytes beyond the ink, past a row's end
+// among them, are written back as they were. Inline: a map's labels are a call each to the
+// words' blend alone.
+inline void stampFittedText(const TextStamp& stamp, int left, int top) {
+    // Unsigned, so a place before the low edge wraps round past the span.
+    if (static_cast<unsigned>(left) - static_cast<unsigned>(stamp.leftLow) > stamp.leftSpan ||
+        static_cast<unsigned>(top) - static_cast<unsigned>(stamp.topLow) > stamp.topSpan) {
+        stampClippedText(stamp, left, top);
         return;
     }
-    stamp.blend(buffer.pixels.data() + origin + stamp.boxOffset, static_cast<size_t>(buffer.width),
-                stamp);
+    // The top left itself may lie off the buffer; only the sum with each offset is an index.
+    ptrdiff_t origin = ptrdiff_t{top} * stamp.fittedWidth + left + stamp.boxOffset;
+    stamp.blend(stamp.fittedPixels + origin, static_cast<size_t>(stamp.fittedWidth), stamp);
+}
+
+// stampFittedText on the buffer as it is, clipped where the stamp is not fitted to it.
+inline void stampText(const TextStamp& stamp, int left, int top) {
+    if (!stampFitted(stamp)) {
+        stampClippedText(stamp, left, top);
+        return;
+    }
+    stampFittedText(stamp, left, top);
 }
