@@ -247,11 +247,14 @@ static void stamp(const struct Dot* dots, size_t n, int x, int y) {
     }
 }
 
+/* The record loops are made once per format, inline, so the Doom format's read no offsets. */
+#define FORMAT_INLINE static inline __attribute__((always_inline))
+
 /* Both passes over LINEDEFS: pass 0 grows the box, pass 1 draws with it. */
-static void lines(struct Box* box, int pass) {
+FORMAT_INLINE void linesIn(const struct Format in, struct Box* box, int pass) {
     const uint8_t* b;
     int spanX = spanOf(box->minX, box->maxX), spanY = spanOf(box->minY, box->maxY);
-    startLump(lumps[linedefsLump], format.lineSize);
+    startLump(lumps[linedefsLump], in.lineSize);
     while ((b = nextRecord()) != NULL) {
         int start = b[0] | (b[1] << 8), end = b[2] | (b[3] << 8);
         if (start >= vertexCount || end >= vertexCount) {
@@ -269,7 +272,7 @@ static void lines(struct Box* box, int pass) {
         int x0 = (ax - box->minX) * (width - 1) / spanX, y0 = (box->maxY - ay) * (height - 1) / spanY;
         int x1 = (bx - box->minX) * (width - 1) / spanX, y1 = (box->maxY - by) * (height - 1) / spanY;
         floorLine(pixels, width, x0, y0, x1, y1, (uint8_t)(b[4] & 15));
-        int special = format.hexen ? (b[6] == 243 ? 11 : b[6] == 244 ? 51 : 0) : s16(b + 6);
+        int special = in.hexen ? (b[6] == 243 ? 11 : b[6] == 244 ? 51 : 0) : s16(b + 6);
         if (special == 11 || special == 51 || special == 77) {
             int mx = (x0 + x1) / 2, my = (y0 + y1) / 2;
             if (special == 11) {
@@ -293,17 +296,18 @@ static uint8_t thingColour(int type) {
     return type == 9 || type == 58 || type >= 3000 ? 4 : 3;
 }
 
-static void things(const struct Box* box) {
+FORMAT_INLINE void thingsIn(const struct Format in, const struct Box* box) {
     const uint8_t* b;
     int spanX = spanOf(box->minX, box->maxX), spanY = spanOf(box->minY, box->maxY);
-    startLump(lumps[thingsLump], format.thingSize);
+    startLump(lumps[thingsLump], in.thingSize);
     while ((b = nextRecord()) != NULL) {
-        int x = (s16(b + format.thingX) - box->minX) * (width - 1) / spanX;
-        int y = (box->maxY - s16(b + format.thingX + 2)) * (height - 1) / spanY;
-        int flags = b[format.thingFlags] | (b[format.thingFlags + 1] << 8);
-        if ((flags & format.shownMask) == format.shownBits && x >= 0 && y >= 0 && x < width &&
+        int x = (s16(b + in.thingX) - box->minX) * (width - 1) / spanX;
+        int y = (box->maxY - s16(b + in.thingX + 2)) * (height - 1) / spanY;
+        /* Doom's bits are in the low byte. */
+        int flags = b[in.thingFlags] | (in.hexen ? b[in.thingFlags + 1] << 8 : 0);
+        if ((flags & in.shownMask) == in.shownBits && x >= 0 && y >= 0 && x < width &&
             y < height) {
-            pixels[y * width + x] = thingColour(s16(b + format.thingType));
+            pixels[y * width + x] = thingColour(s16(b + in.thingType));
         }
     }
 }
@@ -312,19 +316,44 @@ static void printRow(const char* name, const int32_t* counts) {
     printf("%-20s\t%d\t%d\t%d\n", name, (int)counts[0], (int)counts[1], (int)counts[2]);
 }
 
-/* The table of the lump's things after its head; Doom II's rows too for a map of MAPnn. */
-static void statistics(struct Lump lump, int doom2Rows) {
-    int32_t counts[typeCount + doom2TypeCount][3] = {{0}};
+FORMAT_INLINE void countThingsIn(const struct Format in, struct Lump lump, int doom2Rows,
+                                 int32_t (*counts)[3]) {
     const uint8_t* b;
-    startLump(lump, format.thingSize);
+    startLump(lump, in.thingSize);
     while ((b = nextRecord()) != NULL) {
-        int type = s16(b + format.thingType), flags = b[format.thingFlags];
+        int type = s16(b + in.thingType), flags = b[in.thingFlags];
         int row = type >= 0 && type < 4096 ? rowOfType[type] - 1 : -1;
         if (row >= 0 && (doom2Rows || row < typeCount)) {
             counts[row][0] += flags & 1;
             counts[row][1] += (flags >> 1) & 1;
             counts[row][2] += (flags >> 2) & 1;
         }
+    }
+}
+
+static void lines(struct Box* box, int pass) {
+    if (format.hexen) {
+        linesIn(hexenFormat, box, pass);
+    } else {
+        linesIn(doomFormat, box, pass);
+    }
+}
+
+static void things(const struct Box* box) {
+    if (format.hexen) {
+        thingsIn(hexenFormat, box);
+    } else {
+        thingsIn(doomFormat, box);
+    }
+}
+
+/* The table of the lump's things after its head; Doom II's rows too for a map of MAPnn. */
+static void statistics(struct Lump lump, int doom2Rows) {
+    int32_t counts[typeCount + doom2TypeCount][3] = {{0}};
+    if (format.hexen) {
+        countThingsIn(hexenFormat, lump, doom2Rows, counts);
+    } else {
+        countThingsIn(doomFormat, lump, doom2Rows, counts);
     }
     printf("                    \t1,2\t3\t4\n");
     for (int row = 0; row < typeCount; ++row) {
