@@ -52,8 +52,8 @@ void fitTextStamp(TextStamp& stamp, FrameBuffer& buffer, uint8_t colour);
 // on the buffer by words where the stamp is fitted, the rest pixel by pixel.
 void stampClippedText(const TextStamp& stamp, int left, int top);
 
-// Whether the stamp's words are for the frame buffer as it is: asked once before a pass of many
-// stampFittedText, every one of stampText.
+// Whether the stamp's words are for the frame buffer as it is: stampText asks it every time, a
+// pass of stampFittedText once before it.
 inline bool stampFitted(const TextStamp& stamp) {
     const FrameBuffer& buffer = frameBuffer();
     return buffer.pixels.data() == stamp.fittedPixels && buffer.width == stamp.fittedWidth &&
