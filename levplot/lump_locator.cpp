@@ -1,12 +1,11 @@
 #include "lump_locator.h"
 
 #include "directory_walk.h"
+#include "lump_name.h"
 #include "viewer_state.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 LevelLumps levelLumps;
 uint8_t* vertexBuffer = nullptr;
@@ -64,7 +63,6 @@ void locateLevelLumps(int16_t episode, int16_t mission) {
 
 void locateMarkerLumps(const char* marker, LumpReport report) {
     bool printed = report == LumpReport::printed;
-    size_t markerLength = std::min(std::strlen(marker), size_t{lumpNameSize});
     locatedMarkerIndex = -1;
     if (printed) {
         std::printf("Searching for LevelID: %s...", marker);
@@ -72,7 +70,7 @@ void locateMarkerLumps(const char* marker, LumpReport report) {
     int finds = 0;
     forEachDirEntry(wadFile, [&](DirWalk&, int32_t index, const DirEntry& entry) {
         if (locatedMarkerIndex < 0) {
-            if (std::memcmp(entry.name, marker, markerLength) == 0) {
+            if (lumpNameStartsWith(entry, marker)) {
                 locatedMarkerIndex = index;
                 if (printed) {
                     std::printf("Found!\n");

@@ -1,6 +1,7 @@
 #include "map_view.h"
 
 #include "map_drawing.h"
+#include "lump_name.h"
 #include "shown_text.h"
 #include "viewer_state.h"
 

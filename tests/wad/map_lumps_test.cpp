@@ -96,7 +96,7 @@ TEST(MapLumps, OwnLumpsAndFormatFromTheMarker) {
     for (Case& c : cases) {
         OpenWad file(c.wad.bytes(), HeaderRead::yes);
         MapLumps map;
-        ASSERT_TRUE(findMapNamed(file.wad, c.marker, NameMatch::exact, map)) << c.what;
+        ASSERT_TRUE(findMapNamed(file.wad, c.marker, map)) << c.what;
         EXPECT_STREQ(map.marker, c.marker) << c.what;
         EXPECT_EQ(map.format, c.format) << c.what;
         EXPECT_EQ(ownLumpNames(file.wad, map), c.own) << c.what;
@@ -119,15 +119,14 @@ TEST(MapLumps, AMissingLumpIsMissing) {
                      .bytes(),
                  HeaderRead::yes);
     MapLumps map;
-    ASSERT_TRUE(findMapNamed(file.wad, "E1M1", NameMatch::exact, map));
+    ASSERT_TRUE(findMapNamed(file.wad, "E1M1", map));
     EXPECT_EQ(map.things.size, 10);
     EXPECT_EQ(map.linedefs.size, 0);
     EXPECT_EQ(map.vertexes.size, 0);
-    EXPECT_FALSE(findMapNamed(file.wad, "E1M3", NameMatch::exact, map));
+    EXPECT_FALSE(findMapNamed(file.wad, "E1M3", map));
     EXPECT_FALSE(findMapAt(file.wad, 99, map));
     EXPECT_FALSE(findMapAt(file.wad, -1, map));
-    ASSERT_TRUE(findMapNamed(file.wad, "E1M", NameMatch::prefix, map));
-    EXPECT_STREQ(map.marker, "E1M1");
+    EXPECT_FALSE(findMapNamed(file.wad, "E1M", map)) << "a name is found whole";
 }
 
 // Each format's things as the picture and the statistics take them: skill classes, and whether a
@@ -169,7 +168,7 @@ TEST(MapThings, EachFormatsSkillsAndSinglePlayer) {
     } cases[] = {{"E1M1", doomWant}, {"E1M2", hexenWant}, {"E1M3", textWant}};
     for (const Case& c : cases) {
         MapLumps map;
-        ASSERT_TRUE(findMapNamed(file.wad, c.marker, NameMatch::exact, map));
+        ASSERT_TRUE(findMapNamed(file.wad, c.marker, map));
         std::vector<Expected> got;
         TextmapError error;
         int32_t count = forEachMapThing(

@@ -15,7 +15,7 @@ namespace {
 bool readText(const std::string& text, TextMap& map, TextmapParts parts = TextmapParts::all) {
     OpenWad file(WadWriter().textMap("MAP01", text).bytes(), HeaderRead::yes);
     MapLumps lumps;
-    EXPECT_TRUE(findMapNamed(file.wad, "MAP01", NameMatch::exact, lumps));
+    EXPECT_TRUE(findMapNamed(file.wad, "MAP01", lumps));
     return readTextmap(file.wad, lumps.textmap, parts, map);
 }
 

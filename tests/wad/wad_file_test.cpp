@@ -1,4 +1,5 @@
 #include "directory_walk.h"
+#include "lump_name.h"
 #include "open_wad.h"
 #include "temp_dir.h"
 #include "wad_file.h"
@@ -99,6 +100,48 @@ TEST(MapNumberMarker, ExactlyMapAndTwoDigitsFromOneTo99) {
     DirEntry padded{};
     std::memcpy(padded.name, "MAP12\0XY", lumpNameSize);
     EXPECT_EQ(mapNumberOfMarker(padded), 12);
+}
+
+// "E<digits>M<digits>" as the whole name, its numbers and digit counts; the one-digit marker of
+// four characters alone for the listing.
+TEST(EpisodeMissionName, DigitsOfAnyCountAndTheWholeName) {
+    struct Case {
+        const char name[9];
+        bool read;
+        int episode, mission, episodeDigits, missionDigits;
+        bool oneDigitMarker;
+    } cases[] = {
+        {"E1M1", true, 1, 1, 1, 1, true},
+        {"E4M9", true, 4, 9, 1, 1, true},
+        {"E12M345", true, 12, 345, 2, 3, false},
+        {"E0M007", true, 0, 7, 1, 3, false},
+        {"E123M456", true, 123, 456, 3, 3, false},
+        {"E1M", false, 0, 0, 0, 0, false},
+        {"EM1", false, 0, 0, 0, 0, false},
+        {"E1M1X", false, 0, 0, 0, 0, false},
+        {"E1X1", false, 0, 0, 0, 0, false},
+        {"e1m1", false, 0, 0, 0, 0, false},
+        {"", false, 0, 0, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        DirEntry entry{};
+        std::memcpy(entry.name, c.name, lumpNameSize);
+        EpisodeMission found;
+        ASSERT_EQ(readEpisodeMission(entry.name, lumpNameSize, found), c.read) << c.name;
+        EXPECT_EQ(isEpisodeMissionOfOneDigit(entry), c.oneDigitMarker) << c.name;
+        if (c.read) {
+            EXPECT_EQ(found.episode, c.episode) << c.name;
+            EXPECT_EQ(found.mission, c.mission) << c.name;
+            EXPECT_EQ(found.episodeDigits, c.episodeDigits) << c.name;
+            EXPECT_EQ(found.missionDigits, c.missionDigits) << c.name;
+        }
+    }
+    // Padding after the NUL is not examined, by either rule.
+    DirEntry padded{};
+    std::memcpy(padded.name, "E2M3\0XYZ", lumpNameSize);
+    EpisodeMission found;
+    EXPECT_TRUE(readEpisodeMission(padded.name, lumpNameSize, found));
+    EXPECT_TRUE(isEpisodeMissionOfOneDigit(padded));
 }
 
 TEST(DirectoryWalk, ReadsEightCharacterNamesWithoutTerminator) {
