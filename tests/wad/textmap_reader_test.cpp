@@ -53,7 +53,7 @@ TEST(TextmapReader, ReadsBlocksAndPassesOverTheRest) {
     ASSERT_EQ(map.lines.size(), 2u);
     EXPECT_EQ(map.lines[0].startVertex, 0u);
     EXPECT_EQ(map.lines[0].endVertex, 1u);
-    EXPECT_EQ(map.lines[0].flags, 0x01 | 0x04 | 0x80);
+    EXPECT_EQ(map.lines[0].flags, lineBlocksAll | lineTwoSided | lineNotOnAutomap);
     EXPECT_EQ(map.lines[0].special, 243);
     EXPECT_EQ(map.lines[1].startVertex, 1u);
     EXPECT_EQ(map.lines[1].flags, 0);

@@ -270,6 +270,28 @@ TEST(Records, DecodeLittleEndianSignedAndUnsigned) {
     EXPECT_EQ(l.rightSidedef, 3);
     EXPECT_EQ(l.leftSidedef, -1);
 
+    // tid, x, y, height, angle, type, flags, then the special and its five argument bytes.
+    const uint8_t hexenThing[] = {0x07, 0x00, 0x00, 0x80, 0xFF, 0x7F, 0x10, 0x00, 0x5A, 0x00,
+                                  0xBB, 0x0B, 0x04, 0x81, 0xF3, 0x01, 0x02, 0x03, 0x04, 0x05};
+    HexenThingRecord ht = decodeHexenThingRecord(hexenThing);
+    EXPECT_EQ(ht.tid, 7);
+    EXPECT_EQ(ht.x, -32768);
+    EXPECT_EQ(ht.y, 32767);
+    EXPECT_EQ(ht.height, 16);
+    EXPECT_EQ(ht.angle, 90);
+    EXPECT_EQ(ht.type, 3003);
+    EXPECT_EQ(ht.flags, 0x8104);
+    EXPECT_EQ(ht.special, 0xF3);
+
+    // v1, v2, flags, the special and its five argument bytes, then the front and back sidedefs.
+    const uint8_t hexenLine[] = {0xFF, 0xFF, 0x02, 0x00, 0x85, 0x40, 0xF3, 0x01,
+                                 0x02, 0x03, 0x04, 0x05, 0x09, 0x00, 0xFF, 0xFF};
+    HexenLinedefRecord hl = decodeHexenLinedefRecord(hexenLine);
+    EXPECT_EQ(hl.startVertex, 65535);
+    EXPECT_EQ(hl.endVertex, 2);
+    EXPECT_EQ(hl.flags, 0x4085);
+    EXPECT_EQ(hl.special, 0xF3);
+
     const uint8_t vertex[] = {0x80, 0xFF, 0x40, 0x01};
     VertexRecord v = decodeVertexRecord(vertex);
     EXPECT_EQ(v.x, -128);
