@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -121,7 +122,7 @@ bool isSymbol(const Token& token, char symbol) {
     return token.kind == TokenKind::symbol && token.text[0] == symbol;
 }
 
-char folded(char c) {
+constexpr char folded(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
@@ -152,9 +153,51 @@ BlockKind blockKind(const Token& name) {
     return named(name, "linedef") ? BlockKind::linedef : BlockKind::other;
 }
 
+// The rules by a hash of their length and folded first and last characters, one table per
+// block kind, collisions in the next free slot: a key costs one hash and mostly one compare.
+constexpr size_t keySlotCount = 64; // a power of two, several times the rules of any block
+constexpr size_t blockKindCount = static_cast<size_t>(BlockKind::other) + 1;
+constexpr int8_t noRule = -1;
+
+constexpr size_t keySlot(size_t length, char first, char last) {
+    return (length * 7 + static_cast<unsigned char>(first) * 3 + static_cast<unsigned char>(last)) &
+           (keySlotCount - 1);
+}
+
+struct KeySlots {
+    int8_t rule[blockKindCount][keySlotCount];
+};
+
+constexpr KeySlots keySlots() {
+    KeySlots slots{};
+    for (auto& block : slots.rule) {
+        for (int8_t& rule : block) {
+            rule = noRule;
+        }
+    }
+    for (size_t i = 0; i < std::size(keyRules); ++i) {
+        const KeyRule& r = keyRules[i];
+        size_t slot = keySlot(r.length, r.key[0], r.key[r.length - 1]);
+        int8_t* block = slots.rule[static_cast<size_t>(r.block)];
+        while (block[slot] != noRule) {
+            slot = (slot + 1) & (keySlotCount - 1);
+        }
+        block[slot] = static_cast<int8_t>(i);
+    }
+    return slots;
+}
+
+constexpr KeySlots keySlotTable = keySlots();
+
 const KeyRule* findKey(BlockKind block, const Token& key) {
-    for (const KeyRule& rule : keyRules) {
-        if (rule.block == block && named(key, rule.key, rule.length)) {
+    if (key.length == 0 || key.length > tokenTextLimit) {
+        return nullptr; // longer than any rule's key
+    }
+    const int8_t* rules = keySlotTable.rule[static_cast<size_t>(block)];
+    size_t slot = keySlot(key.length, folded(key.text[0]), folded(key.text[key.length - 1]));
+    for (int8_t r; (r = rules[slot]) != noRule; slot = (slot + 1) & (keySlotCount - 1)) {
+        const KeyRule& rule = keyRules[static_cast<size_t>(r)];
+        if (named(key, rule.key, rule.length)) {
             return &rule;
         }
     }

@@ -46,13 +46,21 @@ bool refill(TextmapScanner& s) {
 }
 
 // Whether a byte is left, refilling the block when it is used up.
-bool more(TextmapScanner& s) {
+inline bool more(TextmapScanner& s) {
     return s.at != s.end || refill(s);
 }
 
 // Appends bytes to the token: its first characters into text, every one into its length.
-void keepBytes(Token& token, const uint8_t* from, size_t n) {
-    if (token.length < tokenTextLimit) {
+// Appends bytes to the token: its first characters into text, every one into its length. A
+// short run that the block's buffer holds 16 bytes of is copied as 16, which is one move.
+constexpr size_t shortRun = 16;
+
+void keepBytes(TextmapScanner& s, Token& token, const uint8_t* from, size_t n) {
+    const uint8_t* bufferEnd = s.reader.buffer + recordBufferSize;
+    if (n <= shortRun && token.length + shortRun <= tokenTextLimit &&
+        bufferEnd - from >= std::ptrdiff_t{shortRun}) {
+        std::memcpy(token.text + token.length, from, shortRun);
+    } else if (token.length < tokenTextLimit) {
         std::memcpy(token.text + token.length, from, std::min(n, tokenTextLimit - token.length));
     }
     token.length += n;
@@ -60,11 +68,6 @@ void keepBytes(Token& token, const uint8_t* from, size_t n) {
 
 void endText(Token& token) {
     token.text[std::min(token.length, tokenTextLimit)] = '\0';
-}
-
-// Line ends among the bytes.
-int64_t lineEnds(const uint8_t* from, const uint8_t* to) {
-    return std::count(from, to, static_cast<uint8_t>('\n'));
 }
 
 // After "//": up to the line's end, which is left for the spaces.
@@ -106,7 +109,7 @@ bool scanString(TextmapScanner& s, Token& token) {
         while (s.at != s.end && (classOf[*s.at] & stringStopBit) == 0) {
             ++s.at;
         }
-        keepBytes(token, run, static_cast<size_t>(s.at - run));
+        keepBytes(s, token, run, static_cast<size_t>(s.at - run));
         if (s.at == s.end) {
             continue;
         }
@@ -122,33 +125,51 @@ bool scanString(TextmapScanner& s, Token& token) {
             c = *s.at++;
         }
         s.line += c == '\n';
-        keepBytes(token, &c, 1);
+        keepBytes(s, token, &c, 1);
     }
     endText(token);
     return false;
 }
 
+// A word that outgrows the text, from the run in which it does: its bytes are read on and given
+// to a long number, which stands in for the text the number's kind and value are read from.
+TokenKind scanLongWord(TextmapScanner& s, Token& token, const uint8_t* run, size_t before,
+                       uint8_t& seen) {
+    LongNumber number{};
+    feedLongNumber(number, token.text, tokenTextLimit);
+    run += tokenTextLimit - before;
+    for (;;) {
+        feedLongNumber(number, reinterpret_cast<const char*>(run), static_cast<size_t>(s.at - run));
+        if (s.at != s.end || !refill(s)) {
+            break;
+        }
+        run = s.at;
+        while (s.at != s.end && (classOf[*s.at] & endsWordBit) == 0) {
+            seen |= classOf[*s.at++];
+        }
+        token.length += static_cast<size_t>(s.at - run);
+    }
+    return longNumberKind(number, token.integer, token.real);
+}
+
 // The rest of a word whose first byte is kept; its kind from all its bytes.
 void scanWord(TextmapScanner& s, Token& token, uint8_t first) {
     uint8_t seen = classOf[first];
-    token.length = 0;
-    keepBytes(token, &first, 1);
-    LongNumber number{};
+    token.text[0] = static_cast<char>(first);
+    token.length = 1;
+    TokenKind numberKind = TokenKind::word;
+    bool numberRead = false;
     do {
         const uint8_t* run = s.at;
         while (s.at != s.end && (classOf[*s.at] & endsWordBit) == 0) {
             seen |= classOf[*s.at++];
         }
         size_t before = token.length;
-        keepBytes(token, run, static_cast<size_t>(s.at - run));
+        keepBytes(s, token, run, static_cast<size_t>(s.at - run));
         if (token.length > tokenTextLimit) {
-            // A word longer than the text is read as a number from all its bytes.
-            if (before <= tokenTextLimit) {
-                feedLongNumber(number, token.text, tokenTextLimit);
-                run += tokenTextLimit - before;
-            }
-            feedLongNumber(number, reinterpret_cast<const char*>(run),
-                           static_cast<size_t>(s.at - run));
+            numberKind = scanLongWord(s, token, run, before, seen);
+            numberRead = true;
+            break;
         }
     } while (s.at == s.end && refill(s));
     endText(token);
@@ -158,10 +179,10 @@ void scanWord(TextmapScanner& s, Token& token, uint8_t first) {
         token.kind = TokenKind::nulByte;
     } else if (nameStart && (seen & notNameBit) == 0) {
         token.kind = TokenKind::name;
-    } else if (token.length <= tokenTextLimit) {
-        token.kind = numberKind(token.text, token.text + token.length, token.integer, token.real);
+    } else if (numberRead) {
+        token.kind = numberKind;
     } else {
-        token.kind = longNumberKind(number, token.integer, token.real);
+        token.kind = ::numberKind(token.text, token.text + token.length, token.integer, token.real);
     }
 }
 
@@ -176,11 +197,9 @@ void startScanner(TextmapScanner& scanner, WadFile& wad, LumpLocation lump) {
 
 bool nextToken(TextmapScanner& s, Token& token, const char*& what) {
     while (more(s)) {
-        const uint8_t* run = s.at;
         while (s.at != s.end && (classOf[*s.at] & spaceBit) != 0) {
-            ++s.at;
+            s.line += *s.at++ == '\n';
         }
-        s.line += lineEnds(run, s.at);
         if (s.at == s.end) {
             continue;
         }
