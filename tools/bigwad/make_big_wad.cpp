@@ -108,7 +108,7 @@ WadWriter gridTextMap(int linedefCount) {
                               "dontpegtop",    "dontpegbottom", "secret",
                               "blocksound",    "dontdraw",      "mapped"};
     const int types[] = {1, 11, 3004, 9, 2001, 2048, 14, 16};
-    std::string text = "namespace = \"zdoom\";\n\n";
+    std::string text = "namespace = \"doom\";\n\n";
     for (int i = 0; i < vertexCount; ++i) {
         textBlock(text, "vertex", i,
                   "x = " + textNumber(gridCoordinate(i % gridColumns, gridSpacing, gridOrigin)) +
