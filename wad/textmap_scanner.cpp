@@ -51,8 +51,9 @@ inline bool more(TextmapScanner& s) {
 }
 
 // Appends bytes to the token: its first characters into text, every one into its length.
-// Appends bytes to the token: its first characters into text, every one into its length. A
-// short run that the block's buffer holds 16 bytes of is copied as 16, which is one move.
+// Appends a run of the block's bytes to the token: its first characters into text, every one
+// into its length. A short run that the block's buffer holds 16 bytes of is copied as 16, which
+// is one move.
 constexpr size_t shortRun = 16;
 
 void keepBytes(TextmapScanner& s, Token& token, const uint8_t* from, size_t n) {
@@ -64,6 +65,13 @@ void keepBytes(TextmapScanner& s, Token& token, const uint8_t* from, size_t n) {
         std::memcpy(token.text + token.length, from, std::min(n, tokenTextLimit - token.length));
     }
     token.length += n;
+}
+
+void keepByte(Token& token, uint8_t c) {
+    if (token.length < tokenTextLimit) {
+        token.text[token.length] = static_cast<char>(c);
+    }
+    ++token.length;
 }
 
 void endText(Token& token) {
@@ -125,7 +133,7 @@ bool scanString(TextmapScanner& s, Token& token) {
             c = *s.at++;
         }
         s.line += c == '\n';
-        keepBytes(s, token, &c, 1);
+        keepByte(token, c);
     }
     endText(token);
     return false;
