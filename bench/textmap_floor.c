@@ -10,27 +10,14 @@
 #include <string.h>
 
 #include "floor_line.h"
+#include "floor_thing_rows.h"
 #include "textmap_floor_scan.h"
 
-enum { width = 640, height = 480, entrySize = 16, nameSize = 8, rowCount = 42, doomRows = 30 };
+enum { width = 640, height = 480, entrySize = 16, nameSize = 8, rowCount = floorAllRows };
 enum { white = 15, noFlagColour = 5 };
 
 static uint8_t pixels[width * height];
 
-static const int16_t rowTypes[rowCount] = {
-    1,    2,    3,    4,    11,   2001, 2002, 2003, 2004, 2005, 2006, 2008, 2007, 2010,
-    2047, 2049, 2048, 2046, 17,   8,    3004, 9,    3001, 58,   3002, 3006, 3005, 3003,
-    16,   7,    82,   83,   64,   65,   66,   67,   68,   69,   71,   84,   72,   88};
-static const char* const rowNames[rowCount] = {
-    "Player1",        "Player2",        "Player3",       "Player4",        "Deathmatch Start",
-    "Shotgun",        "Chaingun",       "Rocket Launcher", "Plasma Gun",   "Chainsaw",
-    "BFG 9000",       "Shells",         "Ammo clip",     "Rocket",         "Energy cell",
-    "Box of shells",  "Box of Ammo",    "Box of rockets", "Energy pack",   "Backpack",
-    "Trooper",        "Sargent",        "Imp",           "Spector",        "Demon",
-    "Lost Soul",      "Cacodemon",      "Baron",         "Cyber Demon",    "Spider Boss",
-    "Super Shotgun",  "Megasphere",     "Arch-Vile",     "Chaingunner",    "Revenant",
-    "Mancubus",       "Arachnotron",    "Hell Knight",   "Pain Elemental", "Wolfenstein SS",
-    "Commander Keen", "Boss Brain"};
 static uint8_t rowOfType[4096];
 
 static int32_t s32(const uint8_t* p) {
@@ -107,9 +94,9 @@ static void statistics(int number, const struct TextScan* s) {
     printf("Stats for Map: %d. Number of Things: %d\n", number, (int)s->thingCount);
     printf("                    \t1,2\t3\t4\n");
     for (int row = 0; row < rowCount; ++row) {
-        printf("%-20s\t%d\t%d\t%d\n", rowNames[row], (int)counts[row][0], (int)counts[row][1],
+        printf("%-20s\t%d\t%d\t%d\n", floorRowNames[row], (int)counts[row][0], (int)counts[row][1],
                (int)counts[row][2]);
-        if (row == 4 || row == 10 || row == 19 || row == doomRows - 1 || row == rowCount - 1) {
+        if (row == 4 || row == 10 || row == 19 || row == floorDoomRows - 1 || row == rowCount - 1) {
             printf("\n");
         }
     }
@@ -156,7 +143,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     for (int row = 0; row < rowCount; ++row) {
-        rowOfType[rowTypes[row] & 4095] = (uint8_t)(row + 1);
+        rowOfType[floorRowTypes[row] & 4095] = (uint8_t)(row + 1);
     }
     struct TextScan scan;
     scanTextmap(&scan, text, length);

@@ -84,6 +84,9 @@ constexpr KeyRule keyRules[] = {
 
 constexpr int skillCount = 5;
 constexpr int hardSkill = 3; // skill4: the skill the picture shows things of
+// The statistics' column of each skill, skill1 to skill5.
+constexpr uint8_t classOfSkill[skillCount] = {skillClass12, skillClass12, skillClass3, skillClass4,
+                                              skillClass4};
 constexpr uint32_t noVertex = UINT32_MAX;
 
 // One block's keys as read so far; what it lacks keeps these defaults.
@@ -327,9 +330,10 @@ void finishBlock(Parser& p, BlockKind kind, BlockFields& f) {
     } else if (kind == BlockKind::linedef && text.lines.size() < size_t{maxTextRecords}) {
         text.lines.push_back(f.line);
     } else if (kind == BlockKind::thing && text.things.size() < size_t{maxTextRecords}) {
-        uint8_t classes = static_cast<uint8_t>((f.skills[0] || f.skills[1] ? skillClass12 : 0) |
-                                               (f.skills[2] ? skillClass3 : 0) |
-                                               (f.skills[3] || f.skills[4] ? skillClass4 : 0));
+        uint8_t classes = 0;
+        for (int skill = 0; skill < skillCount; ++skill) {
+            classes = static_cast<uint8_t>(classes | (f.skills[skill] ? classOfSkill[skill] : 0));
+        }
         f.thing.skillClasses = classes;
         f.thing.plotted = f.thing.singlePlayer && f.skills[hardSkill];
         text.things.push_back(f.thing);

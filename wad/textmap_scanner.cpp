@@ -21,8 +21,10 @@ constexpr bool isSymbolChar(unsigned c) {
     return c == '{' || c == '}' || c == '=' || c == ';';
 }
 
-constexpr std::array<uint8_t, 256> byteClasses() {
-    std::array<uint8_t, 256> classes{};
+constexpr size_t byteValues = 256;
+
+constexpr std::array<uint8_t, byteValues> byteClasses() {
+    std::array<uint8_t, byteValues> classes{};
     for (unsigned c = 0; c < classes.size(); ++c) {
         bool space = c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
         bool name =
@@ -36,7 +38,7 @@ constexpr std::array<uint8_t, 256> byteClasses() {
     return classes;
 }
 
-constexpr std::array<uint8_t, 256> classOf = byteClasses();
+constexpr std::array<uint8_t, byteValues> classOf = byteClasses();
 
 bool refill(TextmapScanner& s) {
     size_t length = 0;

@@ -168,21 +168,16 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "limit") == 0) {
         return save(gridMap(maxLinedefs), argv[2]);
     }
-    if (argc == 4 && std::strcmp(argv[1], "map") == 0) {
+    bool grid = argc == 4 && std::strcmp(argv[1], "map") == 0;
+    bool text = argc == 4 && std::strcmp(argv[1], "textmap") == 0;
+    if (grid || text) {
         long linedefs = std::strtol(argv[2], nullptr, 10);
         if (linedefs < 2 || linedefs > maxLinedefs) {
             std::fprintf(stderr, "make_big_wad: linedef count out of range\n");
             return 1;
         }
-        return save(gridMap(static_cast<int>(linedefs)), argv[3]);
-    }
-    if (argc == 4 && std::strcmp(argv[1], "textmap") == 0) {
-        long linedefs = std::strtol(argv[2], nullptr, 10);
-        if (linedefs < 2 || linedefs > maxLinedefs) {
-            std::fprintf(stderr, "make_big_wad: linedef count out of range\n");
-            return 1;
-        }
-        return save(gridTextMap(static_cast<int>(linedefs)), argv[3]);
+        int count = static_cast<int>(linedefs);
+        return save(grid ? gridMap(count) : gridTextMap(count), argv[3]);
     }
     if (argc == 3 && std::strcmp(argv[1], "oneline") == 0) {
         return save(oneLineMap(), argv[2]);
