@@ -12,7 +12,7 @@
 // Where and why a TEXTMAP could not be read; line 0 when it could.
 struct TextmapError {
     int64_t line = 0;
-    char what[96] = {}; // may hold a token's first bytes: shown through the ? rule on a terminal
+    char what[96] = {}; // zero-ended; may hold a token's first bytes, as the file has them
 };
 
 struct TextVertex {
