@@ -302,12 +302,13 @@ bool readAssignment(Parser& p, BlockKind block, const Token& key, BlockFields& f
     if (value.kind == TokenKind::end || value.kind == TokenKind::symbol) {
         return fail(p, value.line, "%s has no value", key.text);
     }
-    Token after;
-    if (!advance(p, after, ";")) {
-        return false;
-    }
-    if (!isSymbol(after, ';')) {
-        return fail(p, after.line, "no ; after the value of %s", key.text);
+    if (Token after; !takeSymbol(p.scanner, ';')) {
+        if (!advance(p, after, ";")) {
+            return false;
+        }
+        if (!isSymbol(after, ';')) {
+            return fail(p, after.line, "no ; after the value of %s", key.text);
+        }
     }
     const KeyRule* rule = findKey(block, key);
     bool on = false;
@@ -348,6 +349,10 @@ bool readBlock(Parser& p, const Token& name) {
     BlockFields fields;
     for (;;) {
         Token key;
+        if (takeSymbol(p.scanner, '}')) {
+            finishBlock(p, kind, fields);
+            return true;
+        }
         if (!advance(p, key, "a key")) {
             return false;
         }
@@ -361,15 +366,16 @@ bool readBlock(Parser& p, const Token& name) {
         if (key.kind != TokenKind::name) {
             return fail(p, key.line, "%s where a key belongs", key.text);
         }
-        Token mark;
-        if (!advance(p, mark, "=")) {
-            return false;
-        }
-        if (isSymbol(mark, '{')) {
-            return fail(p, name.line, "the %s block is not closed", name.text);
-        }
-        if (!isSymbol(mark, '=')) {
-            return fail(p, key.line, "no = after %s", key.text);
+        if (Token mark; !takeSymbol(p.scanner, '=')) {
+            if (!advance(p, mark, "=")) {
+                return false;
+            }
+            if (isSymbol(mark, '{')) {
+                return fail(p, name.line, "the %s block is not closed", name.text);
+            }
+            if (!isSymbol(mark, '=')) {
+                return fail(p, key.line, "no = after %s", key.text);
+            }
         }
         if (!readAssignment(p, kind, key, fields)) {
             return false;

@@ -40,3 +40,19 @@ struct TextmapScanner {
 void startScanner(TextmapScanner& scanner, WadFile& wad, LumpLocation lump);
 // The next token; false, with what set, for a comment or string that the lump's end leaves open.
 bool nextToken(TextmapScanner& scanner, Token& token, const char*& what);
+
+// Takes the symbol when plain spaces and then it come next in the block; false, with nothing
+// taken but the spaces, for anything else, which nextToken then reads. Inline: half of a text's
+// tokens are the symbols its parser expects.
+inline bool takeSymbol(TextmapScanner& scanner, char symbol) {
+    const uint8_t* at = scanner.at;
+    while (at != scanner.end && (*at == ' ' || *at == '\n' || *at == '\t' || *at == '\r')) {
+        scanner.line += *at++ == '\n';
+    }
+    scanner.at = at;
+    if (at == scanner.end || *at != static_cast<uint8_t>(symbol)) {
+        return false;
+    }
+    scanner.at = at + 1;
+    return true;
+}
