@@ -125,8 +125,11 @@ bool isSymbol(const Token& token, char symbol) {
     return token.kind == TokenKind::symbol && token.text[0] == symbol;
 }
 
+// A name's character in lower case: of [A-Za-z0-9_], only the capitals lack the 0x20 bit, and
+// the '_' it turns into 0x7F is in no key.
 constexpr char folded(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    constexpr char lowerCaseBit = 0x20;
+    return static_cast<char>(c | lowerCaseBit);
 }
 
 // The name as written against a lower-case word, without regard to case.
