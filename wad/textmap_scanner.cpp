@@ -52,7 +52,6 @@ inline bool more(TextmapScanner& s) {
     return s.at != s.end || refill(s);
 }
 
-// Appends bytes to the token: its first characters into text, every one into its length.
 // Appends a run of the block's bytes to the token: its first characters into text, every one
 // into its length. A short run that the block's buffer holds 16 bytes of is copied as 16, which
 // is one move.
@@ -167,7 +166,7 @@ void scanWord(TextmapScanner& s, Token& token, uint8_t first) {
     uint8_t seen = classOf[first];
     token.text[0] = static_cast<char>(first);
     token.length = 1;
-    TokenKind numberKind = TokenKind::word;
+    TokenKind longKind = TokenKind::word;
     bool numberRead = false;
     do {
         const uint8_t* run = s.at;
@@ -177,7 +176,7 @@ void scanWord(TextmapScanner& s, Token& token, uint8_t first) {
         size_t before = token.length;
         keepBytes(s, token, run, static_cast<size_t>(s.at - run));
         if (token.length > tokenTextLimit) {
-            numberKind = scanLongWord(s, token, run, before, seen);
+            longKind = scanLongWord(s, token, run, before, seen);
             numberRead = true;
             break;
         }
@@ -190,9 +189,9 @@ void scanWord(TextmapScanner& s, Token& token, uint8_t first) {
     } else if (nameStart && (seen & notNameBit) == 0) {
         token.kind = TokenKind::name;
     } else if (numberRead) {
-        token.kind = numberKind;
+        token.kind = longKind;
     } else {
-        token.kind = ::numberKind(token.text, token.text + token.length, token.integer, token.real);
+        token.kind = numberKind(token.text, token.text + token.length, token.integer, token.real);
     }
 }
 
