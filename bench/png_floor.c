@@ -1,7 +1,9 @@
 /* The least work a PNG export must do, for the benchmarks to measure `levplot --png` against: the
  * same maps read (bench/export_floor_map.h), the same pixels drawn by the plain double expression
  * of a line, labels stamped from their strokes drawn once, and each picture written by libpng
- * with the export's settings: 4-bit palette of the 16 colours, zlib level 6, no filter.
+ * with the export's settings: 4-bit palette of the 16 colours, zlib level 6, no filter. A text
+ * map's TEXTMAP is read in one read and one scan (bench/textmap_floor_scan.h), its records then
+ * drawn as a binary map's.
  *   png_floor FOLDER WIDTHxHEIGHT file.wad */
 #include <png.h>
 #include <stdint.h>
@@ -12,8 +14,10 @@
 
 #include "export_floor_map.h"
 #include "label_strokes.h"
+#include "textmap_floor_scan.h"
 
 enum { stampRoom = 256, zlibLevel = 6, paletteSize = 16, sizeLimit = 8192 };
+enum { multiplayerOnly = 0x10 };
 
 static int width, height;
 static uint8_t* pixels;
@@ -25,6 +29,11 @@ struct Dot {
 /* Each label's pixels from its top left, drawn once per run. */
 static struct Dot* stamps[labelKinds];
 static int stampSizes[labelKinds];
+
+static void put16(uint8_t* p, int value) {
+    p[0] = (uint8_t)value;
+    p[1] = (uint8_t)((unsigned)value >> 8);
+}
 
 static inline int nearest(double p) {
     return (int)(p + 0.5);
@@ -162,6 +171,57 @@ static int writePicture(FILE* out) {
     return 1;
 }
 
+/* The records of a text map as a binary map's: whole map units, a thing's skills and single
+   player in the flag bits. 0 when the marker's next entry is no TEXTMAP. */
+static int floorReadTextMap(const struct FloorWad* wad, const char* marker, struct FloorMap* map) {
+    int32_t i = 0;
+    while (i + 1 < wad->lumpCount &&
+           strncmp((const char*)wad->directory + (size_t)i * floorEntrySize + 8, marker, 8) != 0) {
+        ++i;
+    }
+    const uint8_t* entry = wad->directory + (size_t)(i + 1) * floorEntrySize;
+    if (i + 1 >= wad->lumpCount || strncmp((const char*)entry + 8, "TEXTMAP", 8) != 0) {
+        return 0;
+    }
+    memset(map, 0, sizeof *map);
+    int32_t bytes = 0;
+    uint8_t* text = floorReadLump(wad, (struct FloorLump){floorS32(entry), floorS32(entry + 4)}, &bytes);
+    struct TextScan scan;
+    scanTextmap(&scan, text, (size_t)bytes);
+    map->vertices = malloc((size_t)scan.vertexCount * floorVertexSize + 1);
+    map->lines = malloc((size_t)scan.lineCount * floorLineSize + 1);
+    map->things = malloc((size_t)scan.thingCount * floorThingSize + 1);
+    for (int32_t k = 0; k < scan.vertexCount; ++k) {
+        put16(map->vertices + k * floorVertexSize, (int)floor(scan.vertices[k].x + 0.5));
+        put16(map->vertices + k * floorVertexSize + 2, (int)floor(scan.vertices[k].y + 0.5));
+    }
+    for (int32_t k = 0; k < scan.lineCount; ++k) {
+        uint8_t* l = map->lines + k * floorLineSize;
+        memset(l, 0, floorLineSize);
+        put16(l, scan.lines[k].start > 65535 ? 65535 : (int)scan.lines[k].start);
+        put16(l + 2, scan.lines[k].end > 65535 ? 65535 : (int)scan.lines[k].end);
+        put16(l + 4, scan.lines[k].flags);
+        put16(l + 6, scan.lines[k].special);
+    }
+    for (int32_t k = 0; k < scan.thingCount; ++k) {
+        uint8_t* t = map->things + k * floorThingSize;
+        const struct TextThingF* f = &scan.things[k];
+        memset(t, 0, floorThingSize);
+        put16(t, (int)floor(f->x + 0.5));
+        put16(t + 2, (int)floor(f->y + 0.5));
+        put16(t + 6, f->type);
+        put16(t + 8, f->classes | (f->single ? 0 : multiplayerOnly));
+    }
+    map->vertexCount = scan.vertexCount;
+    map->lineCount = scan.lineCount;
+    map->thingCount = scan.thingCount;
+    free(scan.vertices);
+    free(scan.lines);
+    free(scan.things);
+    free(text);
+    return 1;
+}
+
 int main(int argc, char** argv) {
     struct FloorWad wad;
     /* The export's own size limit, within which a label's stamp fits its scratch room. */
@@ -177,9 +237,13 @@ int main(int argc, char** argv) {
         struct FloorMap map;
         char path[4096];
         FILE* out;
-        floorLocate(&wad, wad.maps[i], &map);
         snprintf(path, sizeof path, "%s/%s.png", argv[1], wad.maps[i]);
-        if (floorReadMap(&wad, &map) && (out = fopen(path, "wb")) != NULL) {
+        int read = floorReadTextMap(&wad, wad.maps[i], &map);
+        if (!read) {
+            floorLocate(&wad, wad.maps[i], &map);
+            read = floorReadMap(&wad, &map);
+        }
+        if (read && (out = fopen(path, "wb")) != NULL) {
             floorWindow(&map);
             draw(&map);
             int written = writePicture(out);

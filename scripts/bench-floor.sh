@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Measures the viewer against its floor (bench/floor.c: the same reads and printed bytes, the
-# least work), the picture export against its floors (bench/svg_floor.c, bench/png_floor.c: the
+# least work), `--map` on a text map against bench/textmap_floor.c, the picture export against its floors (bench/svg_floor.c, bench/png_floor.c: the
 # same files, the same pixels), the sixel encoder against its count before its one-pass rewrite,
 # and the small programs' start-up against an empty C++ program. Instructions come
 # from valgrind's callgrind; CPU time is the median of interleaved runs. Prints one table, each
@@ -17,6 +17,7 @@ if [[ $# -eq 0 ]]; then
 fi
 for need in "$freedoom" "$freedoom2" "$build/bin/levplot" "$build/bench/levplot_floor" \
   "$build/bench/svg_floor" "$build/bench/png_floor" "$build/bench/sixel_frame" \
+  "$build/bench/textmap_floor" \
   "$build/share/doomsuite/Modern.fon" /usr/bin/compare; do
   [[ -e $need ]] || { echo "bench-floor.sh: $need is missing" >&2; exit 1; }
 done
@@ -33,6 +34,7 @@ generator=$(find "$build/tools" -name make_big_wad -type f -perm -u+x | head -1)
 "$generator" oneline oneline.wad >/dev/null
 "$generator" map 8192 grid8k.wad >/dev/null
 "$generator" map 32767 grid32k.wad >/dev/null
+"$generator" textmap 32767 text32k.wad >/dev/null
 
 echo 0 >zero.in
 for e in 1 2 3; do for m in 1 2 3 4 5 6 7 8 9; do printf '%d %d\n\n' "$e" "$m"; done; done >all.in
@@ -56,11 +58,12 @@ cases=(
 small=(cheatcfg fix16b fix15b lvljump)
 # The export's cases, each the viewer's (v-) and the floor's (f-), pictures in a folder of the name:
 # SVG of both Freedoom files; PNG of both at 1024x768 and 4000x3000; PNG of grid maps of 8,192 and
-# 32,767 lines (and as many things).
-exports=(svg1 svg2 png1 png2 big1 big2 grid8 grid32)
+# 32,767 lines (and as many things); PNG of the 32,767-line grid as a TEXTMAP.
+exports=(svg1 svg2 png1 png2 big1 big2 grid8 grid32 text32)
 wadOf() {
   case $1 in
-    grid8) echo grid8k.wad ;; grid32) echo grid32k.wad ;; *1) echo "$freedoom" ;; *) echo "$freedoom2" ;;
+    grid8) echo grid8k.wad ;; grid32) echo grid32k.wad ;; text32) echo text32k.wad ;;
+    *1) echo "$freedoom" ;; *) echo "$freedoom2" ;;
   esac
 }
 exportRun() { # measure side case: side v or f
@@ -98,6 +101,11 @@ cpuTime() { # name input program [argument]
 for ((i = 0; i < ${#cases[@]}; i += 4)); do
   instructions "${cases[i]}" "${cases[i + 1]}" "${cases[i + 2]}" "${cases[i + 3]}"
 done
+textRuns() { # measure: `--map` on the TEXTMAP, the viewer's and the floor's
+  "$1" v-text zero.in "$viewer" --map MAP01 text32k.wad
+  "$1" f-text zero.in "$build/bench/textmap_floor" MAP01 text32k.wad
+}
+textRuns instructions
 smallPrograms() { # measure: the small programs, then the empty one
   for p in "${small[@]}"; do (cd quiet && "$1" "$p" /dev/null "$build/bin/$p"); done
   (cd quiet && "$1" empty /dev/null "$empty")
@@ -113,6 +121,7 @@ for ((round = 0; round < runs; ++round)); do
     cpuTime "${cases[i]}" "${cases[i + 1]}" "${cases[i + 2]}" "${cases[i + 3]}"
   done
   smallPrograms cpuTime
+  textRuns cpuTime
   exportRuns cpuTime
 done
 
@@ -179,6 +188,9 @@ exportRow() { # text goal case...: the viewer's cases against the floor's, summe
   for e in "$@"; do v+=("v-$e"); f+=("f-$e"); done
   row "$what" "$(sumIr "${v[@]}")" "$(sumIr "${f[@]}")" "$(sumCpu "${v[@]}")" "$(sumCpu "${f[@]}")" "$goal" -
 }
+row "\`--map\` on a 32,767-record TEXTMAP (picture and statistics)" "$(ir v-text)" "$(ir f-text)" \
+  "$(median v-text)" "$(median f-text)" 1.5 1.5
+exportRow "\`--png\` at 1024x768 of a 32,767-record TEXTMAP" 1.3 text32
 exportRow "\`--svg\`, every map of freedoom1.wad and freedoom2.wad" 1.5 svg1 svg2
 exportRow "\`--png\` at 1024x768, every map of freedoom1.wad and freedoom2.wad" 1.05 png1 png2
 exportRow "\`--png\` at 4000x3000, every map of freedoom1.wad and freedoom2.wad" 1.05 big1 big2
@@ -208,6 +220,7 @@ same=same
 for ((i = 0; i < ${#cases[@]}; i += 8)); do
   cmp -s "${cases[i]}.out" "${cases[i + 4]}.out" || same="DIFFERENT (${cases[i]})"
 done
+cmp -s v-text.out f-text.out || same="DIFFERENT (v-text)"
 echo
 echo "levplot's and the floor's output: $same bytes"
 # The export's floors write the same SVG files, PNG pixels and lines as the viewer.

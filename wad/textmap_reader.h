@@ -11,19 +11,14 @@
 
 // Where and why a TEXTMAP could not be read; line 0 when it could.
 struct TextmapError {
-    int32_t line = 0;
-    char what[96] = {};
+    int64_t line = 0;
+    char what[96] = {}; // zero-ended; may hold a token's first bytes, as the file has them
 };
 
 struct TextVertex {
     double x; // map units, within the range of the binary formats' 16 bits
     double y;
 };
-
-// Bits of MapLineDef::flags that the linedef block's booleans set, in this order.
-inline constexpr const char* textLineFlagKeys[] = {"blocking",   "blockmonsters", "twosided",
-                                                   "dontpegtop", "dontpegbottom", "secret",
-                                                   "blocksound", "dontdraw"};
 
 enum class TextmapParts {
     things, // thing blocks only are kept

@@ -154,7 +154,7 @@ int exportMaps(const MapName* maps, int count) {
     for (int i = 0; i < count; ++i) {
         // Each map from its own lumps alone, in its own format.
         MapLumps map;
-        MapLoad load = findMapNamed(wadFile, maps[i].text, NameMatch::exact, map)
+        MapLoad load = findMapNamed(wadFile, maps[i].text, map)
                            ? loadShownMap(ownMapSource(map), LumpReport::quiet)
                            : MapLoad::noVertexes;
         if (load != MapLoad::loaded) {

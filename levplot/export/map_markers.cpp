@@ -1,24 +1,15 @@
 #include "map_markers.h"
 
 #include "directory_walk.h"
+#include "lump_name.h"
 
 #include <cstring>
 
 namespace {
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-// The name ends after its first length characters: a NUL follows, and after it padding.
-bool endsAfter(const DirEntry& entry, int length) {
-    return length == lumpNameSize || entry.name[length] == '\0';
-}
-
 // The marker's name length: 4 for ExMy, 5 for MAPxx, 0 for any other entry.
 int markerLength(const DirEntry& entry) {
-    const char* n = entry.name;
-    if (n[0] == 'E' && isDigit(n[1]) && n[2] == 'M' && isDigit(n[3]) && endsAfter(entry, 4)) {
+    if (isEpisodeMissionOfOneDigit(entry)) {
         return 4;
     }
     if (mapNumberOfMarker(entry) != 0) {

@@ -1,6 +1,7 @@
 #include "map_view.h"
 
 #include "lump_locator.h"
+#include "lump_name.h"
 #include "map_drawing.h"
 #include "map_source.h"
 #include "shown_text.h"

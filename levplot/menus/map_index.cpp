@@ -1,6 +1,7 @@
 #include "map_index.h"
 
 #include "directory_walk.h"
+#include "lump_name.h"
 
 MapIndex mapIndex;
 

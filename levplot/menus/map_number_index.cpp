@@ -1,6 +1,7 @@
 #include "map_number_index.h"
 
 #include "directory_walk.h"
+#include "lump_name.h"
 
 MapNumberIndex mapNumberIndex;
 

@@ -1,6 +1,7 @@
 #pragma once
 // Which of the maps MAP01 to MAP99 a WAD file holds, for files without an ExMy marker.
 
+#include "lump_name.h"
 #include "wad_file.h"
 
 #include <cstdint>

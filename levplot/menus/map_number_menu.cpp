@@ -1,6 +1,7 @@
 #include "map_number_menu.h"
 
 #include "map_number_index.h"
+#include "lump_name.h"
 #include "map_view.h"
 #include "menu_loop.h"
 #include "shown_text.h"
