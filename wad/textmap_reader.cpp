@@ -10,7 +10,7 @@
 
 namespace {
 
-enum class BlockKind { vertex, linedef, thing, other };
+enum class BlockKind { vertex, linedef, thing, sector, other };
 
 // One block's keys as read so far; what it lacks keeps these defaults.
 struct BlockFields {
@@ -18,6 +18,7 @@ struct BlockFields {
     MapLineDef line{UINT32_MAX, UINT32_MAX, 0, 0}; // no vertex numbers: a line to skip
     RealMapThing thing{0, 0, 0, 0, false, false};
     bool skills[5] = {};
+    TextSector sector{0};
 };
 
 struct Parser {
@@ -57,6 +58,9 @@ BlockKind blockKind(const char* name) {
     }
     if (named(name, "vertex")) {
         return BlockKind::vertex;
+    }
+    if (named(name, "sector")) {
+        return BlockKind::sector;
     }
     return named(name, "linedef") ? BlockKind::linedef : BlockKind::other;
 }
@@ -113,6 +117,8 @@ char wantedKind(BlockKind kind, const char* key) {
             return 'w';
         }
         return skillNumber(key) > 0 || named(key, "single") ? 'b' : 0;
+    case BlockKind::sector:
+        return named(key, "special") ? 'w' : 0;
     case BlockKind::other:
         break;
     }
@@ -168,6 +174,8 @@ void storeKey(BlockKind kind, BlockFields& f, const char* key, const Token& v) {
         storeLineKey(f.line, key, v);
     } else if (kind == BlockKind::thing) {
         storeThingKey(f, key, v);
+    } else if (kind == BlockKind::sector && named(key, "special")) {
+        f.sector.special = wholeInRange<int32_t>(v.integer);
     }
 }
 
@@ -205,6 +213,8 @@ void finishBlock(Parser& p, BlockKind kind, BlockFields& f) {
         f.thing.skillClasses = classes;
         f.thing.plotted = f.thing.singlePlayer && f.skills[3];
         text.things.push_back(f.thing);
+    } else if (kind == BlockKind::sector && text.sectors.size() < size_t{maxTextRecords}) {
+        text.sectors.push_back(f.sector);
     }
 }
 
