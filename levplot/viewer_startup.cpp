@@ -5,6 +5,7 @@
 #include "lump_locator.h"
 #include "map_export.h"
 #include "map_index.h"
+#include "map_list.h"
 #include "map_menu.h"
 #include "map_number_index.h"
 #include "map_number_menu.h"
@@ -45,6 +46,9 @@ void resetViewerState() {
 }
 
 int runLevplot(int argc, char** argv) {
+    if (isListCommand(argc, argv)) {
+        return runMapList(argc, argv);
+    }
     if (!registerLabelFont()) {
         std::fprintf(stderr, "Can't register modern font! Exiting");
         return 1;

@@ -1,0 +1,10 @@
+#pragma once
+// levplot --list FILE: a table of every map of a WAD file, one tab-separated line each after a
+// head line: its name, format, record counts, the monsters and items of a single-player game at
+// each skill class, its secret sectors and its title.
+
+// The list form: --list anywhere on the command line.
+bool isListCommand(int argc, char** argv);
+// Runs it; returns the exit status: 0 when every map was counted, 1 after any failure (each
+// said on standard error) or a wrong command line.
+int runMapList(int argc, char** argv);
