@@ -3,6 +3,7 @@
 #include "lump_locator.h"
 #include "map_source.h"
 #include "map_things.h"
+#include "map_titles.h"
 #include "record_reader.h"
 #include "screen.h"
 #include "viewer_state.h"
@@ -270,7 +271,13 @@ bool drawOwnMap(const MapLumps& map, LumpReport report) {
 
 void drawMapTitled(const char* title) {
     mapPictureBox = mapBoundingBox();
-    setPictureTitle(title);
+    char named[mapTitleLimit + 1];
+    findMapTitle(wadFile, title, named);
+    char picture[2 * mapTitleLimit];
+    pictureNameOf(title, named, picture, sizeof picture);
+    char shown[4 * sizeof picture];
+    titleAsUtf8(picture, shown, sizeof shown);
+    setPictureTitle(shown);
     setVideoMode(bestGraphicsMode);
     setRedrawStep(drawMapPicture);
     drawMapPicture();

@@ -39,7 +39,7 @@ void drawMapPicture();
 // The bounding pass, graphics, drawMapPicture; then waits for a key and restores the start-up
 // video mode.
 void drawMap();
-// drawMap with the picture's title given.
+// drawMap for the map of that marker, the picture named by it and the title the file gives it.
 void drawMapTitled(const char* title);
 // One map from its own lumps in its own format, drawn and waited on as drawMap does, titled by
 // its marker; false, with nothing drawn, when its vertexes or TEXTMAP cannot be read (see
