@@ -138,8 +138,11 @@ bool exportMap(const MapName& map, const MapTitle& title) {
     }
     ReplacementFile& png = files[slot(PictureKind::png)];
     ReplacementFile& svg = files[slot(PictureKind::svg)];
-    char named[2 * mapTitleLimit];
-    pictureNameOf(map.text, title.text, named, sizeof named);
+    // A map the file names carries its name; one it does not is a picture as before.
+    char named[2 * mapTitleLimit] = {};
+    if (title.text[0] != '\0') {
+        pictureNameOf(map.text, title.text, named, sizeof named);
+    }
     char utf8[4 * sizeof named];
     titleAsUtf8(named, utf8, sizeof utf8);
     drawPicture(svg.stream, png.stream != nullptr, utf8);
