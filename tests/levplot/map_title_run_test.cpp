@@ -1,0 +1,81 @@
+// A titled map's name where a picture shows it: the window's title, the SVG's <title>, the PNG's
+// tEXt chunk Title.
+
+#include "levplot_runner.h"
+#include "line_map.h"
+#include "tmux_session.h"
+#include "x_display.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+Bytes bytesOf(const std::string& s) {
+    return Bytes(s.begin(), s.end());
+}
+
+// The text of each tEXt chunk of a PNG file, keyword and text as stored.
+std::vector<std::string> pngTexts(const std::vector<uint8_t>& png) {
+    std::vector<std::string> texts;
+    for (size_t at = 8; at + 8 <= png.size();) {
+        size_t length = size_t{png[at]} << 24 | size_t{png[at + 1]} << 16 |
+                        size_t{png[at + 2]} << 8 | png[at + 3];
+        std::string type(png.begin() + static_cast<long>(at + 4),
+                         png.begin() + static_cast<long>(at + 8));
+        if (type == "tEXt" && at + 8 + length <= png.size()) {
+            texts.emplace_back(png.begin() + static_cast<long>(at + 8),
+                               png.begin() + static_cast<long>(at + 8 + length));
+        }
+        at += length + 12;
+    }
+    return texts;
+}
+
+TEST(MapTitleShown, TheWindowsTitle) {
+    if (findTool("xdotool").empty()) {
+        GTEST_SKIP() << "xdotool is not installed (package xdotool)";
+    }
+    XServer server;
+    if (!server.start(1280, 1024)) {
+        GTEST_SKIP() << "Xvfb is not available";
+    }
+    TempDir dir;
+    WadWriter wad = linesWadWriter();
+    wad.lump("DEHACKED", bytesOf("[STRINGS]\nHUSTR_E1M1 = E1M1: Hangar Bay\n"));
+    ASSERT_TRUE(wad.write(dir.file("t.wad")));
+    std::filesystem::copy_file(builtShareDir() + "/Modern.fon", dir.file("Modern.fon"));
+    TmuxSession pane;
+    ASSERT_TRUE(pane.start("env DISPLAY=" + server.display() +
+                               " DBUS_SESSION_BUS_ADDRESS=unix:path=" + dir.file("no-bus") + " " +
+                               shellQuoted(builtProgram("levplot")) + " --map E1M1 t.wad",
+                           80, 24, dir.path()));
+    unsigned long window = 0;
+    ASSERT_TRUE(
+        waitUntil([&] { return (window = findWindowOfClass(server.display(), "levplot")) != 0; }));
+    std::string title;
+    const std::string expected =
+        "levplot E1M1: Hangar Bay \xE2\x80\x94 any key goes on; wheel zooms, drag moves";
+    waitUntil([&] { return (title = windowTitle(server.display(), window)) == expected; });
+    EXPECT_EQ(title, expected);
+}
+
+TEST(MapTitleShown, TheSvgTitleAndThePngText) {
+    WadWriter wad = linesWadWriter();
+    wad.lump("UMAPINFO", bytesOf("MAP E1M1 { label = clear levelname = \"Caf\xc3\xa9 & <Bar>\" }"));
+    ExportFolder folder;
+    writeFileBytes(folder.dir.file("t.wad"), wad.bytes());
+    ProgramResult result = folder.run({"--svg", "out", "--png", "out", "t.wad"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    std::string svg = fileText(folder.dir.file("out/E1M1.svg"));
+    EXPECT_NE(svg.find("preserveAspectRatio=\"none\">\n<title>E1M1 (Caf\xc3\xa9 &amp; &lt;Bar&gt;)"
+                       "</title>\n<rect"),
+              std::string::npos)
+        << firstLines(svg, 3);
+    std::vector<std::string> texts = pngTexts(readFileBytes(folder.dir.file("out/E1M1.png")));
+    const char chunk[] = "Title\0E1M1 (Caf\xe9 & <Bar>)"; // keyword, NUL, Latin-1 text
+    EXPECT_EQ(texts, std::vector<std::string>{std::string(chunk, sizeof chunk - 1)});
+}
+
+} // namespace
