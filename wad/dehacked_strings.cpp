@@ -51,22 +51,22 @@ void skipSpaces(ByteStream& s) {
 
 // Text of at most mapTitleLimit bytes; cut when more came.
 struct Bounded {
-    std::string text;
+    char bytes[mapTitleLimit];
+    size_t length = 0;
     bool cut = false;
     void add(int c) {
-        if (text.size() < mapTitleLimit) {
-            text.push_back(static_cast<char>(c));
+        if (length < mapTitleLimit) {
+            bytes[length++] = static_cast<char>(c);
         } else {
             cut = true;
         }
     }
-};
-
-void trimEnd(std::string& text) {
-    while (!text.empty() && isSpace(static_cast<unsigned char>(text.back()))) {
-        text.pop_back();
+    void trimEnd() {
+        while (length > 0 && isSpace(static_cast<unsigned char>(bytes[length - 1]))) {
+            --length;
+        }
     }
-}
+};
 
 // The rest of the line, and of each line it continues onto; the line end is read.
 Bounded readValue(ByteStream& s) {
@@ -87,7 +87,7 @@ Bounded readValue(ByteStream& s) {
         }
         value.add(c);
     }
-    trimEnd(value.text);
+    value.trimEnd();
     return value;
 }
 
@@ -112,18 +112,19 @@ std::string hustrMap(const std::string& key) {
     return rest;
 }
 
-void assign(TitleTable& table, std::string key, const Bounded& value) {
-    trimEnd(key);
-    if (value.cut || key.empty()) {
+void assign(TitleTable& table, Bounded& key, const Bounded& value) {
+    key.trimEnd();
+    if (value.cut || key.length == 0) {
         return;
     }
-    if (WantedString* wanted = wantedStringOf(table, key.c_str())) {
-        setTitleText(wanted->dehacked, value.text.data(), value.text.size());
+    std::string name(key.bytes, key.length);
+    if (WantedString* wanted = wantedStringOf(table, name.c_str())) {
+        setTitleText(wanted->dehacked, value.bytes, value.length);
     }
-    std::string map = hustrMap(key);
+    std::string map = hustrMap(name);
     TitleSlot* slot = map.empty() ? nullptr : titleSlotOf(table, map.c_str());
-    if (slot != nullptr && !value.text.empty()) {
-        setTitleText(slot->hustr, value.text.data(), value.text.size());
+    if (slot != nullptr && value.length > 0) {
+        setTitleText(slot->hustr, value.bytes, value.length);
     }
 }
 
@@ -134,7 +135,7 @@ bool readSection(ByteStream& s) {
         name.add(c);
     }
     skipLine(s);
-    return !name.cut && strcasecmp(name.text.c_str(), "STRINGS") == 0;
+    return !name.cut && name.length == 7 && strncasecmp(name.bytes, "STRINGS", 7) == 0;
 }
 
 } // namespace
@@ -161,7 +162,7 @@ void readDehackedStrings(WadFile& wad, LumpLocation lump, TitleTable& table) {
         }
         if (c == '=' && !key.cut) {
             skipSpaces(s);
-            assign(table, key.text, readValue(s));
+            assign(table, key, readValue(s));
         } else if (c == '=') {
             skipLine(s);
         }

@@ -50,13 +50,24 @@ constexpr int32_t zdoomSecretFlag = 0x400;
 
 } // namespace
 
-TallyKind tallyKindOf(int32_t type) {
-    for (const TallyType& t : tallyTypes) {
-        if (t.type == type) {
-            return t.kind;
+namespace {
+
+// The table by type, built once at compile time: a thing's kind is one load.
+constexpr int32_t highestTallyType = 3005;
+struct KindByType {
+    TallyKind kinds[highestTallyType + 1] = {};
+    constexpr KindByType() {
+        for (const TallyType& t : tallyTypes) {
+            kinds[t.type] = t.kind;
         }
     }
-    return TallyKind::none;
+};
+constexpr KindByType kindByType;
+
+} // namespace
+
+TallyKind tallyKindOf(int32_t type) {
+    return type >= 0 && type <= highestTallyType ? kindByType.kinds[type] : TallyKind::none;
 }
 
 bool isSecretSector(SecretRule rule, int32_t special) {

@@ -31,6 +31,11 @@ void noteLump(const DirEntry& entry, const char* name, LumpLocation& lump, bool&
 TitleLumps findTitleLumps(WadFile& wad) {
     TitleLumps l;
     forEachDirEntry(wad, [&l](DirWalk&, int32_t, const DirEntry& entry) {
+        // Each of the five names begins with one of these letters: most entries stop here.
+        char first = entry.name[0];
+        if (first != 'U' && first != 'Z' && first != 'M' && first != 'D' && first != 'L') {
+            return WalkStep::next;
+        }
         noteLump(entry, "UMAPINFO", l.umapinfo, l.hasUmapinfo);
         noteLump(entry, "ZMAPINFO", l.zmapinfo, l.hasZmapinfo);
         noteLump(entry, "MAPINFO", l.mapinfo, l.hasMapinfo);
