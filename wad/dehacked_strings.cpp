@@ -1,43 +1,16 @@
 // The [STRINGS] section of a DEHACKED lump in Boom's extended form: lines "KEY = value" up to the
 // next [SECTION] line, # comments, a value continued on the next line after a final backslash
 // (that line's indent left out), \n a line break. HUSTR_ExMy names map ExMy and HUSTR_n MAPnn.
+#include "byte_stream.h"
 #include "title_sources.h"
 
 #include <cstdio>
 #include <cstring>
-#include <limits>
 #include <strings.h>
 
 namespace {
 
-constexpr int noChar = -1;
 constexpr int hustrMapLimit = 99;
-
-struct ByteStream {
-    RecordReader reader;
-    const uint8_t* at = nullptr;
-    const uint8_t* end = nullptr;
-};
-
-int peekByte(ByteStream& s) {
-    if (s.at == s.end) {
-        size_t length = 0;
-        s.at = nextBlock(s.reader, length);
-        s.end = s.at + length;
-        if (length == 0) {
-            return noChar;
-        }
-    }
-    return *s.at;
-}
-
-int takeByte(ByteStream& s) {
-    int c = peekByte(s);
-    if (c != noChar) {
-        ++s.at;
-    }
-    return c;
-}
 
 bool isSpace(int c) {
     return c == ' ' || c == '\t' || c == '\r';
@@ -71,7 +44,7 @@ struct Bounded {
 // The rest of the line, and of each line it continues onto; the line end is read.
 Bounded readValue(ByteStream& s) {
     Bounded value;
-    for (int c = takeByte(s); c != noChar && c != '\n'; c = takeByte(s)) {
+    for (int c = takeByte(s); c != noByte && c != '\n'; c = takeByte(s)) {
         if (c == '\\' && peekByte(s) == 'n') {
             ++s.at;
             value.add('\n');
@@ -92,7 +65,7 @@ Bounded readValue(ByteStream& s) {
 }
 
 void skipLine(ByteStream& s) {
-    for (int c = takeByte(s); c != noChar && c != '\n'; c = takeByte(s)) {
+    for (int c = takeByte(s); c != noByte && c != '\n'; c = takeByte(s)) {
     }
 }
 
@@ -131,7 +104,7 @@ void assign(TitleTable& table, Bounded& key, const Bounded& value) {
 // A "[NAME]" line: whether it opens the strings section.
 bool readSection(ByteStream& s) {
     Bounded name;
-    for (int c = takeByte(s); c != noChar && c != '\n' && c != ']'; c = takeByte(s)) {
+    for (int c = takeByte(s); c != noByte && c != '\n' && c != ']'; c = takeByte(s)) {
         name.add(c);
     }
     skipLine(s);
@@ -142,9 +115,9 @@ bool readSection(ByteStream& s) {
 
 void readDehackedStrings(WadFile& wad, LumpLocation lump, TitleTable& table) {
     ByteStream s;
-    startBytes(s.reader, wad, lump, std::numeric_limits<int64_t>::max());
+    startByteStream(s, wad, lump);
     bool strings = false;
-    while (peekByte(s) != noChar) {
+    while (peekByte(s) != noByte) {
         skipSpaces(s);
         int c = peekByte(s);
         if (c == '[') {
@@ -157,7 +130,7 @@ void readDehackedStrings(WadFile& wad, LumpLocation lump, TitleTable& table) {
             continue;
         }
         Bounded key;
-        for (c = takeByte(s); c != noChar && c != '\n' && c != '='; c = takeByte(s)) {
+        for (c = takeByte(s); c != noByte && c != '\n' && c != '='; c = takeByte(s)) {
             key.add(c);
         }
         if (c == '=' && !key.cut) {

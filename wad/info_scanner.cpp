@@ -1,30 +1,15 @@
 #include "info_scanner.h"
 
-#include <limits>
 #include <strings.h>
 
 namespace {
 
-constexpr int noChar = -1;
-
 int peekChar(InfoScanner& s) {
-    if (s.at == s.end) {
-        size_t length = 0;
-        s.at = nextBlock(s.reader, length);
-        s.end = s.at + length;
-        if (length == 0) {
-            return noChar;
-        }
-    }
-    return *s.at;
+    return peekByte(s.bytes);
 }
 
 int takeChar(InfoScanner& s) {
-    int c = peekChar(s);
-    if (c != noChar) {
-        ++s.at;
-    }
-    return c;
+    return takeByte(s.bytes);
 }
 
 bool isBlank(int c) {
@@ -45,8 +30,8 @@ void keep(InfoWord& word, int c) {
 }
 
 void skipLine(InfoScanner& s) {
-    for (int c = peekChar(s); c != noChar && c != '\n'; c = peekChar(s)) {
-        ++s.at;
+    for (int c = peekChar(s); c != noByte && c != '\n'; c = peekChar(s)) {
+        takeChar(s);
     }
 }
 
@@ -54,7 +39,7 @@ void skipLine(InfoScanner& s) {
 bool skipBlockComment(InfoScanner& s) {
     for (bool star = false;;) {
         int c = takeChar(s);
-        if (c == noChar) {
+        if (c == noByte) {
             return false;
         }
         if (star && c == '/') {
@@ -79,13 +64,13 @@ int escaped(int c) {
 
 void scanString(InfoScanner& s, InfoWord& word) {
     word.kind = InfoToken::string;
-    for (int c = takeChar(s); c != noChar; c = takeChar(s)) {
+    for (int c = takeChar(s); c != noByte; c = takeChar(s)) {
         if (c == '"') {
             return;
         }
         if (c == '\\') {
             c = takeChar(s);
-            if (c == noChar) {
+            if (c == noByte) {
                 break;
             }
             c = escaped(c);
@@ -96,7 +81,7 @@ void scanString(InfoScanner& s, InfoWord& word) {
 }
 
 bool endsWord(int c) {
-    return c == noChar || isBlank(c) || c == '"' || isSymbol(c);
+    return c == noByte || isBlank(c) || c == '"' || isSymbol(c);
 }
 
 void scanWord(InfoScanner& s, InfoWord& word, int first) {
@@ -110,15 +95,13 @@ void scanWord(InfoScanner& s, InfoWord& word, int first) {
 } // namespace
 
 void startInfoScanner(InfoScanner& scanner, WadFile& wad, LumpLocation lump, SemicolonUse use) {
-    startBytes(scanner.reader, wad, lump, std::numeric_limits<int64_t>::max());
-    scanner.at = nullptr;
-    scanner.end = nullptr;
+    startByteStream(scanner.bytes, wad, lump);
     scanner.semicolon = use;
 }
 
 void nextInfoToken(InfoScanner& s, InfoWord& word) {
     word = InfoWord{};
-    for (int c = takeChar(s); c != noChar; c = takeChar(s)) {
+    for (int c = takeChar(s); c != noByte; c = takeChar(s)) {
         if (isBlank(c)) {
             continue;
         }

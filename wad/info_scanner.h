@@ -4,7 +4,7 @@
 // // and /* */ comments passed over. A token keeps at most mapTitleLimit bytes, so a lump of
 // any size is read in bounded memory.
 
-#include "record_reader.h"
+#include "byte_stream.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -24,9 +24,7 @@ enum class InfoToken : uint8_t {
 enum class SemicolonUse : uint8_t { symbol, comment };
 
 struct InfoScanner {
-    RecordReader reader;
-    const uint8_t* at = nullptr;
-    const uint8_t* end = nullptr;
+    ByteStream bytes;
     SemicolonUse semicolon = SemicolonUse::symbol;
 };
 

@@ -1,14 +1,12 @@
-// A titled map's name where a picture shows it: the window's title, the SVG's <title>, the PNG's
-// tEXt chunk Title.
+// A titled map's name in its picture files: the SVG's <title>, the PNG's tEXt chunk Title (the
+// window's title is among the window's tests).
 
 #include "levplot_runner.h"
 #include "line_map.h"
 #include "tmux_session.h"
-#include "x_display.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 
 namespace {
 
@@ -31,34 +29,6 @@ std::vector<std::string> pngTexts(const std::vector<uint8_t>& png) {
         at += length + 12;
     }
     return texts;
-}
-
-TEST(MapTitleShown, TheWindowsTitle) {
-    if (findTool("xdotool").empty()) {
-        GTEST_SKIP() << "xdotool is not installed (package xdotool)";
-    }
-    XServer server;
-    if (!server.start(1280, 1024)) {
-        GTEST_SKIP() << "Xvfb is not available";
-    }
-    TempDir dir;
-    WadWriter wad = linesWadWriter();
-    wad.lump("DEHACKED", bytesOf("[STRINGS]\nHUSTR_E1M1 = E1M1: Hangar Bay\n"));
-    ASSERT_TRUE(wad.write(dir.file("t.wad")));
-    std::filesystem::copy_file(builtShareDir() + "/Modern.fon", dir.file("Modern.fon"));
-    TmuxSession pane;
-    ASSERT_TRUE(pane.start("env DISPLAY=" + server.display() +
-                               " DBUS_SESSION_BUS_ADDRESS=unix:path=" + dir.file("no-bus") + " " +
-                               shellQuoted(builtProgram("levplot")) + " --map E1M1 t.wad",
-                           80, 24, dir.path()));
-    unsigned long window = 0;
-    ASSERT_TRUE(
-        waitUntil([&] { return (window = findWindowOfClass(server.display(), "levplot")) != 0; }));
-    std::string title;
-    const std::string expected =
-        "levplot E1M1: Hangar Bay \xE2\x80\x94 any key goes on; wheel zooms, drag moves";
-    waitUntil([&] { return (title = windowTitle(server.display(), window)) == expected; });
-    EXPECT_EQ(title, expected);
 }
 
 TEST(MapTitleShown, TheSvgTitleAndThePngText) {
