@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -59,6 +60,7 @@ bool namedExactly(const DirEntry& entry, const char* name) {
 std::vector<ListedMap> listMaps(WadFile& wad) {
     std::vector<ListedMap> maps;
     bool seen[markerSlots] = {};
+    std::unordered_set<std::string> otherNames; // a directory may hold any number of them
     DirEntry previous{};
     forEachDirEntry(wad, [&](DirWalk&, int32_t index, const DirEntry& entry) {
         ListedMap map{};
@@ -71,11 +73,7 @@ std::vector<ListedMap> listMaps(WadFile& wad) {
         } else if (index > 0 && namedExactly(entry, "TEXTMAP") && markerSlot(previous) < 0) {
             std::memcpy(map.name, previous.name, lumpNameSize);
             map.index = index - 1;
-            bool listed = false;
-            for (const ListedMap& m : maps) {
-                listed = listed || std::strcmp(m.name, map.name) == 0;
-            }
-            if (!listed) {
+            if (otherNames.insert(map.name).second) {
                 maps.push_back(map);
             }
         }
