@@ -48,4 +48,19 @@ TEST(MapTitleShown, TheSvgTitleAndThePngText) {
     EXPECT_EQ(texts, std::vector<std::string>{std::string(chunk, sizeof chunk - 1)});
 }
 
+// Title lumps that break off name nothing, and the map is drawn all the same.
+TEST(MapTitleShown, BrokenTitleLumpsLeaveThePictureUntitled) {
+    WadWriter wad = linesWadWriter();
+    wad.lump("UMAPINFO", bytesOf("MAP E1M1 { levelname = \"" + std::string(10000, 'x') + "\" }"))
+        .lump("ZMAPINFO", bytesOf("map E1M1 \"Open\" { next = \"E1M2\""))
+        .lump("DEHACKED", bytesOf("[STRINGS]\nHUSTR_E1M1 = " + std::string(300, 'y') + "\n"));
+    ExportFolder folder;
+    writeFileBytes(folder.dir.file("t.wad"), wad.bytes());
+    ProgramResult result = folder.run({"--svg", "out", "--png", "out", "t.wad"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "E1M1.png 1024x768 8 lines 0 things\nE1M1.svg 1024x768 8 lines 0 things\n");
+    EXPECT_EQ(fileText(folder.dir.file("out/E1M1.svg")).find("<title>"), std::string::npos);
+    EXPECT_TRUE(pngTexts(readFileBytes(folder.dir.file("out/E1M1.png"))).empty());
+}
+
 } // namespace
