@@ -3,7 +3,7 @@
 #include "lump_locator.h"
 #include "map_source.h"
 #include "map_things.h"
-#include "map_titles.h"
+#include "map_title_cache.h"
 #include "record_reader.h"
 #include "screen.h"
 #include "viewer_state.h"
@@ -271,10 +271,8 @@ bool drawOwnMap(const MapLumps& map, LumpReport report) {
 
 void drawMapTitled(const char* title) {
     mapPictureBox = mapBoundingBox();
-    char named[mapTitleLimit + 1];
-    findMapTitle(wadFile, title, named);
     char picture[2 * mapTitleLimit];
-    pictureNameOf(title, named, picture, sizeof picture);
+    pictureNameOf(title, cachedMapTitle(wadFile, title), picture, sizeof picture);
     char shown[4 * sizeof picture];
     titleAsUtf8(picture, shown, sizeof shown);
     setPictureTitle(shown);

@@ -11,6 +11,7 @@
 #include "map_number_menu.h"
 #include "map_option.h"
 #include "map_source.h"
+#include "map_title_cache.h"
 #include "screen.h"
 #include "shown_text.h"
 #include "viewer_state.h"
@@ -43,6 +44,7 @@ void resetViewerState() {
     mapNumberIndex = MapNumberIndex{};
     levelLumps = LevelLumps{};
     freeOwnMap();
+    forgetMapTitles();
 }
 
 int runLevplot(int argc, char** argv) {
