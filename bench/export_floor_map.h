@@ -85,7 +85,7 @@ static void floorListMaps(struct FloorWad* wad) {
         int length = floorMarkerLength(name);
         char marker[6] = {0};
         memcpy(marker, name, (size_t)length);
-        int listed = 0;
+        int listed = length == 0;
         for (int k = 0; k < wad->mapCount && !listed; ++k) {
             listed = strcmp(wad->maps[k], marker) == 0;
         }

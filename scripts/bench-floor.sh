@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Measures the viewer against its floor (bench/floor.c: the same reads and printed bytes, the
-# least work), `--map` on a text map against bench/textmap_floor.c, the picture export against its floors (bench/svg_floor.c, bench/png_floor.c: the
-# same files, the same pixels), the sixel encoder against its count before its one-pass rewrite,
+# least work), `--map` on a text map against bench/textmap_floor.c, the picture export against
+# its floors (bench/svg_floor.c, bench/png_floor.c: the same files, the same pixels), --list
+# against its floor (bench/list_floor.c: the same table from the same lumps), the sixel encoder
+# against its count before its one-pass rewrite,
 # and the small programs' start-up against an empty C++ program. Instructions come
 # from valgrind's callgrind; CPU time is the median of interleaved runs. Prints one table, each
 # ratio beside its goal. bench-floor.sh [BUILD_DIR]; BENCH_RUNS sets the runs per median (15).
@@ -11,11 +13,13 @@ build=$(cd "${1:-$top/build}" && pwd)
 runs=${BENCH_RUNS:-15}
 freedoom=/usr/share/games/doom/freedoom1.wad
 freedoom2=/usr/share/games/doom/freedoom2.wad
+freedm=/usr/share/games/doom/freedm.wad
 if [[ $# -eq 0 ]]; then
   "$top/scripts/setup-deps.sh"
   "$top/scripts/build.sh" build -DSUITE_BENCH=ON
 fi
-for need in "$freedoom" "$freedoom2" "$build/bin/levplot" "$build/bench/levplot_floor" \
+for need in "$freedoom" "$freedoom2" "$freedm" "$build/bin/levplot" "$build/bench/levplot_floor" \
+  "$build/bench/list_floor" \
   "$build/bench/svg_floor" "$build/bench/png_floor" "$build/bench/sixel_frame" \
   "$build/bench/textmap_floor" \
   "$build/share/doomsuite/Modern.fon" /usr/bin/compare; do
@@ -110,8 +114,20 @@ smallPrograms() { # measure: the small programs, then the empty one
   for p in "${small[@]}"; do (cd quiet && "$1" "$p" /dev/null "$build/bin/$p"); done
   (cd quiet && "$1" empty /dev/null "$empty")
 }
+# --list on the two files of the goal, the viewer's (v-) and the floor's (f-).
+lists=(list2 listdm)
+listRuns() { # measure
+  local e wad
+  for e in "${lists[@]}"; do
+    wad=$freedoom2
+    [[ $e == listdm ]] && wad=$freedm
+    "$1" "v-$e" /dev/null "$viewer" --list "$wad"
+    "$1" "f-$e" /dev/null "$build/bench/list_floor" --list "$wad"
+  done
+}
 smallPrograms instructions
 exportRuns instructions
+listRuns instructions
 # The encoder alone, collected inside encodeSixels.
 valgrind --tool=callgrind --callgrind-out-file=/dev/null --toggle-collect='encodeSixels*' \
   --log-file="$scratch/valgrind.log" "$build/bench/sixel_frame" >/dev/null 2>&1 || true
@@ -123,6 +139,7 @@ for ((round = 0; round < runs; ++round)); do
   smallPrograms cpuTime
   textRuns cpuTime
   exportRuns cpuTime
+  listRuns cpuTime
 done
 
 median() { sort -n "$1.cpu" | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
@@ -198,6 +215,7 @@ row "\`--png\`, cost of the lines from 8,192 to 32,767 (and as many things)" \
   "$(($(ir v-grid32) - $(ir v-grid8)))" "$(($(ir f-grid32) - $(ir f-grid8)))" \
   "$(awk -v a="$(median v-grid32)" -v b="$(median v-grid8)" 'BEGIN { print a - b }')" \
   "$(awk -v a="$(median f-grid32)" -v b="$(median f-grid8)" 'BEGIN { print a - b }')" 1.3 -
+exportRow "\`--list\`, freedoom2.wad and freedm.wad, whole runs" 1.3 "${lists[@]}"
 # Figures of this machine before the rewrites, on the same inputs: the sixel encoder's
 # instructions on sixel_frame's picture, and the bytes of freedoom1.wad's SVG files.
 sixelBefore=666443036
@@ -237,3 +255,8 @@ for e in "${exports[@]}"; do
   done
 done
 echo "the export's and its floors' pictures: $pictures (SVG bytes, PNG pixels, lines printed)"
+tables=same
+for e in "${lists[@]}"; do
+  cmp -s "v-$e.out" "f-$e.out" || tables="DIFFERENT ($e)"
+done
+echo "--list's and its floor's tables: $tables bytes"

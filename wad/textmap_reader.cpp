@@ -11,7 +11,7 @@
 
 namespace {
 
-enum class BlockKind : uint8_t { top, vertex, linedef, thing, other };
+enum class BlockKind : uint8_t { top, vertex, linedef, thing, sector, other };
 
 // What a key's value must be.
 enum class ValueKind : uint8_t {
@@ -35,6 +35,7 @@ enum class Field : uint8_t {
     thingType,
     thingSkill, // the skill of the rule's index, from 0
     thingSingle,
+    sectorSpecial,
 };
 
 struct KeyRule {
@@ -80,6 +81,7 @@ constexpr KeyRule keyRules[] = {
     keyRule(B::thing, "skill4", V::boolean, F::thingSkill, 3),
     keyRule(B::thing, "skill5", V::boolean, F::thingSkill, 4),
     keyRule(B::thing, "single", V::boolean, F::thingSingle),
+    keyRule(B::sector, "special", V::wholeNumber, F::sectorSpecial),
 };
 
 constexpr int skillCount = 5;
@@ -95,6 +97,7 @@ struct BlockFields {
     MapLineDef line{noVertex, noVertex, 0, 0}; // no vertex numbers: a line to skip
     RealMapThing thing{0, 0, 0, 0, false, false};
     bool skills[skillCount] = {};
+    TextSector sector{0};
 };
 
 struct Parser {
@@ -155,6 +158,9 @@ BlockKind blockKind(const Token& name) {
     }
     if (named(name, "vertex")) {
         return BlockKind::vertex;
+    }
+    if (named(name, "sector")) {
+        return BlockKind::sector;
     }
     return named(name, "linedef") ? BlockKind::linedef : BlockKind::other;
 }
@@ -293,6 +299,9 @@ void store(const KeyRule& rule, BlockFields& f, const Token& v, bool on, TextMap
     case Field::thingSingle:
         f.thing.singlePlayer = on;
         break;
+    case Field::sectorSpecial:
+        f.sector.special = wholeInRange<int32_t>(v.integer);
+        break;
     }
 }
 
@@ -341,6 +350,8 @@ void finishBlock(Parser& p, BlockKind kind, BlockFields& f) {
         f.thing.skillClasses = classes;
         f.thing.plotted = f.thing.singlePlayer && f.skills[hardSkill];
         text.things.push_back(f.thing);
+    } else if (kind == BlockKind::sector && text.sectors.size() < size_t{maxTextRecords}) {
+        text.sectors.push_back(f.sector);
     }
 }
 

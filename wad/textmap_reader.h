@@ -25,11 +25,17 @@ enum class TextmapParts {
     all,    // vertices, lines and things
 };
 
+// A sector block's effect, for the secrets' count.
+struct TextSector {
+    int32_t special;
+};
+
 struct TextMap {
     char nameSpace[32] = {}; // as written, cut to fit
     std::vector<TextVertex> vertices;
     std::vector<MapLineDef> lines; // vertex numbers as written; a number past the end is no vertex
     std::vector<RealMapThing> things;
+    std::vector<TextSector> sectors; // kept with TextmapParts::all
     TextmapError error;
 };
 

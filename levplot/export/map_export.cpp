@@ -5,6 +5,7 @@
 #include "map_drawing.h"
 #include "map_markers.h"
 #include "map_source.h"
+#include "map_titles.h"
 #include "png_picture.h"
 #include "replacement_file.h"
 #include "screen.h"
@@ -18,6 +19,7 @@
 #include <fcntl.h>
 #include <initializer_list>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -75,14 +77,15 @@ bool openFolders() {
     return true;
 }
 
-// Draws the located map into the off-screen picture, its vectors into svg when given; a picture
-// without pixels when no PNG is wanted.
-void drawPicture(FILE* svg, bool pixels) {
+// Draws the located map into the off-screen picture, its vectors into svg when given, titled
+// (UTF-8); a picture without pixels when no PNG is wanted.
+void drawPicture(FILE* svg, bool pixels, const char* title) {
     mapPictureBox = mapBoundingBox();
     (pixels ? openOffscreenPicture : openVectorPicture)(options.width, options.height);
     VectorSink sink{};
     if (svg != nullptr) {
-        beginSvgPicture(picture, svg, options.width, options.height, mapWindow(mapPictureBox));
+        beginSvgPicture(picture, svg, options.width, options.height, mapWindow(mapPictureBox),
+                        title);
         sink = svgPictureSink(picture);
         setVectorSink(&sink);
     }
@@ -121,7 +124,7 @@ bool finishPicture(PictureKind kind, ReplacementFile& file, const std::string& n
 
 // One map in every kind asked for: the SVG written while the picture is drawn, the PNG from the
 // pixels that drawing left. False after a file could not be written; nothing of it is left.
-bool exportMap(const MapName& map) {
+bool exportMap(const MapName& map, const MapTitle& title) {
     ReplacementFile files[pictureKindCount];
     std::string names[pictureKindCount];
     for (PictureKind kind : {PictureKind::png, PictureKind::svg}) {
@@ -135,11 +138,20 @@ bool exportMap(const MapName& map) {
     }
     ReplacementFile& png = files[slot(PictureKind::png)];
     ReplacementFile& svg = files[slot(PictureKind::svg)];
-    drawPicture(svg.stream, png.stream != nullptr);
+    // A map the file names carries its name; one it does not is a picture as before.
+    char named[2 * mapTitleLimit] = {};
+    if (title.text[0] != '\0') {
+        pictureNameOf(map.text, title.text, named, sizeof named);
+    }
+    char utf8[4 * sizeof named];
+    titleAsUtf8(named, utf8, sizeof utf8);
+    drawPicture(svg.stream, png.stream != nullptr, utf8);
     errno = 0;
+    char latin1[sizeof named];
+    titleAsLatin1(named, latin1, sizeof latin1);
     bool ok =
         png.stream == nullptr || finishPicture(PictureKind::png, png, names[slot(PictureKind::png)],
-                                               writePngPicture(png.stream));
+                                               writePngPicture(png.stream, latin1));
     if (!ok) {
         discardReplacement(svg);
         return false;
@@ -150,6 +162,11 @@ bool exportMap(const MapName& map) {
 
 // Every map the file holds, in directory order; stops at the first file it cannot write.
 int exportMaps(const MapName* maps, int count) {
+    std::vector<MapTitle> titles(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        std::memcpy(titles[static_cast<size_t>(i)].marker, maps[i].text, sizeof maps[i].text);
+    }
+    findMapTitles(wadFile, titles.data(), count);
     int status = 0;
     for (int i = 0; i < count; ++i) {
         // Each map from its own lumps alone, in its own format.
@@ -164,7 +181,7 @@ int exportMaps(const MapName* maps, int count) {
             status = 1;
             continue;
         }
-        bool written = exportMap(maps[i]);
+        bool written = exportMap(maps[i], titles[static_cast<size_t>(i)]);
         freeShownMap();
         if (!written) {
             return 1;

@@ -13,19 +13,6 @@ namespace {
 
 constexpr const char* doomLabelNamespaces[] = {"doom", "heretic", "strife", "zdoomtranslated"};
 
-// Whether a UDMF namespace takes the Doom labels (doom, heretic, strife, zdoomtranslated, or
-// none given) rather than Hexen's.
-bool takesDoomLabels(const char* nameSpace) {
-    if (nameSpace[0] == '\0') {
-        return true;
-    }
-    for (const char* name : doomLabelNamespaces) {
-        if (strcasecmp(nameSpace, name) == 0) {
-            return true;
-        }
-    }
-    return false;
-}
 
 int linedefSize(MapFormat format) {
     return format == MapFormat::hexen ? hexenLinedefRecordSize : linedefRecordSize;
@@ -59,6 +46,18 @@ int32_t thingCountOf(WadFile& wad, const MapSource& source, const TextMap* held)
 }
 
 } // namespace
+
+bool takesDoomLabels(const char* nameSpace) {
+    if (nameSpace[0] == '\0') {
+        return true;
+    }
+    for (const char* name : doomLabelNamespaces) {
+        if (strcasecmp(nameSpace, name) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
 
 MapSource locatedMapSource() {
     MapSource source{};

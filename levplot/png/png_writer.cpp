@@ -40,7 +40,8 @@ void packRow(const uint8_t* row, int width, uint8_t* packed) {
 
 // The header, the sRGB mark and palette, then the packed rows. Holds nothing that needs
 // destroying, since a failure leaves it by longjmp.
-bool writeRows(png_structp png, png_infop info, const FrameBuffer& buffer, uint8_t* packed) {
+bool writeRows(png_structp png, png_infop info, const FrameBuffer& buffer, uint8_t* packed,
+               const char* title) {
     if (setjmp(png_jmpbuf(png)) != 0) {
         return false;
     }
@@ -53,6 +54,14 @@ bool writeRows(png_structp png, png_infop info, const FrameBuffer& buffer, uint8
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
     png_set_PLTE(png, info, colourMap, paletteEntries);
+    char key[] = "Title";
+    png_text text{};
+    if (title != nullptr && title[0] != '\0') {
+        text.compression = PNG_TEXT_COMPRESSION_NONE;
+        text.key = key;
+        text.text = const_cast<char*>(title); // libpng only reads it
+        png_set_text(png, info, &text, 1);
+    }
     png_write_info(png, info);
     const size_t width = static_cast<size_t>(buffer.width);
     for (int y = 0; y < buffer.height; ++y) {
@@ -65,7 +74,7 @@ bool writeRows(png_structp png, png_infop info, const FrameBuffer& buffer, uint8
 
 } // namespace
 
-bool writePalettePng(FILE* out, const FrameBuffer& buffer) {
+bool writePalettePng(FILE* out, const FrameBuffer& buffer, const char* title) {
     if (!writable(buffer)) {
         return false;
     }
@@ -75,7 +84,7 @@ bool writePalettePng(FILE* out, const FrameBuffer& buffer) {
     bool ok = info != nullptr;
     if (ok) {
         png_init_io(png, out);
-        ok = writeRows(png, info, buffer, packed.data());
+        ok = writeRows(png, info, buffer, packed.data(), title);
     }
     png_destroy_write_struct(&png, &info);
     return ok;

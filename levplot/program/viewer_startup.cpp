@@ -5,11 +5,14 @@
 #include "lump_locator.h"
 #include "map_export.h"
 #include "map_index.h"
+#include "map_list.h"
 #include "map_menu.h"
 #include "map_number_index.h"
 #include "map_number_menu.h"
 #include "map_option.h"
 #include "map_source.h"
+#include "map_list.h"
+#include "map_title_cache.h"
 #include "viewer_state.h"
 
 WadMenu loadWadMenu(FILE* stream) {
@@ -36,6 +39,7 @@ void resetViewerState() {
     mapNumberIndex = MapNumberIndex{};
     levelLumps = LevelLumps{};
     freeShownMap();
+    forgetMapTitles();
 }
 
 namespace {
@@ -58,16 +62,20 @@ int runMenus(const char* path) {
 } // namespace
 
 int runLevplot(int argc, char** argv) {
-    if (!registerLabelFont()) {
+    LevplotCommand command;
+    CommandParse parse = parseLevplotCommand(argc, argv, command);
+    // The table draws nothing, so it needs no font.
+    if (command.form != LevplotForm::listMaps && !registerLabelFont()) {
         std::fprintf(stderr, "Can't register modern font! Exiting");
         return 1;
     }
-    LevplotCommand command;
-    if (CommandParse parse = parseLevplotCommand(argc, argv, command); parse != CommandParse::ok) {
+    if (parse != CommandParse::ok) {
         reportCommandFault(parse, command);
         return 1;
     }
     switch (command.form) {
+    case LevplotForm::listMaps:
+        return runMapList(command.wadPath);
     case LevplotForm::exportMaps:
         return runMapExport(command.exportOptions);
     case LevplotForm::mapByName:
