@@ -1,5 +1,6 @@
 #include "terminal.h"
 
+#include "signal_cleanup.h"
 #include "terminfo_library.h"
 
 #include <cerrno>
@@ -163,25 +164,28 @@ void restoreAtExit() {
     putTerminalBack();
 }
 
-void onFatalSignal(int signalNumber) {
-    int savedErrno = errno;
+void putTerminalBackOnSignal(int) {
     putTerminalBack();
-    errno = savedErrno;
-    // The handler was installed to reset itself: the default action follows on return.
-    raise(signalNumber);
 }
 
-void installHandler(int signalNumber, void (*handler)(int), int flags) {
+// The signals that end the program with the terminal still in the program's modes: the user's
+// and the system's, and a fault of the program itself.
+constexpr int endingSignals[] = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT,
+                                 SIGABRT, SIGSEGV, SIGBUS, SIGFPE};
+
+void onStop(int);
+
+void installStopHandler() {
     struct sigaction current;
-    if (sigaction(signalNumber, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) {
-        return; // an ignored signal stays ignored (nohup, background jobs)
+    if (sigaction(SIGTSTP, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) {
+        return; // an ignored stop stays ignored (background jobs)
     }
     struct sigaction action;
     std::memset(&action, 0, sizeof action);
-    action.sa_handler = handler;
-    action.sa_flags = flags;
+    action.sa_handler = onStop;
+    action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
-    sigaction(signalNumber, &action, nullptr);
+    sigaction(SIGTSTP, &action, nullptr);
 }
 
 // Ctrl-Z: give the shell a sane terminal while stopped, take the program's state back after.
@@ -201,7 +205,7 @@ void onStop(int) {
     sigaddset(&stopOnly, SIGTSTP);
     sigprocmask(SIG_UNBLOCK, &stopOnly, nullptr);
     raise(SIGTSTP);
-    installHandler(SIGTSTP, onStop, SA_RESTART);
+    installStopHandler();
     if (keyMode && tcgetattr(STDIN_FILENO, &savedModes) == 0) {
         inKeyMode = 1;
         applyKeyModes();
@@ -220,10 +224,8 @@ void onStop(int) {
 }
 
 void installSignalHandlers() {
-    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-        installHandler(signalNumber, onFatalSignal, static_cast<int>(SA_RESETHAND));
-    }
-    installHandler(SIGTSTP, onStop, SA_RESTART);
+    addSignalCleanup(putTerminalBackOnSignal, signalList(endingSignals));
+    installStopHandler();
 }
 
 bool termIsUsable(const char* term) {
