@@ -26,7 +26,25 @@ constexpr int sixelBand = 6;
 constexpr int indexedColours = 256;
 constexpr int brightColours = 16;
 
+// The largest picture drawn, as for the export: no terminal size asks for more.
+constexpr int pictureSideLimit = offscreenSizeLimit;
+// The sixel image a terminal that names sixels draws at most when it does not tell (xterm's
+// default).
+constexpr int untoldSixelLimit = 1000;
+
+// Where the picture lies: the cells it covers from its top left cell, and its pixels.
+struct PictureLayout {
+    int column = 0; // of the top left cell, from 0
+    int row = 0;
+    int columns = 0;
+    int rows = 0;
+    int width = 0; // the frame buffer's size
+    int height = 0;
+};
+
 ChafaTermInfo* termInfo = nullptr;
+TerminalGraphics terminalSaid = {};
+PictureLayout layout;
 ChafaPixelMode pixelMode = CHAFA_PIXEL_MODE_SYMBOLS;
 ColourDepth colourDepth = ColourDepth::indexed256;
 CellGlyphs cellGlyphs = CellGlyphs::braille;
@@ -87,29 +105,71 @@ int pictureRows(const TerminalSize& size) {
     return pixelMode == CHAFA_PIXEL_MODE_SYMBOLS ? size.cellRows : std::max(1, size.cellRows - 1);
 }
 
-void frameSizeFor(const TerminalSize& size, int& width, int& height) {
+// The largest pixel picture the terminal takes, each side.
+void pixelLimits(int& width, int& height) {
+    width = pictureSideLimit;
+    height = pictureSideLimit;
+    if (terminalSaid.graphicsWidthLimit > 0) {
+        width = std::min(width, terminalSaid.graphicsWidthLimit);
+        height = std::min(height, terminalSaid.graphicsHeightLimit);
+    } else if (pixelMode == CHAFA_PIXEL_MODE_SIXELS) {
+        width = std::min(width, untoldSixelLimit);
+        height = std::min(height, untoldSixelLimit);
+    }
+}
+
+// One side of a picture whose cells the terminal scales: as many cells as the limit leaves a
+// pixel each, each cell as many pixels as fit.
+void scaledCells(int cells, int cellPixels, int limit, int& pictureCells, int& pixels) {
+    pictureCells = std::min(cells, limit);
+    pixels = std::min(cellPixels, limit / pictureCells) * pictureCells;
+}
+
+// Braille: one pixel per dot from the top left cell. Sixels: one pixel per pixel, never scaled,
+// as large as the limits allow and centred. Kitty: over the picture's cells, which the terminal
+// scales when their pixels would pass the limits.
+PictureLayout layoutFor(const TerminalSize& size) {
+    PictureLayout place;
     if (pixelMode == CHAFA_PIXEL_MODE_SYMBOLS) {
-        width = size.cellColumns * dotsAcross;
-        height = size.cellRows * dotsDown;
-        return;
+        place.columns = std::min(size.cellColumns, pictureSideLimit / dotsAcross);
+        place.rows = std::min(size.cellRows, pictureSideLimit / dotsDown);
+        place.width = place.columns * dotsAcross;
+        place.height = place.rows * dotsDown;
+        return place;
     }
-    width = size.pixelWidth / size.cellColumns * size.cellColumns;
-    height = size.pixelHeight / size.cellRows * pictureRows(size);
-    if (pixelMode == CHAFA_PIXEL_MODE_SIXELS) {
-        height = std::max(sixelBand, height / sixelBand * sixelBand);
+    int cellWidth = size.pixelWidth / size.cellColumns;
+    int cellHeight = size.pixelHeight / size.cellRows;
+    int rows = pictureRows(size);
+    int widthLimit = 0;
+    int heightLimit = 0;
+    pixelLimits(widthLimit, heightLimit);
+    if (pixelMode == CHAFA_PIXEL_MODE_KITTY) {
+        scaledCells(size.cellColumns, cellWidth, widthLimit, place.columns, place.width);
+        scaledCells(rows, cellHeight, heightLimit, place.rows, place.height);
+        return place;
     }
+    place.width = std::min(cellWidth * size.cellColumns, widthLimit);
+    place.height = std::min(cellHeight * rows, heightLimit);
+    if (place.height >= sixelBand) {
+        place.height = place.height / sixelBand * sixelBand;
+    }
+    place.columns = (place.width + cellWidth - 1) / cellWidth;
+    place.rows = (place.height + cellHeight - 1) / cellHeight;
+    place.column = (size.cellColumns - place.columns) / 2;
+    place.row = (rows - place.rows) / 2;
+    return place;
 }
 
 // A kitty canvas of exactly the frame buffer's pixels on the picture's cells, so nothing is
 // scaled.
-ChafaCanvas* makeKittyCanvas(const TerminalSize& size) {
+ChafaCanvas* makeKittyCanvas() {
     const FrameBuffer& buffer = *program->frame;
-    int rows = pictureRows(size);
+    int rows = layout.rows;
     ChafaCanvasConfig* config = chafa_canvas_config_new();
-    chafa_canvas_config_set_geometry(config, size.cellColumns, rows);
+    chafa_canvas_config_set_geometry(config, layout.columns, rows);
     chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_KITTY);
     chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_TRUECOLOR);
-    chafa_canvas_config_set_cell_geometry(config, buffer.width / size.cellColumns,
+    chafa_canvas_config_set_cell_geometry(config, buffer.width / layout.columns,
                                           buffer.height / rows);
     // The picture holds only palette colours: no dithering, no colour adjustment.
     chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
@@ -120,10 +180,10 @@ ChafaCanvas* makeKittyCanvas(const TerminalSize& size) {
 }
 
 // The frame buffer in the kitty protocol, through libchafa: the palette's RGB, unchanged.
-std::string renderKitty(const TerminalSize& size) {
+std::string renderKitty() {
     const FrameBuffer& buffer = *program->frame;
     program->paletteToRgba(buffer.pixels, rgbaPixels);
-    ChafaCanvas* canvas = makeKittyCanvas(size);
+    ChafaCanvas* canvas = makeKittyCanvas();
     chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgbaPixels.data(),
                                  buffer.width, buffer.height, buffer.width * 4);
     GString* printed = chafa_canvas_print(canvas, termInfo);
@@ -133,30 +193,34 @@ std::string renderKitty(const TerminalSize& size) {
     return picture;
 }
 
-// The frame buffer as the text that draws it on a terminal of that size, in the modes chosen.
-std::string renderPicture(const TerminalSize& size) {
+// The frame buffer as the text that draws it in its layout, in the modes chosen.
+std::string renderPicture() {
     const FrameBuffer& buffer = *program->frame;
     if (buffer.width <= 0 || buffer.height <= 0) {
         return {};
     }
     if (pixelMode == CHAFA_PIXEL_MODE_SYMBOLS) {
-        return program->encodeCells(buffer, size.cellColumns, size.cellRows, colourDepth,
-                                    cellGlyphs);
+        return program->encodeCells(buffer, layout.columns, layout.rows, colourDepth, cellGlyphs);
     }
     if (pixelMode == CHAFA_PIXEL_MODE_SIXELS) {
         return program->encodeSixels(buffer);
     }
-    return renderKitty(size);
+    return renderKitty();
 }
 
 void draw(const TerminalSize& size) {
     shownPixels = program->frame->pixels;
     shownSize = size;
-    std::string picture = renderPicture(size);
+    std::string picture = renderPicture();
     if (picture.empty()) {
         return;
     }
     program->writeTerminalAction(TerminalAction::cursorHome);
+    if (layout.column > 0 || layout.row > 0) {
+        std::string move = "\x1b[" + std::to_string(layout.row + 1) + ";" +
+                           std::to_string(layout.column + 1) + "H";
+        program->writeTerminalBytes(move.data(), move.size());
+    }
     program->writeTerminalBytes(picture.data(), picture.size());
     program->writeTerminalAction(TerminalAction::resetAttributes);
     fflush(stdout);
@@ -183,10 +247,8 @@ int pollTerminalPicture() {
     program->queryTerminalSize(size);
     bool resized = !sameSize(size, shownSize);
     if (resized && program->hasRedrawStep()) {
-        int width = 0;
-        int height = 0;
-        frameSizeFor(size, width, height);
-        program->resetFrameBuffer(width, height);
+        layout = layoutFor(size);
+        program->resetFrameBuffer(layout.width, layout.height);
         program->redrawPicture();
     }
     if (program->takeTerminalResumed() || resized) {
@@ -209,18 +271,16 @@ bool openTerminalPicture(const SurfaceHost* host) {
 
     // Asked on the cleared screen: whatever a terminal shows of a query it does not know is
     // drawn over.
-    TerminalGraphics said = program->askTerminalGraphics();
+    terminalSaid = program->askTerminalGraphics();
     termInfo = describeTerminal();
-    pixelMode = choosePixelMode(size, said);
+    pixelMode = choosePixelMode(size, terminalSaid);
     if (pixelMode == CHAFA_PIXEL_MODE_KITTY) {
         addKittySequences();
     }
     colourDepth = chooseColourDepth();
     cellGlyphs = program->textIsUtf8() ? CellGlyphs::braille : CellGlyphs::ascii;
-    int width = 0;
-    int height = 0;
-    frameSizeFor(size, width, height);
-    program->resetFrameBuffer(width, height);
+    layout = layoutFor(size);
+    program->resetFrameBuffer(layout.width, layout.height);
     shownSize = size;
     shownPixels.clear(); // drawn at the first key wait
     return true;

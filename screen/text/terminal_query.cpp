@@ -17,6 +17,9 @@ namespace {
 constexpr char attributesStart[] = "\x1b[?";
 constexpr char attributesFinal = 'c';
 constexpr char sixelAttribute[] = "4";
+// The sixel area's answer: ESC [ ? 2 ; status ; width ; height S, status 0 when it is read.
+constexpr char graphicsLimitFinal = 'S';
+constexpr char graphicsLimitRead[] = "2;0;";
 // The kitty answer, an application program command: ESC _ G ... ESC backslash.
 constexpr char kittyAnswerStart[] = "\x1b_G";
 constexpr char stringTerminatorEnd = '\\';
@@ -33,7 +36,7 @@ constexpr size_t typedLimit = inputQueueSize / 2;
 using Clock = std::chrono::steady_clock;
 
 bool asked = false;
-TerminalGraphics told = {false, false, false};
+TerminalGraphics told = {};
 // Asked, and the device attributes have not come back yet: over a slow link they may still.
 // Key mode is held meanwhile, so the answer is never echoed.
 bool answerPending = false;
@@ -64,16 +67,52 @@ bool beginsAnAnswer(const std::string& start) {
            std::string(kittyAnswerStart).compare(0, start.size(), start) == 0;
 }
 
+// A decimal of at most a few digits, as the sixel area's sides are; -1 for anything else.
+int sideLength(const std::string& digits) {
+    constexpr size_t longestSide = 6;
+    if (digits.empty() || digits.size() > longestSide) {
+        return -1;
+    }
+    int value = 0;
+    for (char digit : digits) {
+        if (digit < '0' || digit > '9') {
+            return -1;
+        }
+        value = value * 10 + (digit - '0');
+    }
+    return value;
+}
+
+// "2;0;width;height": the largest image the terminal draws.
+void readGraphicsLimit(const std::string& parameters, TerminalGraphics& said) {
+    if (parameters.compare(0, sizeof graphicsLimitRead - 1, graphicsLimitRead) != 0) {
+        return; // refused, or another item
+    }
+    std::string sides = parameters.substr(sizeof graphicsLimitRead - 1);
+    size_t separator = sides.find(';');
+    if (separator == std::string::npos) {
+        return;
+    }
+    int width = sideLength(sides.substr(0, separator));
+    int height = sideLength(sides.substr(separator + 1));
+    if (width > 0 && height > 0) {
+        said.graphicsWidthLimit = width;
+        said.graphicsHeightLimit = height;
+    }
+}
+
 // The answer begun has ended with byte: parsed when whole, dropped when it ran past the limit.
 void endAnswer(AnswerReader& reader, int byte) {
     bool whole = !reader.overLong;
-    if (begins(reader.answer, attributesStart)) {
+    if (begins(reader.answer, attributesStart) && byte != graphicsLimitFinal) {
         reader.attributesCame = byte == attributesFinal;
         if (whole && reader.attributesCame) {
             reader.said.answered = true;
             reader.said.sixels =
                 hasParameter(reader.answer.substr(answerStartLength), sixelAttribute);
         }
+    } else if (whole && byte == graphicsLimitFinal && begins(reader.answer, attributesStart)) {
+        readGraphicsLimit(reader.answer.substr(answerStartLength), reader.said);
     } else if (whole && reader.answer.find(kittyOk) != std::string::npos) {
         reader.said.kitty = true;
     }
@@ -179,6 +218,10 @@ void takeAnswer(const AnswerReader& reader, bool closing) {
     told.answered = told.answered || reader.said.answered;
     told.sixels = told.sixels || reader.said.sixels;
     told.kitty = told.kitty || reader.said.kitty;
+    if (reader.said.graphicsWidthLimit > 0) {
+        told.graphicsWidthLimit = reader.said.graphicsWidthLimit;
+        told.graphicsHeightLimit = reader.said.graphicsHeightLimit;
+    }
     if (answerPending && (closing || reader.attributesCame)) {
         answerPending = false;
         endKeyMode();
@@ -246,6 +289,7 @@ TerminalGraphics askTerminalGraphics() {
     fflush(stdout);
     beginKeyMode();
     std::string query = kittyQueryFits() ? kittyGraphicsQuery : "";
+    query += graphicsLimitQuery;
     query += deviceAttributesQuery;
     writeTerminalBytes(query.data(), query.size());
     fflush(stdout);

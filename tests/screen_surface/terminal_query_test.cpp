@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -31,25 +33,28 @@ TEST(GraphicsAnswers, AnswersArePickedOutAndTypedBytesKeptInOrder) {
         bool complete;
         std::string typed;
     };
+    const TerminalGraphics none = {false, false, false, 0, 0};
+    const TerminalGraphics plain = {true, false, false, 0, 0};
     const Case cases[] = {
-        {"sixel terminal", "\x1b[?63;1;2;4;6;9;15;22c", {true, true, false}, true, ""},
-        {"no sixels: 64 is not 4", "\x1b[?64;1;2;6;22c", {true, false, false}, true, ""},
-        {"kitty, then attributes", "\x1b_Gi=31;OK\x1b\\\x1b[?62;c", {true, false, true}, true, ""},
-        {"kitty refuses",
-         "\x1b_Gi=31;ENOTSUPPORTED\x1b\\\x1b[?62;c",
-         {true, false, false},
-         true,
-         ""},
-        {"keys around the answer", "ab\x1b[A\x1b[?1;2cz", {true, false, false}, true, "ab\x1b[Az"},
-        {"no answer, only keys", "q\x1b", {false, false, false}, false, "q\x1b"},
-        {"an answer cut off is dropped whole", "x\x1b[?62;4", {false, false, false}, false, "x"},
+        {"sixel terminal", "\x1b[?63;1;2;4;6;9;15;22c", {true, true, false, 0, 0}, true, ""},
+        {"no sixels: 64 is not 4", "\x1b[?64;1;2;6;22c", plain, true, ""},
+        {"kitty, then attributes", "\x1b_Gi=31;OK\x1b\\\x1b[?62;c", {true, false, true, 0, 0},
+         true, ""},
+        {"kitty refuses", "\x1b_Gi=31;ENOTSUPPORTED\x1b\\\x1b[?62;c", plain, true, ""},
+        {"the sixel limit, then attributes", "\x1b[?2;0;1000;800S\x1b[?63;4c",
+         {true, true, false, 1000, 800}, true, ""},
+        {"the sixel limit refused", "\x1b[?2;3;0S\x1b[?62;c", plain, true, ""},
+        {"a limit of a side too long to be one", "\x1b[?2;0;12345678;800S\x1b[?62;c", plain,
+         true, ""},
+        {"the limit alone does not close the exchange", "\x1b[?2;0;1000;1000S",
+         {false, false, false, 1000, 1000}, false, ""},
+        {"keys around the answer", "ab\x1b[A\x1b[?1;2cz", plain, true, "ab\x1b[Az"},
+        {"no answer, only keys", "q\x1b", none, false, "q\x1b"},
+        {"an answer cut off is dropped whole", "x\x1b[?62;4", none, false, "x"},
         {"an answer past the limit is dropped whole",
-         "x\x1b[?" + std::string(2 * answerLimit, '4') + "cy",
-         {false, false, false},
-         true,
-         "xy"},
-        {"ESC [ alone is a key", "\x1b[", {false, false, false}, false, "\x1b["},
-        {"nothing", "", {false, false, false}, false, ""},
+         "x\x1b[?" + std::string(2 * answerLimit, '4') + "cy", none, true, "xy"},
+        {"ESC [ alone is a key", "\x1b[", none, false, "\x1b["},
+        {"nothing", "", none, false, ""},
     };
     for (const Case& c : cases) {
         std::string typed;
@@ -58,6 +63,8 @@ TEST(GraphicsAnswers, AnswersArePickedOutAndTypedBytesKeptInOrder) {
         EXPECT_EQ(got.answered, c.expected.answered) << c.what;
         EXPECT_EQ(got.sixels, c.expected.sixels) << c.what;
         EXPECT_EQ(got.kitty, c.expected.kitty) << c.what;
+        EXPECT_EQ(got.graphicsWidthLimit, c.expected.graphicsWidthLimit) << c.what;
+        EXPECT_EQ(got.graphicsHeightLimit, c.expected.graphicsHeightLimit) << c.what;
         EXPECT_EQ(complete, c.complete) << c.what;
         EXPECT_EQ(typed, c.typed) << c.what;
     }
@@ -81,6 +88,10 @@ class PtyProbe {
     bool start(const char* term, bool pixels, const std::vector<std::string>& ops) {
         struct winsize size = {24, 80, static_cast<unsigned short>(pixels ? 800 : 0),
                                static_cast<unsigned short>(pixels ? 480 : 0)};
+        return start(term, size, ops);
+    }
+
+    bool start(const char* term, struct winsize size, const std::vector<std::string>& ops) {
         pid_ = forkpty(&master_, nullptr, nullptr, &size);
         if (pid_ == 0) {
             setenv("TERM", term, 1);
@@ -369,6 +380,95 @@ TEST(TerminalQuery, NoEchoForAsLongAsThePictureIsShown) {
     probe.type("x\n");
     EXPECT_EQ(probe.wait(), 0);
     EXPECT_NE(probe.out.find("line=[x]"), std::string::npos);
+}
+
+// The width and height of the first sixel image in the text, in pixels, and the text up to it.
+struct SixelImage {
+    int width = 0;
+    int height = 0;
+    std::string before;
+};
+
+SixelImage firstSixelImage(const std::string& text) {
+    SixelImage image;
+    size_t start = text.find("\x1bP");
+    size_t data = text.find('q', start);
+    size_t end = text.find("\x1b\\", data);
+    if (start == std::string::npos || data == std::string::npos || end == std::string::npos) {
+        return image;
+    }
+    image.before = text.substr(0, start);
+    int x = 0;
+    int bands = 1;
+    for (size_t i = data + 1; i < end; ++i) {
+        char c = text[i];
+        if (c == '#') { // a colour register: digits and semicolons
+            while (i + 1 < end && (std::isdigit(static_cast<unsigned char>(text[i + 1])) != 0 ||
+                                   text[i + 1] == ';')) {
+                ++i;
+            }
+        } else if (c == '!') {
+            size_t digits = i + 1;
+            while (std::isdigit(static_cast<unsigned char>(text[i + 1])) != 0) {
+                ++i;
+            }
+            x += std::stoi(text.substr(digits, i + 1 - digits));
+            ++i; // the sixel repeated
+        } else if (c == '$') {
+            x = 0;
+        } else if (c == '-') {
+            x = 0;
+            ++bands;
+        } else if (c >= '?' && c <= '~') {
+            ++x;
+        }
+        image.width = std::max(image.width, x);
+    }
+    image.height = bands * 6;
+    return image;
+}
+
+// A 1920 by 1080 terminal of 10 by 20 pixel cells that names sixels: the picture is one sixel
+// image no larger than the limit the terminal gives (xterm's 1000 by 1000 when it gives none),
+// one pixel per pixel, centred on the screen's cells.
+TEST(TerminalQuery, TheSixelPictureStaysWithinTheTerminalsLimit) {
+    struct Case {
+        const char* what;
+        std::string answer;
+        int width;
+        int height;
+        const char* cursor; // where the image starts
+    };
+    const std::string attributes = "\x1b[?63;1;2;4;6;9;15;22c";
+    const Case cases[] = {
+        {"a limit of 1000 by 1000", "\x1b[?2;0;1000;1000S" + attributes, 1000, 996, "\x1b[2;47H"},
+        {"no limit told", attributes, 1000, 996, "\x1b[2;47H"},
+        {"the limit refused", "\x1b[?2;3;0S" + attributes, 1000, 996, "\x1b[2;47H"},
+        {"a limit of 640 by 480", "\x1b[?2;0;640;480S" + attributes, 640, 480, "\x1b[15;65H"},
+        {"a limit beyond the screen", "\x1b[?2;0;4096;4096S" + attributes, 1920, 1056, nullptr},
+    };
+    for (const Case& c : cases) {
+        PtyProbe probe;
+        struct winsize size = {54, 192, 1920, 1080};
+        ASSERT_TRUE(probe.start("xterm", size, {"mode:-2", "surface", "picture", "key", "mode:-1"}));
+        ASSERT_TRUE(probe.readUntil("\x1b[c")) << c.what;
+        EXPECT_NE(probe.out.find("\x1b[?2;1S"), std::string::npos) << c.what << ": not asked";
+        probe.type(c.answer);
+        ASSERT_TRUE(probe.readUntil("\x1b\\")) << c.what;
+        probe.type("k");
+        EXPECT_EQ(probe.wait(), 0) << c.what;
+        std::string wanted = "surface=terminal " + std::to_string(c.width) + "x" +
+                             std::to_string(c.height);
+        EXPECT_NE(probe.out.find(wanted), std::string::npos) << c.what;
+        SixelImage image = firstSixelImage(probe.out);
+        EXPECT_EQ(image.width, c.width) << c.what;
+        EXPECT_EQ(image.height, c.height) << c.what;
+        if (c.cursor != nullptr) {
+            EXPECT_TRUE(image.before.ends_with(c.cursor)) << c.what;
+        } else {
+            EXPECT_TRUE(image.before.ends_with("\x1b[H")) << c.what << ": from the top left";
+        }
+    }
 }
 
 } // namespace

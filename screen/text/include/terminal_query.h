@@ -12,6 +12,9 @@ struct TerminalGraphics {
     bool answered; // its primary device attributes came within the limit
     bool sixels;   // a 4 among them
     bool kitty;    // an OK to the kitty graphics query
+    // The largest sixel image it draws, in pixels, when it told (0 when it did not).
+    int graphicsWidthLimit;
+    int graphicsHeightLimit;
 };
 // The longest the terminal is waited for before the first picture.
 inline constexpr int terminalAnswerLimitMs = 100;
@@ -25,9 +28,11 @@ TerminalGraphics askTerminalGraphics();
 // keeping what is typed meanwhile for the key waits and the line input.
 void awaitLateTerminalAnswer();
 
-// The terminal is asked with the kitty graphics query, then for its primary device attributes,
-// which every terminal answers, so their answer closes the exchange.
+// The terminal is asked with the kitty graphics query, for the largest sixel image it draws
+// (xterm's is 1000 by 1000 unless raised), then for its primary device attributes, which every
+// terminal answers, so their answer closes the exchange.
 inline constexpr char kittyGraphicsQuery[] = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
+inline constexpr char graphicsLimitQuery[] = "\x1b[?2;1S";
 inline constexpr char deviceAttributesQuery[] = "\x1b[c";
 // The longest answer kept; a longer one is dropped whole.
 inline constexpr size_t answerLimit = 256;
@@ -43,7 +48,7 @@ struct AnswerReader {
     bool overLong = false;
     int lastByte = -1;
     std::string typed; // the bytes that were no answer, in order
-    TerminalGraphics said = {false, false, false};
+    TerminalGraphics said = {};
     bool attributesCame = false; // the device attributes' answer ended (kept or dropped)
 };
 
