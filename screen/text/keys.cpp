@@ -54,10 +54,27 @@ int takeSurfaceKey() {
     return key;
 }
 
+// The next byte of the key whose last byte arrived then: one that comes, or came, after the gap
+// is the next key's and stays.
+int nextByteOfKey(long long previousArrivalMs) {
+    long long left = previousArrivalMs + keySequenceGapMs - monotonicMs();
+    int byte = nextKeyByte(static_cast<int>(left > 0 ? left : 0));
+    if (byte < 0) {
+        return byte;
+    }
+    long long arrival = lastKeyArrivalMs();
+    if (arrival - previousArrivalMs > keySequenceGapMs) {
+        char next = static_cast<char>(byte);
+        handBackKeyBytes(&next, 1, &arrival);
+        return inputNone;
+    }
+    return byte;
+}
+
 // The rest of a control sequence after ESC [: parameters up to the final byte.
 void readControlSequence() {
     for (int count = 0; count < sequenceLimit; ++count) {
-        int byte = nextKeyByte(keySequenceGapMs);
+        int byte = nextByteOfKey(lastKeyArrivalMs());
         if (byte < 0 || (byte >= firstFinalByte && byte <= lastFinalByte)) {
             return;
         }
@@ -68,18 +85,19 @@ void readControlSequence() {
 // Escape key; anything else after ESC is an Alt combination. Keys without a character give 0;
 // the terminal's answers to the graphics query are no key at all.
 int finishEscape() {
-    if (takeAnswerAfterEscape()) {
+    AfterEscape after = takeAnswerAfterEscape();
+    if (after == AfterEscape::answer) {
         return nothingWaiting;
     }
-    // That wait took the gap already: what followed the ESC in time was handed back.
-    int next = nextKeyByte(0);
-    if (next < 0) {
+    if (after == AfterEscape::escapeAlone) {
         return escapeKey;
     }
+    // That wait took the gap already: what followed the ESC within it was handed back.
+    int next = nextKeyByte(0);
     if (next == '[') {
         readControlSequence();
     } else if (next == 'O') {
-        nextKeyByte(keySequenceGapMs);
+        nextByteOfKey(lastKeyArrivalMs());
     }
     return 0;
 }
@@ -89,14 +107,15 @@ int finishUtf8(int lead) {
     int more = lead >= fourByteLead ? 3 : lead >= threeByteLead ? 2 : 1;
     int code = lead & (continuationPayload >> more);
     for (int i = 0; i < more; ++i) {
-        int byte = nextKeyByte(keySequenceGapMs);
+        int byte = nextByteOfKey(lastKeyArrivalMs());
         if (byte < 0) {
             return 0;
         }
         if ((byte & continuationMask) != continuationTag) {
             // Not part of it: the start of the next key.
             char next = static_cast<char>(byte);
-            handBackKeyBytes(&next, 1);
+            long long arrival = lastKeyArrivalMs();
+            handBackKeyBytes(&next, 1, &arrival);
             return lead;
         }
         code = (code << continuationBits) | (byte & continuationPayload);
@@ -115,6 +134,8 @@ int readTerminalKey() {
         key = nextKeyByte(surfacePoll != nullptr ? surfaceTurnMs : -1);
         if (key == escapeKey) {
             key = finishEscape();
+        } else if (key == '[' && takeAnswerTail()) {
+            key = nothingWaiting;
         } else if (key >= firstUtf8Lead) {
             key = finishUtf8(key);
         }

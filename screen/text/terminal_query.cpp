@@ -1,6 +1,7 @@
 #include "terminal_query.h"
 
 #include "control_bytes.h"
+#include "line_reader.h"
 #include "standard_input.h"
 #include "terminal.h"
 
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace {
@@ -101,6 +103,20 @@ void readGraphicsLimit(const std::string& parameters, TerminalGraphics& said) {
     }
 }
 
+void dropAnswer(AnswerReader& reader) {
+    reader.headless = false;
+    reader.answer.clear();
+    reader.answerArrivals.clear();
+    reader.overLong = false;
+}
+
+void keepTyped(AnswerReader& reader, char byte, long long arrivalMs) {
+    if (reader.typed.size() < typedLimit) {
+        reader.typed.push_back(byte);
+        reader.typedArrivals.push_back(arrivalMs);
+    }
+}
+
 // The answer begun has ended with byte: parsed when whole, dropped when it ran past the limit.
 void endAnswer(AnswerReader& reader, int byte) {
     bool whole = !reader.overLong;
@@ -116,13 +132,13 @@ void endAnswer(AnswerReader& reader, int byte) {
     } else if (whole && reader.answer.find(kittyOk) != std::string::npos) {
         reader.said.kitty = true;
     }
-    reader.answer.clear();
-    reader.overLong = false;
+    dropAnswer(reader);
 }
 
 void keepByte(AnswerReader& reader, int byte) {
     if (reader.answer.size() < answerLimit) {
         reader.answer.push_back(static_cast<char>(byte));
+        reader.answerArrivals.push_back(reader.lastArrival);
     } else {
         reader.overLong = true;
     }
@@ -140,9 +156,8 @@ AnswerStep continueAnswer(AnswerReader& reader, int byte) {
             endAnswer(reader, byte);
             return AnswerStep::ended;
         }
-        reader.answer.clear(); // broken off by a control byte: dropped, the byte read anew
-        reader.overLong = false;
-        return feedAnswerReader(reader, byte);
+        dropAnswer(reader); // broken off by a control byte: dropped, the byte read anew
+        return feedAnswerReader(reader, byte, reader.lastArrival);
     }
     bool terminator = reader.lastByte == escapeByte && byte == stringTerminatorEnd;
     reader.lastByte = byte;
@@ -156,12 +171,26 @@ AnswerStep continueAnswer(AnswerReader& reader, int byte) {
 
 // What a run of bytes that is not the answer it looked like was: typed, and the byte after it
 // read anew.
-AnswerStep notAnAnswer(AnswerReader& reader, int byte) {
-    if (reader.typed.size() < typedLimit) {
-        reader.typed += reader.answer;
+// The answer's bytes were typed: all of them, but the ESC put in front of a headless one.
+void typedAfterAll(AnswerReader& reader) {
+    for (size_t i = reader.headless ? 1 : 0; i < reader.answer.size(); ++i) {
+        keepTyped(reader, reader.answer[i], reader.answerArrivals[i]);
     }
-    reader.answer.clear();
-    return feedAnswerReader(reader, byte);
+}
+
+AnswerStep notAnAnswer(AnswerReader& reader, int byte, long long arrivalMs) {
+    typedAfterAll(reader);
+    dropAnswer(reader);
+    return feedAnswerReader(reader, byte, arrivalMs);
+}
+
+// '[' with an answer owed: read as ESC [, the ESC being the one a key took.
+AnswerStep feedAnswerTail(AnswerReader& reader, long long arrivalMs) {
+    reader.lastArrival = arrivalMs;
+    keepByte(reader, escapeByte);
+    reader.headless = true;
+    keepByte(reader, '[');
+    return AnswerStep::collecting;
 }
 
 int millisecondsUntil(Clock::time_point deadline) {
@@ -172,6 +201,7 @@ int millisecondsUntil(Clock::time_point deadline) {
 // Reads key bytes into the reader until the exchange is complete or the deadline; an answer
 // begun by then (or a lone ESC or ESC [ that may begin one) gets up to the late limit more.
 void receiveAnswers(AnswerReader& reader, Clock::time_point deadline) {
+    reader.owed = true;
     bool extended = false;
     while (!reader.attributesCame) {
         int byte = nextKeyByte(millisecondsUntil(deadline));
@@ -183,7 +213,7 @@ void receiveAnswers(AnswerReader& reader, Clock::time_point deadline) {
         if (byte < 0) {
             break;
         }
-        feedAnswerReader(reader, byte);
+        feedAnswerReader(reader, byte, lastKeyArrivalMs());
     }
     finishAnswerReader(reader);
 }
@@ -212,9 +242,17 @@ bool kittyQueryFits() {
            name.rfind("tmux", 0) != 0;
 }
 
-// A late answer adds to what the first one said; the attributes, or giving up, close the
-// exchange and release the key mode it held.
-void takeAnswer(const AnswerReader& reader, bool closing) {
+// The answer is no longer owed: the key mode it held goes, and the lines are the terminal's.
+void stopOwing() {
+    if (answerPending) {
+        answerPending = false;
+        setLineFetcher(nullptr);
+        endKeyMode();
+    }
+}
+
+// A late answer adds to what the first one said.
+void addAnswer(const AnswerReader& reader) {
     told.answered = told.answered || reader.said.answered;
     told.sixels = told.sixels || reader.said.sixels;
     told.kitty = told.kitty || reader.said.kitty;
@@ -222,35 +260,160 @@ void takeAnswer(const AnswerReader& reader, bool closing) {
         told.graphicsWidthLimit = reader.said.graphicsWidthLimit;
         told.graphicsHeightLimit = reader.said.graphicsHeightLimit;
     }
-    if (answerPending && (closing || reader.attributesCame)) {
-        answerPending = false;
-        endKeyMode();
+}
+
+// The attributes close the exchange.
+void takeAnswer(const AnswerReader& reader) {
+    addAnswer(reader);
+    if (reader.attributesCame) {
+        stopOwing();
     }
 }
 
-void handBackTyped(const AnswerReader& reader) {
-    handBackKeyBytes(reader.typed.data(), reader.typed.size());
+void handBackTyped(const AnswerReader& reader, size_t from = 0) {
+    if (from < reader.typed.size()) {
+        handBackKeyBytes(reader.typed.data() + from, reader.typed.size() - from,
+                         reader.typedArrivals.data() + from);
+    }
+}
+
+bool owedUntilPassed() {
+    return Clock::now() >= askedAt + std::chrono::milliseconds(terminalAnswerOwedMs);
+}
+
+// How a byte is echoed: as itself, a control byte as ^ and its letter, as a terminal does.
+constexpr int controlEchoFlip = 0x40;
+constexpr char deleteByte = 0x7F;
+constexpr char backspaceByte = '\b';
+
+bool echoedAsControl(char byte) {
+    auto code = static_cast<unsigned char>(byte);
+    return (code < firstParameterByte && byte != '\t' && byte != '\n') || byte == deleteByte;
+}
+
+void echoBytes(const std::string& bytes) {
+    fwrite(bytes.data(), 1, bytes.size(), stdout);
+    fflush(stdout);
+}
+
+void echoTyped(char byte) {
+    if (echoedAsControl(byte)) {
+        echoBytes(std::string{'^', static_cast<char>(byte ^ controlEchoFlip)});
+    } else {
+        echoBytes(std::string(1, byte));
+    }
+}
+
+// Takes the last character off the line and off the screen.
+void eraseLast(std::string& line) {
+    constexpr int continuationMask = 0xC0;
+    constexpr int continuationTag = 0x80;
+    while (!line.empty() && (static_cast<unsigned char>(line.back()) & continuationMask) ==
+                                continuationTag) {
+        line.pop_back();
+    }
+    if (line.empty()) {
+        return;
+    }
+    echoBytes(echoedAsControl(line.back()) ? "\b \b\b \b" : "\b \b");
+    line.pop_back();
+}
+
+// The user's line, edited as the terminal edits a line: erase, kill, end of file, line end.
+struct OwedLine {
+    std::string line;
+    bool complete = false;
+    bool ended = false; // end of file on an empty line
+};
+
+void editLine(OwedLine& owed, char byte, const struct termios& modes) {
+    if (byte == '\r') {
+        byte = '\n'; // as the terminal's own line input takes it
+    }
+    if (byte == '\n') {
+        owed.line.push_back(byte);
+        echoBytes("\n");
+        owed.complete = true;
+    } else if (byte == static_cast<char>(modes.c_cc[VEOF])) {
+        owed.ended = owed.line.empty();
+        owed.complete = true;
+    } else if (byte == static_cast<char>(modes.c_cc[VERASE]) || byte == backspaceByte) {
+        eraseLast(owed.line);
+    } else if (byte == static_cast<char>(modes.c_cc[VKILL])) {
+        while (!owed.line.empty()) {
+            eraseLast(owed.line);
+        }
+    } else {
+        owed.line.push_back(byte);
+        echoTyped(byte);
+        owed.complete = owed.line.size() >= lineReadLimit;
+    }
+}
+
+// The line input's fetcher while an answer is owed: the terminal stays in key mode, so nothing
+// it sends is echoed; the answer is dropped and the user's bytes are echoed here. The debt ends
+// with the attributes' answer or its time, at a line's end.
+LineFetch fetchOwedLine() {
+    struct termios modes {};
+    tcgetattr(STDIN_FILENO, &modes);
+    AnswerReader reader;
+    reader.owed = true;
+    OwedLine owed;
+    bool paid = false;
+    while (!owed.complete) {
+        bool begun = !owed.line.empty() || !reader.answer.empty();
+        int byte = nextKeyByte(begun ? -1 : millisecondsUntil(askedAt + std::chrono::milliseconds(
+                                                                  terminalAnswerOwedMs)));
+        if (byte == inputNone) {
+            stopOwing();
+            return LineFetch::none;
+        }
+        if (byte == inputEnd) {
+            finishAnswerReader(reader);
+            owed.ended = owed.line.empty() && reader.typed.empty();
+            owed.complete = true;
+        } else if (feedAnswerReader(reader, byte, lastKeyArrivalMs()) == AnswerStep::ended) {
+            addAnswer(reader);
+            paid = paid || reader.attributesCame;
+        }
+        size_t used = 0;
+        while (used < reader.typed.size() && !owed.complete) {
+            editLine(owed, reader.typed[used++], modes);
+        }
+        handBackTyped(reader, used); // typed past the line's end: the next line's
+        reader.typed.clear();
+        reader.typedArrivals.clear();
+    }
+    addLineBytes(owed.line.data(), owed.line.size());
+    if (paid || owedUntilPassed()) {
+        stopOwing();
+    }
+    return owed.ended ? LineFetch::ended : LineFetch::line;
 }
 
 } // namespace
 
-AnswerStep feedAnswerReader(AnswerReader& reader, int byte) {
+AnswerStep feedAnswerReader(AnswerReader& reader, int byte, long long arrivalMs) {
+    long long previousArrival = reader.lastArrival;
+    reader.lastArrival = arrivalMs;
     if (reader.answer.empty()) {
         if (byte == escapeByte) {
-            reader.answer.push_back(escapeByte);
+            keepByte(reader, escapeByte);
             return AnswerStep::collecting;
         }
-        if (reader.typed.size() < typedLimit) {
-            reader.typed.push_back(static_cast<char>(byte));
+        if (byte == '[' && reader.owed) {
+            return feedAnswerTail(reader, arrivalMs);
         }
+        keepTyped(reader, static_cast<char>(byte), arrivalMs);
         return AnswerStep::typed;
     }
     if (reader.answer.size() < answerStartLength) {
         std::string longer = reader.answer + static_cast<char>(byte);
-        if (!beginsAnAnswer(longer)) {
-            return notAnAnswer(reader, byte);
+        bool escapeAlone = reader.answer.size() == 1 && arrivalMs - previousArrival > keySequenceGapMs;
+        if (!beginsAnAnswer(longer) || escapeAlone) {
+            return notAnAnswer(reader, byte, arrivalMs);
         }
-        reader.answer = longer;
+        keepByte(reader, byte);
         reader.lastByte = byte;
         return AnswerStep::collecting;
     }
@@ -259,11 +422,10 @@ AnswerStep feedAnswerReader(AnswerReader& reader, int byte) {
 
 void finishAnswerReader(AnswerReader& reader) {
     // ESC, ESC [ or ESC _ alone were keys; an answer begun and not ended is dropped whole.
-    if (reader.answer.size() < answerStartLength && reader.typed.size() < typedLimit) {
-        reader.typed += reader.answer;
+    if (reader.answer.size() < answerStartLength) {
+        typedAfterAll(reader);
     }
-    reader.answer.clear();
-    reader.overLong = false;
+    dropAnswer(reader);
 }
 
 TerminalGraphics readGraphicsAnswers(const std::string& received, std::string& typed,
@@ -306,38 +468,60 @@ TerminalGraphics askTerminalGraphics() {
     return told;
 }
 
-bool takeAnswerAfterEscape() {
-    AnswerReader reader;
-    feedAnswerReader(reader, escapeByte);
-    // A key's own bytes come within the gap; an answer owed is looked for until its late limit
-    // after the question, no longer.
-    Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(keySequenceGapMs);
-    if (answerPending) {
-        deadline =
-            std::max(deadline, askedAt + std::chrono::milliseconds(terminalLateAnswerLimitMs));
-    }
-    AnswerStep step = AnswerStep::collecting;
+namespace {
+
+// Reads on while the reader collects: a key's bytes, and an answer's start, come within the gap
+// of the byte before; an answer begun gets the late limit to end.
+AnswerStep readOn(AnswerReader& reader, AnswerStep step) {
     while (step == AnswerStep::collecting) {
-        int byte = nextKeyByte(millisecondsUntil(deadline));
+        int gap = reader.answer.size() < answerStartLength ? keySequenceGapMs
+                                                           : terminalLateAnswerLimitMs;
+        long long left = reader.lastArrival + gap - monotonicMs();
+        int byte = nextKeyByte(static_cast<int>(std::max(left, 0LL)));
         if (byte < 0) {
             break;
         }
-        step = feedAnswerReader(reader, byte);
+        step = feedAnswerReader(reader, byte, lastKeyArrivalMs());
     }
     finishAnswerReader(reader);
+    if (step == AnswerStep::ended) {
+        takeAnswer(reader);
+    }
+    return step;
+}
+
+} // namespace
+
+bool takeAnswerTail() {
+    if (!answerPending) {
+        return false;
+    }
+    AnswerReader reader;
+    AnswerStep step = readOn(reader, feedAnswerTail(reader, lastKeyArrivalMs()));
+    // Typed: the '[' was a key, and what followed it goes back for the next keys.
+    if (step != AnswerStep::ended && !reader.typed.empty() && reader.typed[0] == '[') {
+        handBackTyped(reader, 1);
+        return false;
+    }
+    handBackTyped(reader);
+    return true;
+}
+
+AfterEscape takeAnswerAfterEscape() {
+    AnswerReader reader;
+    readOn(reader, feedAnswerReader(reader, escapeByte, lastKeyArrivalMs()));
     // Nothing was typed before the key wait's ESC: when it turned out a key, it is the first
     // typed byte; an answer it began, ended or cut off, leaves the typed bytes all the user's.
     bool escapeWasKey = !reader.typed.empty() && reader.typed[0] == static_cast<char>(escapeByte);
-    if (step == AnswerStep::ended) {
-        takeAnswer(reader, false);
-    }
     if (!escapeWasKey) {
         handBackTyped(reader); // keys typed after an answer, or after one cut off and dropped
-        return true;
+        return AfterEscape::answer;
     }
     // A key: what followed its ESC goes back for the key's own reading.
-    handBackKeyBytes(reader.typed.data() + 1, reader.typed.size() - 1);
-    return false;
+    handBackTyped(reader, 1);
+    bool alone = reader.typed.size() == 1 ||
+                 reader.typedArrivals[1] - reader.typedArrivals[0] > keySequenceGapMs;
+    return alone ? AfterEscape::escapeAlone : AfterEscape::keySequence;
 }
 
 void awaitLateTerminalAnswer() {
@@ -346,6 +530,9 @@ void awaitLateTerminalAnswer() {
     }
     AnswerReader reader;
     receiveAnswers(reader, askedAt + std::chrono::milliseconds(terminalLateAnswerLimitMs));
-    takeAnswer(reader, true); // a terminal silent this long is not waited for again
+    takeAnswer(reader);
     handBackTyped(reader);
+    if (answerPending) {
+        setLineFetcher(fetchOwedLine);
+    }
 }

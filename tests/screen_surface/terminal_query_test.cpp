@@ -169,20 +169,21 @@ TEST(GraphicsAnswers, TheBytesAfterAKeyWaitsEscape) {
     struct Case {
         const char* what;
         std::string after;
-        bool answer;      // the ESC began an answer, so it is no key
+        AfterEscape read;
         std::string left; // the key bytes still to read, in order
     };
     const Case cases[] = {
-        {"an answer", "[?62;4c", true, ""},
-        {"an answer, then a key", "[?62;4cx", true, "x"},
-        {"an answer cut off by Enter", "[?6\r", true, "\r"},
-        {"the Escape key, then an answer", "\x1b[?62;4c", false, ""},
-        {"the Escape key alone", "", false, ""},
-        {"Alt and a letter", "x", false, "x"},
+        {"an answer", "[?62;4c", AfterEscape::answer, ""},
+        {"an answer, then a key", "[?62;4cx", AfterEscape::answer, "x"},
+        {"an answer cut off by Enter", "[?6\r", AfterEscape::answer, "\r"},
+        {"the Escape key, then an answer", "\x1b[?62;4c", AfterEscape::escapeAlone, ""},
+        {"the Escape key alone", "", AfterEscape::escapeAlone, ""},
+        {"Alt and a letter", "x", AfterEscape::keySequence, "x"},
     };
     for (const Case& c : cases) {
-        MemoryInput input(c.after);
-        EXPECT_EQ(takeAnswerAfterEscape(), c.answer) << c.what;
+        MemoryInput input("\x1b" + c.after); // read together, as one key's bytes arrive
+        ASSERT_EQ(nextKeyByte(0), 0x1b);
+        EXPECT_EQ(takeAnswerAfterEscape(), c.read) << c.what;
         std::string left;
         for (int byte = nextKeyByte(0); byte >= 0; byte = nextKeyByte(0)) {
             left += static_cast<char>(byte);
@@ -306,7 +307,8 @@ TEST(TerminalQuery, LateAnswerIsNoKeyAndNoTypedText) {
 
 // However the answer comes (whole, split at any byte with a slow link's pause, cut off, far too
 // long), its bytes are never keys nor echoed, and the keys typed before and after it are the
-// two keys, in order.
+// two keys, in order. Split after its ESC, the ESC stood alone past a key's gap: that is the
+// Escape key, and the rest of the answer is still dropped.
 TEST(TerminalQuery, AnAnswerInPiecesIsNeverKeys) {
     const std::string answer = "\x1b[?64;4c";
     struct Case {
@@ -314,9 +316,13 @@ TEST(TerminalQuery, AnAnswerInPiecesIsNeverKeys) {
         std::vector<std::string> pieces; // sent 250 ms apart
         int pauseBeforeKeyMs;
         const char* surface;
+        const char* keys = "key=97\r\nkey=98\r\n";
+        const char* line = "line=[end]";
     };
     std::vector<Case> cases = {{"whole", {answer}, 0, "surface=terminal 800x456"}};
-    for (size_t split = 1; split < answer.size(); ++split) {
+    cases.push_back({"split after its ESC", {answer.substr(0, 1), answer.substr(1)}, 0,
+                     "surface=terminal 800x456", "key=97\r\nkey=27\r\n", "line=[bend]"});
+    for (size_t split = 2; split < answer.size(); ++split) {
         cases.push_back({"split after byte " + std::to_string(split),
                          {answer.substr(0, split), answer.substr(split)},
                          0,
@@ -342,16 +348,17 @@ TEST(TerminalQuery, AnAnswerInPiecesIsNeverKeys) {
         }
         usleep(static_cast<useconds_t>(c.pauseBeforeKeyMs) * 1000);
         probe.type("b");
-        ASSERT_TRUE(probe.readUntil("key=98")) << c.what;
+        std::string keys = c.keys;
+        ASSERT_TRUE(probe.readUntil(keys.substr(keys.rfind("key=")))) << c.what;
         probe.type("end\n");
         EXPECT_EQ(probe.wait(), 0) << c.what;
         const std::string& out = probe.out;
         size_t first = out.find("key=");
         ASSERT_NE(first, std::string::npos) << c.what;
-        EXPECT_EQ(out.substr(first, 16), "key=97\r\nkey=98\r\n")
+        EXPECT_EQ(out.substr(first, keys.size()), keys)
             << c.what << ": " << out.substr(first, 30);
         EXPECT_NE(out.find(c.surface), std::string::npos) << c.what;
-        EXPECT_NE(out.find("line=[end]"), std::string::npos) << c.what;
+        EXPECT_NE(out.find(c.line), std::string::npos) << c.what;
         EXPECT_EQ(out.find("[?64"), std::string::npos) << c.what << ": answer echoed";
         EXPECT_EQ(out.find("4;4"), std::string::npos) << c.what << ": answer echoed";
     }
