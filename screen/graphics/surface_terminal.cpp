@@ -186,10 +186,13 @@ std::string renderKitty() {
     ChafaCanvas* canvas = makeKittyCanvas();
     chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgbaPixels.data(),
                                  buffer.width, buffer.height, buffer.width * 4);
+    // A picture at the size limit holds hundreds of megabytes at each step: each copy goes as
+    // soon as the next is made.
+    std::vector<uint8_t>().swap(rgbaPixels);
     GString* printed = chafa_canvas_print(canvas, termInfo);
+    chafa_canvas_unref(canvas);
     std::string picture(printed->str, printed->len);
     g_string_free(printed, TRUE);
-    chafa_canvas_unref(canvas);
     return picture;
 }
 
