@@ -28,8 +28,8 @@ constexpr int cellHeight = 13;
 constexpr int sixelWidth = columns * cellWidth;
 constexpr int sixelHeight = cellHeight * (rows - 1) / 6 * 6;
 const std::string title = "levplot-xterm-test";
-constexpr int screenWidth = 1024;
-constexpr int screenHeight = 768;
+constexpr int screenWidth = 1280;
+constexpr int screenHeight = 1024;
 
 // A PC colour as a sixel register shows it (percent of full scale, rounded).
 uint32_t sixelShade(int pcColour) {
@@ -56,7 +56,8 @@ class XtermPicture : public ::testing::Test {
     }
 
     // Starts the viewer in an xterm at the top left of the screen and chooses E1M1.
-    void startViewer(const std::vector<std::string>& xtermOptions) {
+    void startViewer(const std::vector<std::string>& xtermOptions, int across = columns,
+                     int down = rows) {
         writeFileBytes(dir.file("lines.wad"), linesWad());
         std::filesystem::copy_file(builtShareDir() + "/Modern.fon", dir.file("Modern.fon"));
         std::string script = "cd " + shellQuoted(dir.path()) +
@@ -64,7 +65,7 @@ class XtermPicture : public ::testing::Test {
                              shellQuoted(builtProgram("levplot")) + " lines.wad";
         std::vector<std::string> args = xtermOptions;
         args.insert(args.end(), {"-T", title, "-geometry",
-                                 std::to_string(columns) + "x" + std::to_string(rows) + "+0+0",
+                                 std::to_string(across) + "x" + std::to_string(down) + "+0+0",
                                  "-e", "sh", "-c", script});
         Environment env = {{"DISPLAY", server.display()}, {"LC_ALL", "C.UTF-8"}};
         ASSERT_TRUE(xterm.start(findTool("xterm"), args, env, dir.file("xterm-out")));
@@ -77,14 +78,15 @@ class XtermPicture : public ::testing::Test {
     }
 
     // Waits until the screen holds the colour, then saves the screenshot.
-    std::map<uint32_t, long> shotWhenShown(uint32_t colour, const std::string& name) {
+    std::map<uint32_t, long> shotWhenShown(uint32_t colour, const std::string& name,
+                                           const std::string& crop = "600x400+0+0") {
         std::map<uint32_t, long> counts;
         waitUntil([&] {
             counts = screenColourCounts(server.display());
             return counts[colour] > 0;
         });
         runX(server.display(), "import",
-             {"-window", "root", "-crop", "600x400+0+0", std::string(XTERM_SHOT_DIR) + "/" + name});
+             {"-window", "root", "-crop", crop, std::string(XTERM_SHOT_DIR) + "/" + name});
         return counts;
     }
 
@@ -115,6 +117,24 @@ TEST_F(XtermPicture, SixelsShowEveryLineOnePixelWideInItsColour) {
         }
     }
     EXPECT_EQ(lit, 0) << "pixels not black in the free rows below the picture";
+}
+
+// 200 by 60 cells are 1200 pixels across, more than the 1000 by 1000 xterm draws of a sixel
+// image: the picture is 1000 pixels wide, whole, every line in it.
+TEST_F(XtermPicture, AWideSixelPictureStaysWithinXtermsLimit) {
+    constexpr int across = 200;
+    constexpr int down = 60;
+    constexpr int limit = 1000;
+    constexpr int width = std::min(across * cellWidth, limit);
+    constexpr int height = std::min(cellHeight * (down - 1), limit) / 6 * 6;
+    startViewer({"-ti", "vt340"}, across, down);
+    std::map<uint32_t, long> counts =
+        shotWhenShown(sixelShade(1), "xterm-sixels-wide.png", "1220x800+0+0");
+    for (const MapLine& mapLine : mapLines) {
+        MapLine line = scaledLine(mapLine, width, height);
+        long length = std::max(line.x1 - line.x0, line.y1 - line.y0) + 1;
+        EXPECT_EQ(counts[sixelShade(line.colour)], length) << "colour " << line.colour;
+    }
 }
 
 TEST_F(XtermPicture, BrailleWithoutSixelsInTheTerminalsColours) {
