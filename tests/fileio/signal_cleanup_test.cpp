@@ -93,12 +93,23 @@ TEST(SignalCleanup, EveryCleanupOfTheSignalRunsNewestFirstThenItEndsTheProgram) 
     }
 }
 
+// The address sanitizer reports a real fault itself: there the fault is planted as a signal.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool realFault = false;
+#else
+constexpr bool realFault = true;
+#endif
+
 TEST(SignalCleanup, AFaultOfTheProgramRunsTheCleanupsAndEndsItByTheFault) {
     Outcome outcome = inChild([] {
         registerBoth();
         addSignalCleanup(firstCleanup, signalList(fault));
-        volatile int* nowhere = nullptr;
-        *nowhere = 1;
+        if (realFault) {
+            volatile int* nowhere = nullptr;
+            *nowhere = 1;
+        } else {
+            kill(getpid(), SIGSEGV);
+        }
         report('!');
     });
     EXPECT_EQ(outcome.reported, "21");

@@ -27,6 +27,13 @@ constexpr char leaveAlternate[] = "\x1b[?1049l";
 constexpr char showCursor[] = "\x1b[?25h";
 constexpr char braillePrefix[] = "\xE2\xA0";
 constexpr long kilobytesPerGigabyte = 1024L * 1024L;
+// The most a run may hold: far below what the sizes would ask for unbounded (34 GB), with room
+// for the address sanitizer's own bookkeeping.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long memoryBoundKilobytes = 2 * kilobytesPerGigabyte;
+#else
+constexpr long memoryBoundKilobytes = kilobytesPerGigabyte;
+#endif
 
 // levplot on lines.wad in a pseudo-terminal of the given size.
 class PtyViewer {
@@ -179,7 +186,7 @@ TEST_F(TerminalLimits, AHugeTerminalGetsABoundedPicture) {
         viewer.type("0\n");
         long maxKilobytes = 0;
         EXPECT_EQ(viewer.finish(maxKilobytes), 0);
-        EXPECT_LT(maxKilobytes, kilobytesPerGigabyte) << "kilobytes held";
+        EXPECT_LT(maxKilobytes, memoryBoundKilobytes) << "kilobytes held";
         EXPECT_TRUE(viewer.modesAsBefore());
     }
 }
