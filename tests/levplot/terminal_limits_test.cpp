@@ -3,6 +3,7 @@
 // terminal is back in the modes it had, out of the alternate screen, its cursor shown.
 
 #include "line_map.h"
+#include "pty_child.h"
 #include "run_program.h"
 #include "temp_dir.h"
 #include "wad_writer.h"
@@ -13,13 +14,8 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
-#include <poll.h>
-#include <pty.h>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <termios.h>
-#include <unistd.h>
 
 namespace {
 
@@ -35,42 +31,17 @@ constexpr long memoryBoundKilobytes = 2 * kilobytesPerGigabyte;
 constexpr long memoryBoundKilobytes = kilobytesPerGigabyte;
 #endif
 
-// levplot on lines.wad in a pseudo-terminal of the given size.
+// levplot on lines.wad in a pseudo-terminal of the given size, read in order: each text looked
+// for comes after the one found before.
 class PtyViewer {
   public:
-    ~PtyViewer() {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        if (master_ >= 0) {
-            close(master_);
-        }
-    }
-
     bool start(const std::string& folder, struct winsize size, const char* term) {
-        pid_ = forkpty(&master_, nullptr, nullptr, &size);
-        if (pid_ == 0) {
-            if (chdir(folder.c_str()) != 0) {
-                _exit(127);
-            }
-            setenv("TERM", term, 1);
-            setenv("LC_ALL", "C.UTF-8", 1);
-            for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "COLORTERM", "TMUX", "STY"}) {
-                unsetenv(name);
-            }
-            std::string program = builtProgram("levplot");
-            execl(program.c_str(), program.c_str(), "lines.wad", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        return pid_ > 0 && tcgetattr(master_, &before_) == 0;
+        return child_.start(builtProgram("levplot"), {"lines.wad"}, size, term, folder) &&
+               child_.modes(before_);
     }
 
-    void type(const std::string& bytes) {
-        ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    }
+    void type(const std::string& bytes) { child_.type(bytes); }
 
-    // Reads on until what came since the mark holds the text; false at the end or the limit.
     bool readUntil(const std::string& wanted, double seconds = 60) {
         auto deadline = std::chrono::steady_clock::now() +
                         std::chrono::duration_cast<std::chrono::steady_clock::duration>(
@@ -84,60 +55,29 @@ class PtyViewer {
             }
             // Only the bytes still to come, and the end of those read, can hold it.
             from = std::max(mark_, out.size() > wanted.size() ? out.size() - wanted.size() : 0);
-            if (!readSome(deadline)) {
+            if (!child_.readSome(deadline)) {
                 return false;
             }
         }
     }
 
-    // Reads to the end; the exit status (128 + signal), and the most memory it held.
-    int finish(long& maxKilobytes) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (readSome(deadline)) {
-        }
-        int status = 0;
-        struct rusage usage {};
-        if (wait4(pid_, &status, 0, &usage) != pid_) {
-            return -1;
-        }
-        pid_ = -1;
-        maxKilobytes = usage.ru_maxrss;
-        return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
-    }
-
-    void signal(int number) { kill(pid_, number); }
+    int finish(long& maxKilobytes) { return child_.finish(60, &maxKilobytes); }
+    void signal(int number) { child_.signal(number); }
 
     // The terminal's modes as the program found them.
     bool modesAsBefore() {
         struct termios now {};
-        return tcgetattr(master_, &now) == 0 && now.c_lflag == before_.c_lflag &&
+        return child_.modes(now) && now.c_lflag == before_.c_lflag &&
                now.c_iflag == before_.c_iflag && now.c_oflag == before_.c_oflag;
     }
 
-    std::string out;
-
   private:
-    bool readSome(std::chrono::steady_clock::time_point deadline) {
-        while (std::chrono::steady_clock::now() < deadline) {
-            struct pollfd request = {master_, POLLIN, 0};
-            if (poll(&request, 1, 50) <= 0) {
-                continue;
-            }
-            char chunk[1 << 16];
-            ssize_t got = read(master_, chunk, sizeof chunk);
-            if (got <= 0) {
-                return false;
-            }
-            out.append(chunk, static_cast<size_t>(got));
-            return true;
-        }
-        return false;
-    }
-
-    pid_t pid_ = -1;
-    int master_ = -1;
+    PtyChild child_;
     size_t mark_ = 0;
     struct termios before_ {};
+
+  public:
+    const std::string& out = child_.out;
 };
 
 class TerminalLimits : public ::testing::Test {

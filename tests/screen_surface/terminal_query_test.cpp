@@ -3,6 +3,7 @@
 // sixels, with the kitty protocol, with neither, or not at all.
 
 #include "memory_input.h"
+#include "pty_child.h"
 #include "run_program.h"
 #include "standard_input.h"
 #include "terminal_query.h"
@@ -73,16 +74,6 @@ TEST(GraphicsAnswers, AnswersArePickedOutAndTypedBytesKeptInOrder) {
 // The probe on a pseudo-terminal of 80x24 cells, 800x480 pixels when pixels is true.
 class PtyProbe {
   public:
-    ~PtyProbe() {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        if (master_ >= 0) {
-            close(master_);
-        }
-    }
-
     // 800 by 460 pixels in cells of 10 by 20 above the free bottom row; sixel pictures stop
     // at a multiple of six rows.
     bool start(const char* term, bool pixels, const std::vector<std::string>& ops) {
@@ -92,73 +83,38 @@ class PtyProbe {
     }
 
     bool start(const char* term, struct winsize size, const std::vector<std::string>& ops) {
-        pid_ = forkpty(&master_, nullptr, nullptr, &size);
-        if (pid_ == 0) {
-            setenv("TERM", term, 1);
-            setenv("LC_ALL", "C.UTF-8", 1); // a terminal of UTF-8 text
-            for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "COLORTERM", "TMUX", "STY"}) {
-                unsetenv(name);
-            }
-            std::vector<char*> argv = {const_cast<char*>(SCREEN_PROBE)};
-            for (const std::string& op : ops) {
-                argv.push_back(const_cast<char*>(op.c_str()));
-            }
-            argv.push_back(nullptr);
-            execv(SCREEN_PROBE, argv.data());
-            _exit(127);
-        }
-        return pid_ > 0;
+        return child_.start(SCREEN_PROBE, ops, size, term);
     }
 
-    void type(const std::string& bytes) {
-        ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    }
+    void type(const std::string& bytes) { child_.type(bytes); }
 
     // Reads what the probe writes until the text holds what is looked for or it has ended.
     bool readUntil(const std::string& wanted, double seconds = 10) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        auto deadline = std::chrono::steady_clock::now() +
+                        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                            std::chrono::duration<double>(seconds));
         while (out.find(wanted) == std::string::npos) {
-            if (std::chrono::steady_clock::now() >= deadline) {
-                return false;
+            if (!child_.readSome(deadline)) {
+                return out.find(wanted) != std::string::npos;
             }
-            struct pollfd request = {master_, POLLIN, 0};
-            if (poll(&request, 1, 50) <= 0) {
-                continue;
-            }
-            char chunk[4096];
-            ssize_t got = read(master_, chunk, sizeof chunk);
-            if (got <= 0) {
-                return out.find(wanted) != std::string::npos; // the probe has ended
-            }
-            out.append(chunk, static_cast<size_t>(got));
         }
         return true;
     }
 
     // Reads until the probe has ended, and its exit status; -1 when it had to be killed.
-    int wait() {
-        readUntil("\x01never", 10);
-        int status = 0;
-        bool ended = waitUntil([&] { return waitpid(pid_, &status, WNOHANG) == pid_; }, 2);
-        if (!ended) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, &status, 0);
-        }
-        pid_ = -1;
-        return ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
+    int wait() { return child_.finish(); }
 
     // The probe's terminal as seen from outside: true while it echoes what is typed.
     bool echoing() {
         struct termios modes {};
-        return tcgetattr(master_, &modes) == 0 && (modes.c_lflag & ECHO) != 0;
+        return child_.modes(modes) && (modes.c_lflag & ECHO) != 0;
     }
 
-    std::string out;
-
   private:
-    pid_t pid_ = -1;
-    int master_ = -1;
+    PtyChild child_;
+
+  public:
+    std::string& out = child_.out;
 };
 
 // A key typed before the question is kept for the first key wait; the answer is read and
