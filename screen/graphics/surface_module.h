@@ -7,8 +7,10 @@
 
 #include "braille_picture.h"
 #include "frame_buffer.h"
+#include "key_source.h"
 #include "picture_redraw.h"
 #include "sixel_picture.h"
+#include "standard_input.h"
 #include "terminal.h"
 #include "terminal_query.h"
 #include "text_encoding.h"
@@ -39,6 +41,8 @@ struct SurfaceHost {
     decltype(&::writeTerminalBytes) writeTerminalBytes;
     decltype(&::encodeCells) encodeCells;
     decltype(&::encodeSixels) encodeSixels;
+    decltype(&::setSurfaceMouseSink) setSurfaceMouseSink;
+    decltype(&::keyByteWaits) keyByteWaits;
 };
 
 // A surface: its opener, which sizes the frame buffer and returns true, or returns false having

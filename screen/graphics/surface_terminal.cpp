@@ -42,8 +42,23 @@ struct PictureLayout {
     int height = 0;
 };
 
+// The mouse's SGR button codes: the buttons, the flag of a motion, the wheel's two ways, and the
+// modifier keys' bits, which change nothing here.
+constexpr int leftButton = 0;
+constexpr int middleButton = 1;
+constexpr int rightButton = 2;
+constexpr int motionFlag = 32;
+constexpr int wheelUp = 64;
+constexpr int wheelDown = 65;
+constexpr int modifierBits = 4 | 8 | 16;
+// One notch of the wheel zooms in or out by this factor, as in the window.
+constexpr double zoomPerNotch = 1.25;
+
 ChafaTermInfo* termInfo = nullptr;
 TerminalGraphics terminalSaid = {};
+bool viewDue = false; // the mouse changed the view: drawn afresh once no more input waits
+bool dragging = false;
+PixelPoint dragFrom = {0, 0};
 PictureLayout layout;
 ChafaPixelMode pixelMode = CHAFA_PIXEL_MODE_SYMBOLS;
 ColourDepth colourDepth = ColourDepth::indexed256;
@@ -241,6 +256,40 @@ bool sameSize(const TerminalSize& a, const TerminalSize& b) {
            a.pixelWidth == b.pixelWidth && a.pixelHeight == b.pixelHeight;
 }
 
+// The centre of a cell of the screen, in unrounded frame buffer pixels.
+PixelPoint cellCentre(int column, int row) {
+    double cellWidth = static_cast<double>(layout.width) / layout.columns;
+    double cellHeight = static_cast<double>(layout.height) / layout.rows;
+    return {(column - 1 - layout.column + 0.5) * cellWidth,
+            (row - 1 - layout.row + 0.5) * cellHeight};
+}
+
+// The same looks as the window's: the wheel zooms about the cell under the pointer, a drag with
+// the left button moves the map, a right or middle click shows it whole again.
+void followMouse(const MouseReport& report) {
+    if (!program->hasRedrawStep()) {
+        return;
+    }
+    int code = report.button & ~modifierBits;
+    PixelPoint at = cellCentre(report.column, report.row);
+    if (code == wheelUp || code == wheelDown) {
+        double factor = code == wheelUp ? zoomPerNotch : 1 / zoomPerNotch;
+        viewDue = program->zoomView(at.x, at.y, factor) || viewDue;
+    } else if (code == (motionFlag | leftButton)) {
+        if (dragging) {
+            viewDue = program->moveView(at.x - dragFrom.x, at.y - dragFrom.y) || viewDue;
+        }
+        dragging = true;
+        dragFrom = at;
+    } else if (code == leftButton) {
+        dragging = !report.released;
+        dragFrom = at;
+    } else if ((code == rightButton || code == middleButton) && !report.released) {
+        viewDue = !program->viewIsWhole() || viewDue;
+        program->resetView();
+    }
+}
+
 } // namespace
 
 // One turn of a key wait: draws the picture again when it changed, the terminal changed size,
@@ -252,6 +301,10 @@ int pollTerminalPicture() {
     if (resized && program->hasRedrawStep()) {
         layout = layoutFor(size);
         program->resetFrameBuffer(layout.width, layout.height);
+        program->redrawPicture();
+    }
+    if (viewDue && !program->keyByteWaits(0)) {
+        viewDue = false; // a burst of wheel notches is drawn once, at its end
         program->redrawPicture();
     }
     if (program->takeTerminalResumed() || resized) {
@@ -286,10 +339,16 @@ bool openTerminalPicture(const SurfaceHost* host) {
     program->resetFrameBuffer(layout.width, layout.height);
     shownSize = size;
     shownPixels.clear(); // drawn at the first key wait
+    viewDue = false;
+    dragging = false;
+    program->setSurfaceMouseSink(followMouse);
+    program->writeTerminalAction(TerminalAction::mouseReportsOn);
     return true;
 }
 
 void closeTerminalPicture() {
+    program->writeTerminalAction(TerminalAction::mouseReportsOff);
+    program->setSurfaceMouseSink(nullptr);
     program->awaitLateTerminalAnswer();
     program->writeTerminalAction(TerminalAction::resetAttributes);
     program->writeTerminalAction(TerminalAction::leaveAlternate);

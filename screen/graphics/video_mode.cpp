@@ -72,6 +72,8 @@ const SurfaceHost host = {
     writeTerminalBytes,
     encodeCells,
     encodeSixels,
+    setSurfaceMouseSink,
+    keyByteWaits,
 };
 
 const SurfaceEntry* shown = nullptr;

@@ -6,6 +6,7 @@
 #include "terminal_query.h"
 
 #include <cstdio>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -31,7 +32,15 @@ constexpr int continuationPayload = 0x3F;
 // The codes a key of the programs can be: one byte.
 constexpr int keyCodeLimit = 256;
 
+// A mouse report's bytes may come apart over a slow link; a key's do not.
+constexpr int reportGapMs = 50;
+constexpr char reportStart = '<';
+constexpr char reportPressed = 'M';
+constexpr char reportReleased = 'm';
+constexpr int reportFields = 3;
+
 SurfaceKeyPoll surfacePoll = nullptr;
+SurfaceMouseSink mouseSink = nullptr;
 int surfaceKey = nothingWaiting; // a key the surface reported while keyPressed looked
 
 bool stdinIsTerminal() {
@@ -56,14 +65,14 @@ int takeSurfaceKey() {
 
 // The next byte of the key whose last byte arrived then: one that comes, or came, after the gap
 // is the next key's and stays.
-int nextByteOfKey(long long previousArrivalMs) {
-    long long left = previousArrivalMs + keySequenceGapMs - monotonicMs();
+int nextByteOfKey(long long previousArrivalMs, int gapMs = keySequenceGapMs) {
+    long long left = previousArrivalMs + gapMs - monotonicMs();
     int byte = nextKeyByte(static_cast<int>(left > 0 ? left : 0));
     if (byte < 0) {
         return byte;
     }
     long long arrival = lastKeyArrivalMs();
-    if (arrival - previousArrivalMs > keySequenceGapMs) {
+    if (arrival - previousArrivalMs > gapMs) {
         char next = static_cast<char>(byte);
         handBackKeyBytes(&next, 1, &arrival);
         return inputNone;
@@ -71,14 +80,46 @@ int nextByteOfKey(long long previousArrivalMs) {
     return byte;
 }
 
-// The rest of a control sequence after ESC [: parameters up to the final byte.
-void readControlSequence() {
+// The rest of a control sequence after ESC [: parameters up to the final byte, given back
+// with it (a final byte of 0 when it was cut off).
+std::string readControlSequence() {
+    std::string sequence;
     for (int count = 0; count < sequenceLimit; ++count) {
-        int byte = nextByteOfKey(lastKeyArrivalMs());
-        if (byte < 0 || (byte >= firstFinalByte && byte <= lastFinalByte)) {
-            return;
+        bool report = !sequence.empty() && sequence[0] == reportStart;
+        int byte = nextByteOfKey(lastKeyArrivalMs(), report ? reportGapMs : keySequenceGapMs);
+        if (byte < 0) {
+            break;
+        }
+        sequence.push_back(static_cast<char>(byte));
+        if (byte >= firstFinalByte && byte <= lastFinalByte) {
+            return sequence;
         }
     }
+    sequence.push_back('\0');
+    return sequence;
+}
+
+// "<button;column;row" and its final byte: a mouse report.
+bool readMouseReport(const std::string& sequence, MouseReport& report) {
+    char final = sequence.empty() ? '\0' : sequence.back();
+    if (sequence.size() < 2 || sequence[0] != reportStart ||
+        (final != reportPressed && final != reportReleased)) {
+        return false;
+    }
+    int fields[reportFields] = {0, 0, 0};
+    int field = 0;
+    for (size_t i = 1; i + 1 < sequence.size(); ++i) {
+        char c = sequence[i];
+        if (c == ';' && field + 1 < reportFields) {
+            ++field;
+        } else if (c >= '0' && c <= '9' && fields[field] < sequenceLimit * sequenceLimit) {
+            fields[field] = fields[field] * 10 + (c - '0');
+        } else {
+            return false;
+        }
+    }
+    report = {fields[0], fields[1], fields[2], final == reportReleased};
+    return field + 1 == reportFields;
 }
 
 // The rest of an escape sequence: CSI (ESC [ ... final) or SS3 (ESC O x). A lone ESC is the
@@ -95,7 +136,14 @@ int finishEscape() {
     // That wait took the gap already: what followed the ESC within it was handed back.
     int next = nextKeyByte(0);
     if (next == '[') {
-        readControlSequence();
+        std::string sequence = readControlSequence();
+        MouseReport report;
+        if (!sequence.empty() && sequence[0] == reportStart) {
+            if (mouseSink != nullptr && readMouseReport(sequence, report)) {
+                mouseSink(report);
+            }
+            return nothingWaiting; // a report is never a key, used or not
+        }
     } else if (next == 'O') {
         nextByteOfKey(lastKeyArrivalMs());
     }
@@ -166,6 +214,10 @@ bool terminalKeyWaits() {
 }
 
 } // namespace
+
+void setSurfaceMouseSink(SurfaceMouseSink sink) {
+    mouseSink = sink;
+}
 
 void setSurfaceKeyPoll(SurfaceKeyPoll poll) {
     surfacePoll = poll;

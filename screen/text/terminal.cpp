@@ -34,7 +34,12 @@ bool prepared = false;
 bool controls = false;
 Sequences sequences;
 
+// Mouse reports asked for: buttons with drags (1002), in the SGR form (1006).
+constexpr char mouseOnSequence[] = "\x1b[?1002h\x1b[?1006h";
+constexpr char mouseOffSequence[] = "\x1b[?1006l\x1b[?1002l";
+
 volatile sig_atomic_t attributesChanged = 0;
+volatile sig_atomic_t mouseReporting = 0;
 volatile sig_atomic_t inAlternate = 0;
 volatile sig_atomic_t inKeyMode = 0;
 // Holders of key mode, nested: a picture shown, a key wait, an answer the terminal owes.
@@ -138,10 +143,14 @@ void applyKeyModes() {
 }
 
 // Puts the terminal back with async-signal-safe calls only, in the order that leaves the shell
-// its default colours: leaving the alternate screen restores the attributes saved on entry (the
+// its default colours (mouse reports off first, so none reaches the shell): leaving the alternate screen restores the attributes saved on entry (the
 // menu's blue), so they are reset after it; then the cursor and the modes. Text still in the
 // stdout buffer is the caller's to flush first.
 void putTerminalBack() {
+    if (controls && mouseReporting) {
+        writeRaw(mouseOffSequence, sizeof mouseOffSequence - 1);
+        mouseReporting = 0;
+    }
     if (controls && inAlternate) {
         writeRaw(sequences.leaveAlternate);
         writeRaw(sequences.reset);
@@ -194,6 +203,7 @@ void onStop(int) {
     bool keyMode = inKeyMode != 0;
     bool alternate = inAlternate != 0;
     bool coloured = attributesChanged != 0;
+    bool mouse = mouseReporting != 0;
     putTerminalBack();
     struct sigaction action;
     std::memset(&action, 0, sizeof action);
@@ -215,6 +225,10 @@ void onStop(int) {
         writeRaw(sequences.enterAlternate);
         writeRaw(sequences.hideCursor);
         resumed = 1;
+    }
+    if (controls && mouse) {
+        mouseReporting = 1;
+        writeRaw(mouseOnSequence, sizeof mouseOnSequence - 1);
     }
     if (controls && coloured) {
         attributesChanged = 1;
@@ -295,6 +309,15 @@ void writeTerminalAction(TerminalAction action) {
         inAlternate = 1;
         fputs(sequences.enterAlternate.c_str(), stdout);
         fputs(sequences.hideCursor.c_str(), stdout);
+        break;
+    case TerminalAction::mouseReportsOn:
+        fputs(mouseOnSequence, stdout);
+        mouseReporting = 1;
+        break;
+    case TerminalAction::mouseReportsOff:
+        fputs(mouseOffSequence, stdout);
+        fflush(stdout);
+        mouseReporting = 0;
         break;
     case TerminalAction::leaveAlternate:
         fputs(sequences.leaveAlternate.c_str(), stdout);

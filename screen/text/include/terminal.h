@@ -17,6 +17,8 @@ enum class TerminalAction {
     cursorHome,
     enterAlternate, // alternate screen (pictures only), cursor hidden
     leaveAlternate, // back to the main screen as it was, attributes reset, cursor shown
+    mouseReportsOn,  // button and drag reports in the SGR form
+    mouseReportsOff, // none; also the first thing put back on every way out
 };
 
 // Writes an action's control sequence through stdout, so it stays in order with the text; does
