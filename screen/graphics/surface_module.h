@@ -10,7 +10,6 @@
 #include "key_source.h"
 #include "picture_redraw.h"
 #include "sixel_picture.h"
-#include "standard_input.h"
 #include "terminal.h"
 #include "terminal_query.h"
 #include "text_encoding.h"
@@ -42,7 +41,7 @@ struct SurfaceHost {
     decltype(&::encodeCells) encodeCells;
     decltype(&::encodeSixels) encodeSixels;
     decltype(&::setSurfaceMouseSink) setSurfaceMouseSink;
-    decltype(&::keyByteWaits) keyByteWaits;
+    decltype(&::keyBytesWaiting) keyBytesWaiting;
 };
 
 // A surface: its opener, which sizes the frame buffer and returns true, or returns false having

@@ -303,7 +303,7 @@ int pollTerminalPicture() {
         program->resetFrameBuffer(layout.width, layout.height);
         program->redrawPicture();
     }
-    if (viewDue && !program->keyByteWaits(0)) {
+    if (viewDue && !program->keyBytesWaiting()) {
         viewDue = false; // a burst of wheel notches is drawn once, at its end
         program->redrawPicture();
     }

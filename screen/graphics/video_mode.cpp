@@ -73,7 +73,7 @@ const SurfaceHost host = {
     encodeCells,
     encodeSixels,
     setSurfaceMouseSink,
-    keyByteWaits,
+    keyBytesWaiting,
 };
 
 const SurfaceEntry* shown = nullptr;

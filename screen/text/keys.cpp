@@ -32,7 +32,7 @@ constexpr int continuationPayload = 0x3F;
 // The codes a key of the programs can be: one byte.
 constexpr int keyCodeLimit = 256;
 
-// A mouse report's bytes may come apart over a slow link; a key's do not.
+// A mouse report's bytes may come this far apart over a slow link.
 constexpr int reportGapMs = 50;
 constexpr char reportStart = '<';
 constexpr char reportPressed = 'M';
@@ -65,7 +65,12 @@ int takeSurfaceKey() {
 
 // The next byte of the key whose last byte arrived then: one that comes, or came, after the gap
 // is the next key's and stays.
-int nextByteOfKey(long long previousArrivalMs, int gapMs = keySequenceGapMs) {
+// While the mouse reports, a key's bytes may come as far apart as a report's.
+int keyGap() {
+    return mouseSink != nullptr ? reportGapMs : keySequenceGapMs;
+}
+
+int nextByteOfKey(long long previousArrivalMs, int gapMs) {
     long long left = previousArrivalMs + gapMs - monotonicMs();
     int byte = nextKeyByte(static_cast<int>(left > 0 ? left : 0));
     if (byte < 0) {
@@ -85,8 +90,7 @@ int nextByteOfKey(long long previousArrivalMs, int gapMs = keySequenceGapMs) {
 std::string readControlSequence() {
     std::string sequence;
     for (int count = 0; count < sequenceLimit; ++count) {
-        bool report = !sequence.empty() && sequence[0] == reportStart;
-        int byte = nextByteOfKey(lastKeyArrivalMs(), report ? reportGapMs : keySequenceGapMs);
+        int byte = nextByteOfKey(lastKeyArrivalMs(), keyGap());
         if (byte < 0) {
             break;
         }
@@ -126,7 +130,7 @@ bool readMouseReport(const std::string& sequence, MouseReport& report) {
 // Escape key; anything else after ESC is an Alt combination. Keys without a character give 0;
 // the terminal's answers to the graphics query are no key at all.
 int finishEscape() {
-    AfterEscape after = takeAnswerAfterEscape();
+    AfterEscape after = takeAnswerAfterEscape(keyGap());
     if (after == AfterEscape::answer) {
         return nothingWaiting;
     }
@@ -145,7 +149,7 @@ int finishEscape() {
             return nothingWaiting; // a report is never a key, used or not
         }
     } else if (next == 'O') {
-        nextByteOfKey(lastKeyArrivalMs());
+        nextByteOfKey(lastKeyArrivalMs(), keyGap());
     }
     return 0;
 }
@@ -155,7 +159,7 @@ int finishUtf8(int lead) {
     int more = lead >= fourByteLead ? 3 : lead >= threeByteLead ? 2 : 1;
     int code = lead & (continuationPayload >> more);
     for (int i = 0; i < more; ++i) {
-        int byte = nextByteOfKey(lastKeyArrivalMs());
+        int byte = nextByteOfKey(lastKeyArrivalMs(), keyGap());
         if (byte < 0) {
             return 0;
         }
@@ -214,6 +218,10 @@ bool terminalKeyWaits() {
 }
 
 } // namespace
+
+bool keyBytesWaiting() {
+    return keyByteWaits(0);
+}
 
 void setSurfaceMouseSink(SurfaceMouseSink sink) {
     mouseSink = sink;

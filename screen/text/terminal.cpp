@@ -143,9 +143,9 @@ void applyKeyModes() {
 }
 
 // Puts the terminal back with async-signal-safe calls only, in the order that leaves the shell
-// its default colours (mouse reports off first, so none reaches the shell): leaving the alternate screen restores the attributes saved on entry (the
-// menu's blue), so they are reset after it; then the cursor and the modes. Text still in the
-// stdout buffer is the caller's to flush first.
+// its default colours (mouse reports off first, so none reaches the shell): leaving the alternate
+// screen restores the attributes saved on entry (the menu's blue), so they are reset after it; then
+// the cursor and the modes. Text still in the stdout buffer is the caller's to flush first.
 void putTerminalBack() {
     if (controls && mouseReporting) {
         writeRaw(mouseOffSequence, sizeof mouseOffSequence - 1);

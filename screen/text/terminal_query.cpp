@@ -44,6 +44,10 @@ TerminalGraphics told = {};
 bool answerPending = false;
 Clock::time_point askedAt;
 
+int keyGap(const AnswerReader& reader) {
+    return reader.keyGapMs > 0 ? reader.keyGapMs : keySequenceGapMs;
+}
+
 bool hasParameter(const std::string& parameters, const std::string& wanted) {
     size_t start = 0;
     while (start <= parameters.size()) {
@@ -308,8 +312,8 @@ void echoTyped(char byte) {
 void eraseLast(std::string& line) {
     constexpr int continuationMask = 0xC0;
     constexpr int continuationTag = 0x80;
-    while (!line.empty() && (static_cast<unsigned char>(line.back()) & continuationMask) ==
-                                continuationTag) {
+    while (!line.empty() &&
+           (static_cast<unsigned char>(line.back()) & continuationMask) == continuationTag) {
         line.pop_back();
     }
     if (line.empty()) {
@@ -362,8 +366,9 @@ LineFetch fetchOwedLine() {
     bool paid = false;
     while (!owed.complete) {
         bool begun = !owed.line.empty() || !reader.answer.empty();
-        int byte = nextKeyByte(begun ? -1 : millisecondsUntil(askedAt + std::chrono::milliseconds(
-                                                                  terminalAnswerOwedMs)));
+        int byte = nextKeyByte(
+            begun ? -1
+                  : millisecondsUntil(askedAt + std::chrono::milliseconds(terminalAnswerOwedMs)));
         if (byte == inputNone) {
             stopOwing();
             return LineFetch::none;
@@ -409,7 +414,8 @@ AnswerStep feedAnswerReader(AnswerReader& reader, int byte, long long arrivalMs)
     }
     if (reader.answer.size() < answerStartLength) {
         std::string longer = reader.answer + static_cast<char>(byte);
-        bool escapeAlone = reader.answer.size() == 1 && arrivalMs - previousArrival > keySequenceGapMs;
+        bool escapeAlone =
+            reader.answer.size() == 1 && arrivalMs - previousArrival > keyGap(reader);
         if (!beginsAnAnswer(longer) || escapeAlone) {
             return notAnAnswer(reader, byte, arrivalMs);
         }
@@ -474,8 +480,8 @@ namespace {
 // of the byte before; an answer begun gets the late limit to end.
 AnswerStep readOn(AnswerReader& reader, AnswerStep step) {
     while (step == AnswerStep::collecting) {
-        int gap = reader.answer.size() < answerStartLength ? keySequenceGapMs
-                                                           : terminalLateAnswerLimitMs;
+        int gap =
+            reader.answer.size() < answerStartLength ? keyGap(reader) : terminalLateAnswerLimitMs;
         long long left = reader.lastArrival + gap - monotonicMs();
         int byte = nextKeyByte(static_cast<int>(std::max(left, 0LL)));
         if (byte < 0) {
@@ -507,8 +513,9 @@ bool takeAnswerTail() {
     return true;
 }
 
-AfterEscape takeAnswerAfterEscape() {
+AfterEscape takeAnswerAfterEscape(int keyGapMs) {
     AnswerReader reader;
+    reader.keyGapMs = keyGapMs;
     readOn(reader, feedAnswerReader(reader, escapeByte, lastKeyArrivalMs()));
     // Nothing was typed before the key wait's ESC: when it turned out a key, it is the first
     // typed byte; an answer it began, ended or cut off, leaves the typed bytes all the user's.
@@ -520,7 +527,7 @@ AfterEscape takeAnswerAfterEscape() {
     // A key: what followed its ESC goes back for the key's own reading.
     handBackTyped(reader, 1);
     bool alone = reader.typed.size() == 1 ||
-                 reader.typedArrivals[1] - reader.typedArrivals[0] > keySequenceGapMs;
+                 reader.typedArrivals[1] - reader.typedArrivals[0] > keyGap(reader);
     return alone ? AfterEscape::escapeAlone : AfterEscape::keySequence;
 }
 

@@ -13,8 +13,8 @@
 #include <cstring>
 #include <poll.h>
 #include <pty.h>
-#include <sys/ioctl.h>
 #include <string>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -44,7 +44,8 @@ std::string unescaped(const char* text) {
         } else if (kind == 'r') {
             out.push_back('\r');
         } else if (kind == 'x' && p[1] != '\0' && p[2] != '\0') {
-            out.push_back(static_cast<char>(std::strtol(std::string(p + 1, 2).c_str(), nullptr, 16)));
+            out.push_back(
+                static_cast<char>(std::strtol(std::string(p + 1, 2).c_str(), nullptr, 16)));
             p += 2;
         } else {
             out.push_back(kind);
@@ -123,7 +124,8 @@ int main(int argc, char** argv) {
         if (asked && next < events.size()) {
             auto due = askedAt + std::chrono::milliseconds(events[next].atMs);
             timeout = static_cast<int>(std::max<long>(
-                0, std::chrono::duration_cast<std::chrono::milliseconds>(due - Clock::now()).count()));
+                0,
+                std::chrono::duration_cast<std::chrono::milliseconds>(due - Clock::now()).count()));
         }
         struct pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {master, POLLIN, 0}};
         poll(fds, 2, timeout);

@@ -31,7 +31,8 @@ class SlowLink : public ::testing::Test {
 
     // Starts the viewer behind the link with the answer and timed keys (ms after the question),
     // then asks for the map, so that the picture asks its question.
-    void start(TmuxSession& pane, int answerMs, const std::vector<std::pair<int, std::string>>& keys) {
+    void start(TmuxSession& pane, int answerMs,
+               const std::vector<std::pair<int, std::string>>& keys) {
         std::string command = "cd " + shellQuoted(dir.path()) +
                               " && env -u DISPLAY -u WAYLAND_DISPLAY -u COLORTERM "
                               "TERM=xterm-256color LC_ALL=C.UTF-8 " +
@@ -84,9 +85,8 @@ TEST_F(SlowLink, ALateAnswerIsNeverEchoedNorCostsTheUsersLine) {
         start(pane, c.answerMs, c.keys);
         expectEndWithNothingEchoed(pane, 20);
         std::string all = pane.captureAll();
-        EXPECT_NE(all.find("(or 0 to Quit) 0\n"), std::string::npos)
-            << "the user's own 0 echoed\n"
-            << all;
+        EXPECT_NE(all.find("(or 0 to Quit) 0\n"), std::string::npos) << "the user's own 0 echoed\n"
+                                                                     << all;
     }
 }
 

@@ -102,10 +102,16 @@ TEST_F(TerminalLimits, AHugeTerminalGetsABoundedPicture) {
     };
     const Case cases[] = {
         {"65535 by 65535 cells", {65535, 65535, 0, 0}, "xterm-256color", nullptr, braillePrefix},
-        {"3 by 3 cells of 65535 pixels, sixels", {3, 3, 65535, 65535}, "xterm", "\x1b[?62;4c",
+        {"3 by 3 cells of 65535 pixels, sixels",
+         {3, 3, 65535, 65535},
+         "xterm",
+         "\x1b[?62;4c",
          "\x1bP"},
-        {"3 by 3 cells of 65535 pixels, kitty", {3, 3, 65535, 65535}, "xterm-kitty",
-         "\x1b_Gi=31;OK\x1b\\\x1b[?62;c", "\x1b_G"},
+        {"3 by 3 cells of 65535 pixels, kitty",
+         {3, 3, 65535, 65535},
+         "xterm-kitty",
+         "\x1b_Gi=31;OK\x1b\\\x1b[?62;c",
+         "\x1b_G"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

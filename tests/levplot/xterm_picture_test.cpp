@@ -65,8 +65,8 @@ class XtermPicture : public ::testing::Test {
                              shellQuoted(builtProgram("levplot")) + " lines.wad";
         std::vector<std::string> args = xtermOptions;
         args.insert(args.end(), {"-T", title, "-geometry",
-                                 std::to_string(across) + "x" + std::to_string(down) + "+0+0",
-                                 "-e", "sh", "-c", script});
+                                 std::to_string(across) + "x" + std::to_string(down) + "+0+0", "-e",
+                                 "sh", "-c", script});
         Environment env = {{"DISPLAY", server.display()}, {"LC_ALL", "C.UTF-8"}};
         ASSERT_TRUE(xterm.start(findTool("xterm"), args, env, dir.file("xterm-out")));
         ASSERT_TRUE(waitUntil([&] { return findWindow(server.display(), title) != 0; }));

@@ -39,16 +39,25 @@ TEST(GraphicsAnswers, AnswersArePickedOutAndTypedBytesKeptInOrder) {
     const Case cases[] = {
         {"sixel terminal", "\x1b[?63;1;2;4;6;9;15;22c", {true, true, false, 0, 0}, true, ""},
         {"no sixels: 64 is not 4", "\x1b[?64;1;2;6;22c", plain, true, ""},
-        {"kitty, then attributes", "\x1b_Gi=31;OK\x1b\\\x1b[?62;c", {true, false, true, 0, 0},
-         true, ""},
+        {"kitty, then attributes",
+         "\x1b_Gi=31;OK\x1b\\\x1b[?62;c",
+         {true, false, true, 0, 0},
+         true,
+         ""},
         {"kitty refuses", "\x1b_Gi=31;ENOTSUPPORTED\x1b\\\x1b[?62;c", plain, true, ""},
-        {"the sixel limit, then attributes", "\x1b[?2;0;1000;800S\x1b[?63;4c",
-         {true, true, false, 1000, 800}, true, ""},
+        {"the sixel limit, then attributes",
+         "\x1b[?2;0;1000;800S\x1b[?63;4c",
+         {true, true, false, 1000, 800},
+         true,
+         ""},
         {"the sixel limit refused", "\x1b[?2;3;0S\x1b[?62;c", plain, true, ""},
-        {"a limit of a side too long to be one", "\x1b[?2;0;12345678;800S\x1b[?62;c", plain,
-         true, ""},
-        {"the limit alone does not close the exchange", "\x1b[?2;0;1000;1000S",
-         {false, false, false, 1000, 1000}, false, ""},
+        {"a limit of a side too long to be one", "\x1b[?2;0;12345678;800S\x1b[?62;c", plain, true,
+         ""},
+        {"the limit alone does not close the exchange",
+         "\x1b[?2;0;1000;1000S",
+         {false, false, false, 1000, 1000},
+         false,
+         ""},
         {"keys around the answer", "ab\x1b[A\x1b[?1;2cz", plain, true, "ab\x1b[Az"},
         {"no answer, only keys", "q\x1b", none, false, "q\x1b"},
         {"an answer cut off is dropped whole", "x\x1b[?62;4", none, false, "x"},
@@ -276,8 +285,12 @@ TEST(TerminalQuery, AnAnswerInPiecesIsNeverKeys) {
         const char* line = "line=[end]";
     };
     std::vector<Case> cases = {{"whole", {answer}, 0, "surface=terminal 800x456"}};
-    cases.push_back({"split after its ESC", {answer.substr(0, 1), answer.substr(1)}, 0,
-                     "surface=terminal 800x456", "key=97\r\nkey=27\r\n", "line=[bend]"});
+    cases.push_back({"split after its ESC",
+                     {answer.substr(0, 1), answer.substr(1)},
+                     0,
+                     "surface=terminal 800x456",
+                     "key=97\r\nkey=27\r\n",
+                     "line=[bend]"});
     for (size_t split = 2; split < answer.size(); ++split) {
         cases.push_back({"split after byte " + std::to_string(split),
                          {answer.substr(0, split), answer.substr(split)},
@@ -311,8 +324,7 @@ TEST(TerminalQuery, AnAnswerInPiecesIsNeverKeys) {
         const std::string& out = probe.out;
         size_t first = out.find("key=");
         ASSERT_NE(first, std::string::npos) << c.what;
-        EXPECT_EQ(out.substr(first, keys.size()), keys)
-            << c.what << ": " << out.substr(first, 30);
+        EXPECT_EQ(out.substr(first, keys.size()), keys) << c.what << ": " << out.substr(first, 30);
         EXPECT_NE(out.find(c.surface), std::string::npos) << c.what;
         EXPECT_NE(out.find(c.line), std::string::npos) << c.what;
         EXPECT_EQ(out.find("[?64"), std::string::npos) << c.what << ": answer echoed";
@@ -413,15 +425,16 @@ TEST(TerminalQuery, TheSixelPictureStaysWithinTheTerminalsLimit) {
     for (const Case& c : cases) {
         PtyProbe probe;
         struct winsize size = {54, 192, 1920, 1080};
-        ASSERT_TRUE(probe.start("xterm", size, {"mode:-2", "surface", "picture", "key", "mode:-1"}));
+        ASSERT_TRUE(
+            probe.start("xterm", size, {"mode:-2", "surface", "picture", "key", "mode:-1"}));
         ASSERT_TRUE(probe.readUntil("\x1b[c")) << c.what;
         EXPECT_NE(probe.out.find("\x1b[?2;1S"), std::string::npos) << c.what << ": not asked";
         probe.type(c.answer);
         ASSERT_TRUE(probe.readUntil("\x1b\\")) << c.what;
         probe.type("k");
         EXPECT_EQ(probe.wait(), 0) << c.what;
-        std::string wanted = "surface=terminal " + std::to_string(c.width) + "x" +
-                             std::to_string(c.height);
+        std::string wanted =
+            "surface=terminal " + std::to_string(c.width) + "x" + std::to_string(c.height);
         EXPECT_NE(probe.out.find(wanted), std::string::npos) << c.what;
         SixelImage image = firstSixelImage(probe.out);
         EXPECT_EQ(image.width, c.width) << c.what;

@@ -18,3 +18,5 @@ struct MouseReport {
 };
 using SurfaceMouseSink = void (*)(const MouseReport& report);
 void setSurfaceMouseSink(SurfaceMouseSink sink); // nullptr removes it
+// Input already there for the key waits: a burst of reports not yet read.
+bool keyBytesWaiting();

@@ -15,8 +15,8 @@ enum class TerminalAction {
     resetAttributes, // SGR reset
     clearScreen,     // whole screen in the current background, cursor home
     cursorHome,
-    enterAlternate, // alternate screen (pictures only), cursor hidden
-    leaveAlternate, // back to the main screen as it was, attributes reset, cursor shown
+    enterAlternate,  // alternate screen (pictures only), cursor hidden
+    leaveAlternate,  // back to the main screen as it was, attributes reset, cursor shown
     mouseReportsOn,  // button and drag reports in the SGR form
     mouseReportsOff, // none; also the first thing put back on every way out
 };

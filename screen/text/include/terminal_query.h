@@ -57,6 +57,7 @@ struct AnswerReader {
     std::string typed; // the bytes that were no answer, in order
     std::vector<long long> typedArrivals;
     bool owed = false;     // an answer is owed: '[' may begin its rest, its ESC read apart
+    int keyGapMs = 0;      // the gap of the keys read meanwhile; 0 for a key's usual one
     bool headless = false; // the answer begun came without its ESC, which was read as a key
     TerminalGraphics said = {};
     bool attributesCame = false; // the device attributes' answer ended (kept or dropped)
@@ -82,7 +83,7 @@ enum class AfterEscape {
     escapeAlone,
     keySequence,
 };
-AfterEscape takeAnswerAfterEscape();
+AfterEscape takeAnswerAfterEscape(int keyGapMs = 0);
 // A key wait read '[' while an answer is owed: an ESC that arrived apart from the rest of the
 // answer was the Escape key; the rest is dropped as the answer it is, giving true. False for a
 // key: the bytes after the '[' are handed back.
