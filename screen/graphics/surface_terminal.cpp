@@ -53,6 +53,9 @@ constexpr int wheelDown = 65;
 constexpr int modifierBits = 4 | 8 | 16;
 // One notch of the wheel zooms in or out by this factor, as in the window.
 constexpr double zoomPerNotch = 1.25;
+// The bytes of the picture's name shown as they are in the hint.
+constexpr unsigned char firstPrintable = 0x20;
+constexpr unsigned char lastAscii = 0x7F;
 
 ChafaTermInfo* termInfo = nullptr;
 TerminalGraphics terminalSaid = {};
@@ -226,6 +229,27 @@ std::string renderPicture() {
     return renderKitty();
 }
 
+// The picture's name and what the mouse does, on the last row when the picture leaves it free
+// (the pixel pictures do), cut to the row's width; in ASCII where the text is not UTF-8.
+void writeHint(const TerminalSize& size) {
+    if (!program->hasRedrawStep() || pictureRows(size) >= size.cellRows) {
+        return;
+    }
+    std::string hint = program->pictureTitle();
+    for (char& byte : hint) {
+        auto code = static_cast<unsigned char>(byte);
+        byte = code < firstPrintable || code >= lastAscii ? '?' : byte; // a name from a file
+    }
+    hint += program->textIsUtf8() ? hintDash : " - ";
+    hint += mouseHint;
+    hint.resize(std::min(hint.size(), static_cast<size_t>(size.cellColumns - 1)));
+    std::string move = "\x1b[" + std::to_string(size.cellRows) + ";1H";
+    program->writeTerminalColours(black, lightGrey);
+    program->writeTerminalBytes(move.data(), move.size());
+    program->writeTerminalBytes(hint.data(), hint.size());
+    program->writeTerminalAction(TerminalAction::resetAttributes);
+}
+
 void draw(const TerminalSize& size) {
     shownPixels = program->frame->pixels;
     shownSize = size;
@@ -241,6 +265,7 @@ void draw(const TerminalSize& size) {
     }
     program->writeTerminalBytes(picture.data(), picture.size());
     program->writeTerminalAction(TerminalAction::resetAttributes);
+    writeHint(size);
     fflush(stdout);
 }
 
@@ -260,8 +285,9 @@ bool sameSize(const TerminalSize& a, const TerminalSize& b) {
 PixelPoint cellCentre(int column, int row) {
     double cellWidth = static_cast<double>(layout.width) / layout.columns;
     double cellHeight = static_cast<double>(layout.height) / layout.rows;
-    return {(column - 1 - layout.column + 0.5) * cellWidth,
-            (row - 1 - layout.row + 0.5) * cellHeight};
+    // A pixel's own position is its centre, as in the window.
+    return {(column - 1 - layout.column + 0.5) * cellWidth - 0.5,
+            (row - 1 - layout.row + 0.5) * cellHeight - 0.5};
 }
 
 // The same looks as the window's: the wheel zooms about the cell under the pointer, a drag with

@@ -103,15 +103,15 @@ TEST_F(XtermPicture, SixelsShowEveryLineOnePixelWideInItsColour) {
         long length = std::max(line.x1 - line.x0, line.y1 - line.y0) + 1;
         EXPECT_EQ(counts[sixelShade(line.colour)], length) << "colour " << line.colour;
     }
-    // The rows below the picture are black too, not xterm's default white: the picture's top
-    // left is the first pixel of its top line.
+    // The rows below the picture are black too, not xterm's default white, but for the last,
+    // which holds the mouse's hint: the picture's top left is the first pixel of its top line.
     std::vector<uint32_t> pixels = screenPixels(server.display());
     auto top = std::find(pixels.begin(), pixels.end(), sixelShade(mapLines[0].colour));
     ASSERT_NE(top, pixels.end());
     long left = (top - pixels.begin()) % screenWidth;
     long first = (top - pixels.begin()) / screenWidth;
     long lit = 0;
-    for (long y = first + sixelHeight; y < first + rows * cellHeight; ++y) {
+    for (long y = first + sixelHeight; y < first + (rows - 1) * cellHeight; ++y) {
         for (long x = left; x < left + sixelWidth; ++x) {
             lit += pixels[static_cast<size_t>(y * screenWidth + x)] != 0x000000 ? 1 : 0;
         }
@@ -135,6 +135,28 @@ TEST_F(XtermPicture, AWideSixelPictureStaysWithinXtermsLimit) {
         long length = std::max(line.x1 - line.x0, line.y1 - line.y0) + 1;
         EXPECT_EQ(counts[sixelShade(line.colour)], length) << "colour " << line.colour;
     }
+}
+
+// The wheel over the picture in xterm: a notch zooms (the lines grow longer), a right click
+// brings the first picture back, pixel for pixel.
+TEST_F(XtermPicture, TheWheelZoomsTheSixelPictureAndARightClickRestoresIt) {
+    startViewer({"-ti", "vt340"});
+    std::map<uint32_t, long> first = shotWhenShown(sixelShade(1), "xterm-sixels-first.png");
+    std::string id = std::to_string(findWindow(server.display(), title));
+    runX(server.display(), "xdotool",
+         {"mousemove", "--window", id, std::to_string(sixelWidth / 2),
+          std::to_string(sixelHeight / 2), "click", "4"});
+    std::map<uint32_t, long> zoomed;
+    EXPECT_TRUE(waitUntil([&] {
+        zoomed = screenColourCounts(server.display());
+        return zoomed[sixelShade(4)] > first[sixelShade(4)];
+    })) << "the red line no longer";
+    runX(server.display(), "import",
+         {"-window", "root", "-crop", "600x400+0+0",
+          std::string(XTERM_SHOT_DIR) + "/xterm-sixels-zoomed.png"});
+    runX(server.display(), "xdotool", {"click", "3"});
+    EXPECT_TRUE(waitUntil([&] { return screenColourCounts(server.display()) == first; }))
+        << "the first picture again";
 }
 
 TEST_F(XtermPicture, BrailleWithoutSixelsInTheTerminalsColours) {
