@@ -38,7 +38,7 @@ class TerminalMouse : public ::testing::Test {
     void showPicture() {
         viewer.emplace();
         ASSERT_TRUE(viewer->start(builtProgram("levplot"), {"lines.wad"}, {24, 80, 0, 0},
-                                 "xterm-256color", dir.path()));
+                                  "xterm-256color", dir.path()));
         ASSERT_TRUE(quiet().find("(or 0 to Quit)") != std::string::npos);
         viewer->type("1 1\n");
         std::string asked = quiet();
@@ -106,6 +106,19 @@ TEST_F(TerminalMouse, AReportSplitAtEveryByteIsOneReport) {
     EXPECT_EQ(viewer->out.find("Stats for"), std::string::npos) << "a report was a key";
     viewer->signal(SIGTERM);
     EXPECT_EQ(viewer->finish(), 128 + SIGTERM);
+}
+
+// A report and a key typed with it, read together: the report is no key, the key goes on, and
+// the statistics then wait for their own key.
+TEST_F(TerminalMouse, AReportWithATypedKeyLeavesTheKeyItsOwn) {
+    viewer->type(wheelUp + " ");
+    std::string after = quiet();
+    EXPECT_NE(after.find("Stats for Episode: 1, Level: 1."), std::string::npos);
+    EXPECT_EQ(after.find("(or 0 to Quit)"), std::string::npos) << "a byte of the report was a key";
+    viewer->type(" ");
+    EXPECT_NE(quiet().find("(or 0 to Quit)"), std::string::npos);
+    viewer->type("0\n");
+    EXPECT_EQ(viewer->finish(), 0);
 }
 
 // Killed while zoomed: the reports are off, then the screen left. SIGINT, SIGHUP and SIGTERM
