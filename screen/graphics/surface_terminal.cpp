@@ -62,6 +62,7 @@ TerminalGraphics terminalSaid = {};
 bool viewDue = false; // the mouse changed the view: drawn afresh once no more input waits
 bool dragging = false;
 PixelPoint dragFrom = {0, 0};
+bool pixelReports = false; // the mouse's positions come in the terminal's pixels
 PictureLayout layout;
 ChafaPixelMode pixelMode = CHAFA_PIXEL_MODE_SYMBOLS;
 ColourDepth colourDepth = ColourDepth::indexed256;
@@ -290,14 +291,26 @@ PixelPoint cellCentre(int column, int row) {
             (row - 1 - layout.row + 0.5) * cellHeight - 0.5};
 }
 
-// The same looks as the window's: the wheel zooms about the cell under the pointer, a drag with
+// A pixel of the screen (from 1, as reported) in unrounded frame buffer pixels: the cells
+// around the picture taken off, a kitty picture's scaling undone.
+PixelPoint screenPixel(int x, int y) {
+    double screenCellWidth = static_cast<double>(shownSize.pixelWidth) / shownSize.cellColumns;
+    double screenCellHeight = static_cast<double>(shownSize.pixelHeight) / shownSize.cellRows;
+    double cellWidth = static_cast<double>(layout.width) / layout.columns;
+    double cellHeight = static_cast<double>(layout.height) / layout.rows;
+    return {((x - 1) / screenCellWidth - layout.column) * cellWidth,
+            ((y - 1) / screenCellHeight - layout.row) * cellHeight};
+}
+
+// The same looks as the window's: the wheel zooms about the point under the pointer, a drag with
 // the left button moves the map, a right or middle click shows it whole again.
 void followMouse(const MouseReport& report) {
     if (!program->hasRedrawStep()) {
         return;
     }
     int code = report.button & ~modifierBits;
-    PixelPoint at = cellCentre(report.column, report.row);
+    PixelPoint at = pixelReports ? screenPixel(report.column, report.row)
+                                 : cellCentre(report.column, report.row);
     if (code == wheelUp || code == wheelDown) {
         double factor = code == wheelUp ? zoomPerNotch : 1 / zoomPerNotch;
         viewDue = program->zoomView(at.x, at.y, factor) || viewDue;
@@ -369,6 +382,11 @@ bool openTerminalPicture(const SurfaceHost* host) {
     dragging = false;
     program->setSurfaceMouseSink(followMouse);
     program->writeTerminalAction(TerminalAction::mouseReportsOn);
+    // Pixel positions only where the picture is of pixels and the terminal said it knows them.
+    pixelReports = terminalSaid.pixelMouse && pixelMode != CHAFA_PIXEL_MODE_SYMBOLS;
+    if (pixelReports) {
+        program->writeTerminalAction(TerminalAction::pixelMouseOn);
+    }
     return true;
 }
 

@@ -36,10 +36,12 @@ Sequences sequences;
 
 // Mouse reports asked for: buttons with drags (1002), in the SGR form (1006).
 constexpr char mouseOnSequence[] = "\x1b[?1002h\x1b[?1006h";
-constexpr char mouseOffSequence[] = "\x1b[?1006l\x1b[?1002l";
+constexpr char mouseOffSequence[] = "\x1b[?1016l\x1b[?1006l\x1b[?1002l";
+constexpr char pixelMouseSequence[] = "\x1b[?1016h";
 
 volatile sig_atomic_t attributesChanged = 0;
 volatile sig_atomic_t mouseReporting = 0;
+volatile sig_atomic_t pixelMouse = 0;
 volatile sig_atomic_t inAlternate = 0;
 volatile sig_atomic_t inKeyMode = 0;
 // Holders of key mode, nested: a picture shown, a key wait, an answer the terminal owes.
@@ -229,6 +231,9 @@ void onStop(int) {
     if (controls && mouse) {
         mouseReporting = 1;
         writeRaw(mouseOnSequence, sizeof mouseOnSequence - 1);
+        if (pixelMouse) {
+            writeRaw(pixelMouseSequence, sizeof pixelMouseSequence - 1);
+        }
     }
     if (controls && coloured) {
         attributesChanged = 1;
@@ -314,10 +319,15 @@ void writeTerminalAction(TerminalAction action) {
         fputs(mouseOnSequence, stdout);
         mouseReporting = 1;
         break;
+    case TerminalAction::pixelMouseOn:
+        fputs(pixelMouseSequence, stdout);
+        pixelMouse = 1;
+        break;
     case TerminalAction::mouseReportsOff:
         fputs(mouseOffSequence, stdout);
         fflush(stdout);
         mouseReporting = 0;
+        pixelMouse = 0;
         break;
     case TerminalAction::leaveAlternate:
         fputs(sequences.leaveAlternate.c_str(), stdout);

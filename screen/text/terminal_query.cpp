@@ -22,6 +22,13 @@ constexpr char sixelAttribute[] = "4";
 // The sixel area's answer: ESC [ ? 2 ; status ; width ; height S, status 0 when it is read.
 constexpr char graphicsLimitFinal = 'S';
 constexpr char graphicsLimitRead[] = "2;0;";
+// The pixel positions of the mouse (mode 1016) asked about: ESC [ ? 1016 ; state $ y.
+constexpr char modeReportFinal = 'y';
+constexpr char modeReportIntermediate = '$';
+constexpr char pixelMouseReport[] = "1016;";
+constexpr int modeSet = 1;
+constexpr int modeReset = 2;
+constexpr int modePermanentlySet = 3;
 // The kitty answer, an application program command: ESC _ G ... ESC backslash.
 constexpr char kittyAnswerStart[] = "\x1b_G";
 constexpr char stringTerminatorEnd = '\\';
@@ -121,18 +128,34 @@ void keepTyped(AnswerReader& reader, char byte, long long arrivalMs) {
     }
 }
 
+// "1016;state$": the mode's state, 0 when the terminal does not know the mode.
+void readPixelMouseMode(const std::string& parameters, TerminalGraphics& said) {
+    if (parameters.compare(0, sizeof pixelMouseReport - 1, pixelMouseReport) != 0) {
+        return;
+    }
+    std::string digits = parameters.substr(sizeof pixelMouseReport - 1);
+    if (digits.empty() || digits.back() != modeReportIntermediate) {
+        return;
+    }
+    digits.pop_back();
+    int state = sideLength(digits);
+    said.pixelMouse = state == modeSet || state == modeReset || state == modePermanentlySet;
+}
+
 // The answer begun has ended with byte: parsed when whole, dropped when it ran past the limit.
 void endAnswer(AnswerReader& reader, int byte) {
     bool whole = !reader.overLong;
-    if (begins(reader.answer, attributesStart) && byte != graphicsLimitFinal) {
-        reader.attributesCame = byte == attributesFinal;
-        if (whole && reader.attributesCame) {
-            reader.said.answered = true;
-            reader.said.sixels =
-                hasParameter(reader.answer.substr(answerStartLength), sixelAttribute);
+    if (begins(reader.answer, attributesStart)) {
+        std::string parameters = reader.answer.substr(answerStartLength);
+        if (byte == attributesFinal) {
+            reader.attributesCame = true;
+            reader.said.answered = reader.said.answered || whole;
+            reader.said.sixels = whole && hasParameter(parameters, sixelAttribute);
+        } else if (whole && byte == graphicsLimitFinal) {
+            readGraphicsLimit(parameters, reader.said);
+        } else if (whole && byte == modeReportFinal) {
+            readPixelMouseMode(parameters, reader.said);
         }
-    } else if (whole && byte == graphicsLimitFinal && begins(reader.answer, attributesStart)) {
-        readGraphicsLimit(reader.answer.substr(answerStartLength), reader.said);
     } else if (whole && reader.answer.find(kittyOk) != std::string::npos) {
         reader.said.kitty = true;
     }
@@ -260,6 +283,7 @@ void addAnswer(const AnswerReader& reader) {
     told.answered = told.answered || reader.said.answered;
     told.sixels = told.sixels || reader.said.sixels;
     told.kitty = told.kitty || reader.said.kitty;
+    told.pixelMouse = told.pixelMouse || reader.said.pixelMouse;
     if (reader.said.graphicsWidthLimit > 0) {
         told.graphicsWidthLimit = reader.said.graphicsWidthLimit;
         told.graphicsHeightLimit = reader.said.graphicsHeightLimit;
@@ -458,6 +482,7 @@ TerminalGraphics askTerminalGraphics() {
     beginKeyMode();
     std::string query = kittyQueryFits() ? kittyGraphicsQuery : "";
     query += graphicsLimitQuery;
+    query += pixelMouseQuery;
     query += deviceAttributesQuery;
     writeTerminalBytes(query.data(), query.size());
     fflush(stdout);

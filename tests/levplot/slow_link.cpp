@@ -57,7 +57,7 @@ std::string unescaped(const char* text) {
 // The questions a program asks the terminal, which this link keeps to itself.
 bool takeQuestions(std::string& chunk) {
     bool asked = false;
-    for (const char* question : {"\x1b[c", "\x1b[?2;1S"}) {
+    for (const char* question : {"\x1b[c", "\x1b[?2;1S", "\x1b[?1016$p"}) {
         for (size_t at; (at = chunk.find(question)) != std::string::npos;) {
             chunk.erase(at, std::strlen(question));
             asked = true;

@@ -159,6 +159,42 @@ TEST_F(XtermPicture, TheWheelZoomsTheSixelPictureAndARightClickRestoresIt) {
         << "the first picture again";
 }
 
+// xterm reports the mouse in pixels (mode 1016): a notch zooms about the pixel under the
+// pointer, so a line under it stays under it, though it lies far from its cell's centre.
+TEST_F(XtermPicture, TheWheelZoomsAboutThePixelUnderThePointer) {
+    startViewer({"-ti", "vt340"});
+    shotWhenShown(sixelShade(1), "xterm-sixels-before-pixel-zoom.png");
+    std::vector<uint32_t> pixels = screenPixels(server.display());
+    // Of the three lines across the middle, the one farthest from its cells' centres.
+    long bestX = -1;
+    long bestY = -1;
+    long farthest = -1;
+    uint32_t shade = 0;
+    for (int colour : {4, 8, 6}) {
+        auto at = std::find(pixels.begin(), pixels.end(), sixelShade(colour));
+        ASSERT_NE(at, pixels.end()) << "colour " << colour;
+        long y = (at - pixels.begin()) / screenWidth;
+        long x = (at - pixels.begin()) % screenWidth + 100;
+        long fromCentre = std::labs((y - 2) % cellHeight - cellHeight / 2);
+        if (fromCentre > farthest) {
+            farthest = fromCentre;
+            bestX = x;
+            bestY = y;
+            shade = sixelShade(colour);
+        }
+    }
+    ASSERT_GE(farthest, 4) << "every line near its cells' centres";
+    runX(server.display(), "xdotool",
+         {"mousemove", std::to_string(bestX), std::to_string(bestY), "click", "4"});
+    EXPECT_TRUE(waitUntil([&] {
+        std::vector<uint32_t> now = screenPixels(server.display());
+        return now != pixels && now[static_cast<size_t>(bestY * screenWidth + bestX)] == shade;
+    })) << "the line under the pointer moved";
+    runX(server.display(), "import",
+         {"-window", "root", "-crop", "600x400+0+0",
+          std::string(XTERM_SHOT_DIR) + "/xterm-sixels-pixel-zoom.png"});
+}
+
 TEST_F(XtermPicture, BrailleWithoutSixelsInTheTerminalsColours) {
     startViewer({});
     std::map<uint32_t, long> counts = shotWhenShown(xtermShades.at(1), "xterm-braille.png");

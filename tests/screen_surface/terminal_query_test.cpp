@@ -34,28 +34,34 @@ TEST(GraphicsAnswers, AnswersArePickedOutAndTypedBytesKeptInOrder) {
         bool complete;
         std::string typed;
     };
-    const TerminalGraphics none = {false, false, false, 0, 0};
-    const TerminalGraphics plain = {true, false, false, 0, 0};
+    const TerminalGraphics none = {false, false, false, 0, 0, false};
+    const TerminalGraphics plain = {true, false, false, 0, 0, false};
     const Case cases[] = {
-        {"sixel terminal", "\x1b[?63;1;2;4;6;9;15;22c", {true, true, false, 0, 0}, true, ""},
+        {"sixel terminal", "\x1b[?63;1;2;4;6;9;15;22c", {true, true, false, 0, 0, false}, true, ""},
         {"no sixels: 64 is not 4", "\x1b[?64;1;2;6;22c", plain, true, ""},
         {"kitty, then attributes",
          "\x1b_Gi=31;OK\x1b\\\x1b[?62;c",
-         {true, false, true, 0, 0},
+         {true, false, true, 0, 0, false},
          true,
          ""},
         {"kitty refuses", "\x1b_Gi=31;ENOTSUPPORTED\x1b\\\x1b[?62;c", plain, true, ""},
         {"the sixel limit, then attributes",
          "\x1b[?2;0;1000;800S\x1b[?63;4c",
-         {true, true, false, 1000, 800},
+         {true, true, false, 1000, 800, false},
          true,
          ""},
+        {"the mouse's pixels known, then attributes",
+         "\x1b[?1016;2$y\x1b[?63;4c",
+         {true, true, false, 0, 0, true},
+         true,
+         ""},
+        {"the mouse's pixels unknown", "\x1b[?1016;0$y\x1b[?62;c", plain, true, ""},
         {"the sixel limit refused", "\x1b[?2;3;0S\x1b[?62;c", plain, true, ""},
         {"a limit of a side too long to be one", "\x1b[?2;0;12345678;800S\x1b[?62;c", plain, true,
          ""},
         {"the limit alone does not close the exchange",
          "\x1b[?2;0;1000;1000S",
-         {false, false, false, 1000, 1000},
+         {false, false, false, 1000, 1000, false},
          false,
          ""},
         {"keys around the answer", "ab\x1b[A\x1b[?1;2cz", plain, true, "ab\x1b[Az"},
@@ -75,6 +81,7 @@ TEST(GraphicsAnswers, AnswersArePickedOutAndTypedBytesKeptInOrder) {
         EXPECT_EQ(got.kitty, c.expected.kitty) << c.what;
         EXPECT_EQ(got.graphicsWidthLimit, c.expected.graphicsWidthLimit) << c.what;
         EXPECT_EQ(got.graphicsHeightLimit, c.expected.graphicsHeightLimit) << c.what;
+        EXPECT_EQ(got.pixelMouse, c.expected.pixelMouse) << c.what;
         EXPECT_EQ(complete, c.complete) << c.what;
         EXPECT_EQ(typed, c.typed) << c.what;
     }

@@ -18,6 +18,7 @@ enum class TerminalAction {
     enterAlternate,  // alternate screen (pictures only), cursor hidden
     leaveAlternate,  // back to the main screen as it was, attributes reset, cursor shown
     mouseReportsOn,  // button and drag reports in the SGR form
+    pixelMouseOn,    // their positions in pixels (mode 1016), after mouseReportsOn
     mouseReportsOff, // none; also the first thing put back on every way out
 };
 

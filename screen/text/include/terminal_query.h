@@ -16,6 +16,7 @@ struct TerminalGraphics {
     // The largest sixel image it draws, in pixels, when it told (0 when it did not).
     int graphicsWidthLimit;
     int graphicsHeightLimit;
+    bool pixelMouse; // it knows the mouse's pixel positions (mode 1016)
 };
 // The longest the terminal is waited for before the first picture.
 inline constexpr int terminalAnswerLimitMs = 100;
@@ -34,10 +35,11 @@ TerminalGraphics askTerminalGraphics();
 void awaitLateTerminalAnswer();
 
 // The terminal is asked with the kitty graphics query, for the largest sixel image it draws
-// (xterm's is 1000 by 1000 unless raised), then for its primary device attributes, which every
-// terminal answers, so their answer closes the exchange.
+// (xterm's is 1000 by 1000 unless raised), whether it reports the mouse in pixels, then for its
+// primary device attributes, which every terminal answers, so their answer closes the exchange.
 inline constexpr char kittyGraphicsQuery[] = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
 inline constexpr char graphicsLimitQuery[] = "\x1b[?2;1S";
+inline constexpr char pixelMouseQuery[] = "\x1b[?1016$p";
 inline constexpr char deviceAttributesQuery[] = "\x1b[c";
 // The longest answer kept; a longer one is dropped whole.
 inline constexpr size_t answerLimit = 256;
