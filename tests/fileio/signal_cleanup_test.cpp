@@ -135,9 +135,15 @@ TEST(SignalCleanup, PassedOnSignalsReachTheRecipientAndEndNothing) {
         }
         pid_t game = fork();
         if (game == 0) {
+            sigset_t term;
+            sigemptyset(&term);
+            sigaddset(&term, SIGTERM);
+            sigset_t before;
+            sigprocmask(SIG_BLOCK, &term, &before);
             signal(SIGTERM, [](int) { report('g'); });
-            close(ready[1]); // its handler is in place
-            pause();
+            close(ready[1]); // its handler is in place; the signal waits until sigsuspend
+            sigdelset(&before, SIGTERM);
+            sigsuspend(&before);
             _exit(0);
         }
         close(ready[1]);
