@@ -93,11 +93,12 @@ TEST_F(TerminalMouse, WheelZoomsDragMovesRightClickGivesTheFirstPictureBack) {
 }
 
 // A report in pieces, as over a slow link, is still one report: the same zoom as when whole, and
-// no byte of it a key (the picture stays).
+// no byte of it a key (the picture stays). Each byte is read alone, well within the 50 ms a
+// report's bytes may take.
 TEST_F(TerminalMouse, AReportSplitAtEveryByteIsOneReport) {
     for (char byte : wheelUp) {
         viewer->type(std::string(1, byte));
-        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
     }
     std::string split = quiet();
     split = split.substr(split.rfind("\x1b[H"));
