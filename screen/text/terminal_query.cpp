@@ -311,12 +311,13 @@ bool owedUntilPassed() {
 
 // How a byte is echoed: as itself, a control byte as ^ and its letter, as a terminal does.
 constexpr int controlEchoFlip = 0x40;
+constexpr int firstPrintableByte = 0x20;
 constexpr char deleteByte = 0x7F;
 constexpr char backspaceByte = '\b';
 
 bool echoedAsControl(char byte) {
     auto code = static_cast<unsigned char>(byte);
-    return (code < firstParameterByte && byte != '\t' && byte != '\n') || byte == deleteByte;
+    return (code < firstPrintableByte && byte != '\t' && byte != '\n') || byte == deleteByte;
 }
 
 void echoBytes(const std::string& bytes) {
