@@ -410,6 +410,45 @@ SixelImage firstSixelImage(const std::string& text) {
     return image;
 }
 
+// The line input while the answer is still owed (a silent terminal, the picture closed after
+// its one second): the terminal echoes nothing, the line's own echo and editing are the
+// terminal's settings' (erase, kill, end of file), and an answer inside the line is dropped.
+TEST(TerminalQuery, TheLineWhileAnAnswerIsOwedEditsAndEchoesAsTheTerminalWould) {
+    struct Case {
+        const char* what;
+        std::string typed;
+        const char* line;
+        const char* echo; // what the line showed, after the probe's own output before it
+    };
+    const Case cases[] = {
+        {"plain", "ab\n", "line=[ab]", "ab\r\n"},
+        {"erase",
+         "ab\x7f"
+         "c\n",
+         "line=[ac]", "ab\b \bc\r\n"},
+        {"kill", "xy\x15z\n", "line=[z]", "xy\b \b\b \bz\r\n"},
+        {"a control byte", "a\x01\n", "line=[a\x01]", "a^A\r\n"},
+        {"the answer inside the line", "a\x1b[?63;4cb\n", "line=[ab]", "ab\r\n"},
+        {"end of file", "\x04", "line=none", ""},
+    };
+    for (const Case& c : cases) {
+        PtyProbe probe;
+        ASSERT_TRUE(probe.start("xterm", false,
+                                {"mode:-2", "picture", "key", "mode:-1", "say:TEXT", "line"}));
+        ASSERT_TRUE(probe.readUntil("\x1b[c")) << c.what;
+        probe.type("k");
+        ASSERT_TRUE(probe.readUntil("TEXT\r\n")) << c.what;
+        EXPECT_FALSE(probe.echoing()) << c.what << ": the terminal's echo is off";
+        probe.type(c.typed);
+        EXPECT_EQ(probe.wait(), 0) << c.what;
+        size_t text = probe.out.find("TEXT\r\n") + 6;
+        EXPECT_EQ(probe.out.substr(text, std::string(c.echo).size()), c.echo) << c.what;
+        EXPECT_NE(probe.out.find(c.line, text), std::string::npos) << c.what << "\n"
+                                                                   << probe.out.substr(text);
+        EXPECT_EQ(probe.out.find("?63"), std::string::npos) << c.what << ": answer echoed";
+    }
+}
+
 // A 1920 by 1080 terminal of 10 by 20 pixel cells that names sixels: the picture is one sixel
 // image no larger than the limit the terminal gives (xterm's 1000 by 1000 when it gives none),
 // one pixel per pixel, centred on the screen's cells.
