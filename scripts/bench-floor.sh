@@ -22,6 +22,7 @@ for need in "$freedoom" "$freedoom2" "$freedm" "$build/bin/levplot" "$build/benc
   "$build/bench/list_floor" \
   "$build/bench/svg_floor" "$build/bench/png_floor" "$build/bench/sixel_frame" \
   "$build/bench/textmap_floor" \
+  "$build/bench/terminal_zoom" \
   "$build/share/doomsuite/Modern.fon" /usr/bin/compare; do
   [[ -e $need ]] || { echo "bench-floor.sh: $need is missing" >&2; exit 1; }
 done
@@ -132,6 +133,16 @@ listRuns instructions
 valgrind --tool=callgrind --callgrind-out-file=/dev/null --toggle-collect='encodeSixels*' \
   --log-file="$scratch/valgrind.log" "$build/bench/sixel_frame" >/dev/null 2>&1 || true
 sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$scratch/valgrind.log" >"$scratch/sixel.ir"
+# A wheel notch's redraw of the terminal picture, and the first drawing of the same view.
+for picture in braille sixels; do
+  for kind in step first; do
+    collect=$([[ $kind == step ]] && echo zoomStep || echo firstDrawing)
+    valgrind --tool=callgrind --callgrind-out-file=/dev/null --toggle-collect="*::$collect*" \
+      --log-file="$scratch/valgrind.log" "$build/bench/terminal_zoom" "$picture" "$kind" \
+      >/dev/null 2>&1 || true
+    sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$scratch/valgrind.log" >"$scratch/zoom-$picture-$kind.ir"
+  done
+done
 for ((round = 0; round < runs; ++round)); do
   for ((i = 0; i < ${#cases[@]}; i += 4)); do
     cpuTime "${cases[i]}" "${cases[i + 1]}" "${cases[i + 2]}" "${cases[i + 3]}"
@@ -220,14 +231,18 @@ exportRow "\`--list\`, freedoom2.wad and freedm.wad, whole runs" 1.3 "${lists[@]
 # instructions on sixel_frame's picture, and the bytes of freedoom1.wad's SVG files.
 sixelBefore=666443036
 svgBytesBefore=5669591
-before() { # text now before goal unit
-  awk -v what="$1" -v now="$2" -v was="$3" -v goal="$4" -v unit="$5" 'BEGIN {
-    measured = now > 0; r = now / was; scale = 1e6
-    printf "| %s | %.2f x (%.2f %s / %.2f %s before) | <= %s%s | | |\n", what, r, now / scale,
-      unit, was / scale, unit, goal, !measured ? " NOT MEASURED" : (r <= goal) ? " met" : " NOT MET" }'
+before() { # text now before goal unit [what the figure before is]
+  awk -v what="$1" -v now="$2" -v was="$3" -v goal="$4" -v unit="$5" -v then="${6:-before}" 'BEGIN {
+    measured = now > 0 && was > 0; r = measured ? now / was : 0; scale = 1e6
+    printf "| %s | %.2f x (%.2f %s / %.2f %s %s) | <= %s%s | | |\n", what, r, now / scale,
+      unit, was / scale, unit, then, goal, !measured ? " NOT MEASURED" : (r <= goal) ? " met" : " NOT MET" }'
 }
 before "sixel encoding of a 1920x1080 frame of lines in every colour, against the encoder before" \
   "$(ir sixel)" "$sixelBefore" 0.3 M
+before "one wheel notch's redraw of a 200x60 braille picture, against the first drawing of its view" \
+  "$(ir zoom-braille-step)" "$(ir zoom-braille-first)" 1.1 M "first"
+before "one wheel notch's redraw of a 1920x1080 sixel picture, against the first drawing of its view" \
+  "$(ir zoom-sixels-step)" "$(ir zoom-sixels-first)" 1.1 M "first"
 before "SVG bytes, every map of freedoom1.wad, against the files before" \
   "$(du -cb "$scratch"/pictures/v-svg1/*.svg | tail -1 | cut -f1)" "$svgBytesBefore" 0.75 MB
 growth=$((limitKiB - oneKiB))
