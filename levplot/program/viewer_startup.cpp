@@ -12,25 +12,29 @@
 #include "map_source.h"
 #include "viewer_state.h"
 
-WadMenu loadWadMenu(FILE* stream) {
-    attachWadStream(wadFile, stream);
-    for (auto& row : mapIndex.present) {
-        for (int16_t& flag : row) {
-            flag = 0;
-        }
-    }
-    if (!readWadHeader(wadFile)) {
+namespace {
+
+// The menu of the open file's maps.
+WadMenu loadFileMenu() {
+    mapIndex = MapIndex{};
+    if (!readViewerHeaders()) {
         return WadMenu::none;
     }
-    if (buildMapIndex(wadFile, mapIndex) != 0) {
+    if (buildFileMapIndex(mapIndex) != 0) {
         return WadMenu::episodes;
     }
-    return buildMapNumberIndex(wadFile, mapNumberIndex) != 0 ? WadMenu::mapNumbers : WadMenu::none;
+    return buildFileMapNumberIndex(mapNumberIndex) != 0 ? WadMenu::mapNumbers : WadMenu::none;
+}
+
+} // namespace
+
+WadMenu loadWadMenu(FILE* stream) {
+    attachViewerStream(stream);
+    return loadFileMenu();
 }
 
 void resetViewerState() {
-    closeWadFile(wadFile);
-    wadFile = WadFile{};
+    closeViewerWad();
     wadFileName.clear();
     mapIndex = MapIndex{};
     mapNumberIndex = MapNumberIndex{};
@@ -45,13 +49,13 @@ int runMenus(const char* path) {
     if (!openViewerWad(path)) {
         return 1;
     }
-    WadMenu menu = loadWadMenu(wadFile.stream);
+    WadMenu menu = loadFileMenu();
     if (menu == WadMenu::episodes) {
         runMapMenu();
     } else if (menu == WadMenu::mapNumbers) {
         runMapNumberMenu();
     }
-    closeWadFile(wadFile);
+    closeViewerWad();
     return menu != WadMenu::none ? 0 : 1;
 }
 
