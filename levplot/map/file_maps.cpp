@@ -46,10 +46,10 @@ bool findFileMap(const char* name, MapLumps& map) {
     for (size_t member = 0; member < viewerWads.size(); ++member) {
         selectViewerWad(member);
         const std::string& given = viewerWads[member].mapName;
-        bool found = given.empty() ? findMapNamed(wadFile, name, NameMatch::exact, map)
-                                   : given == name && findSelectedMapAt(firstMapMarker(wadFile), map);
+        bool found = given.empty()
+                         ? findMapNamed(wadFile, name, NameMatch::exact, map)
+                         : given == name && findSelectedMapAt(firstMapMarker(wadFile), map);
         if (found) {
-            nameAsSelected(map);
             return true;
         }
     }

@@ -48,7 +48,8 @@ void showMapChoice(int64_t episode, int64_t mission) {
     }
     selectViewerWad(static_cast<size_t>(mapIndex.member[episode - 1][mission - 1]));
     if (int32_t marker = mapIndex.ownMarker[episode - 1][mission - 1]; marker >= 0) {
-        showOwnMapAt(marker, episodeLevelHead(static_cast<int>(episode), static_cast<int>(mission)));
+        showOwnMapAt(marker,
+                     episodeLevelHead(static_cast<int>(episode), static_cast<int>(mission)));
     } else {
         showLocatedMap(static_cast<int16_t>(episode), static_cast<int16_t>(mission),
                        mapIndex.things[episode - 1][mission - 1]);
