@@ -17,6 +17,10 @@ constexpr const char* helpText =
     "MAP07) and ends, without the menu.\n"
     "With --png or --svg it writes every map as a picture file into that folder.\n"
     "--map goes with neither --png nor --svg.\n"
+    "The file may be a .zip, .pk3 or .7z archive (told by its first bytes): the maps of\n"
+    "its WADs are taken one after another, the first of a name used, each as its own\n"
+    "WAD gives it; a WAD in the top-level maps/ folder holds one map named by its file\n"
+    "(maps/map05.wad is MAP05), whatever its marker says.\n"
     "  levplot --help      this text\n"
     "  levplot --version   the version\n"
     "A WAD file named --help or --version is given as ./--help or ./--version.\n";
