@@ -1,13 +1,9 @@
 // The viewer's whole WAD path on an in-memory file: header, map index, and for every map present
 // the locator, the vertex load, the drawing into the off-screen buffer and the statistics; for a
 // file of MAP01 to MAP99 alone, the same for every map number present.
-#include "map_index.h"
-#include "map_menu.h"
-#include "map_number_index.h"
-#include "map_number_menu.h"
 #include "memory_stream.h"
 #include "screen.h"
-#include "viewer_startup.h"
+#include "viewer_maps.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -31,22 +27,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (stream == nullptr) {
         return 0;
     }
-    WadMenu menu = loadWadMenu(stream);
-    if (menu == WadMenu::episodes) {
-        for (int episode = 1; episode <= 3; ++episode) {
-            for (int mission = 1; mission <= 9; ++mission) {
-                if (mapIndex.present[episode - 1][mission - 1] != 0) {
-                    showMapChoice(episode, mission);
-                }
-            }
-        }
-    } else if (menu == WadMenu::mapNumbers) {
-        for (int number = 1; number <= mapNumberLimit; ++number) {
-            if (mapNumberPresent(mapNumberIndex, number)) {
-                showMapNumberChoice(number);
-            }
-        }
-    }
-    resetViewerState();
+    showEveryMap(loadWadMenu(stream));
     return 0;
 }

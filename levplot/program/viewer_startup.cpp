@@ -12,10 +12,7 @@
 #include "map_source.h"
 #include "viewer_state.h"
 
-namespace {
-
-// The menu of the open file's maps.
-WadMenu loadFileMenu() {
+WadMenu loadOpenFileMenu() {
     mapIndex = MapIndex{};
     if (!readViewerHeaders()) {
         return WadMenu::none;
@@ -26,11 +23,9 @@ WadMenu loadFileMenu() {
     return buildFileMapNumberIndex(mapNumberIndex) != 0 ? WadMenu::mapNumbers : WadMenu::none;
 }
 
-} // namespace
-
 WadMenu loadWadMenu(FILE* stream) {
     attachViewerStream(stream);
-    return loadFileMenu();
+    return loadOpenFileMenu();
 }
 
 void resetViewerState() {
@@ -49,7 +44,7 @@ int runMenus(const char* path) {
     if (!openViewerWad(path)) {
         return 1;
     }
-    WadMenu menu = loadFileMenu();
+    WadMenu menu = loadOpenFileMenu();
     if (menu == WadMenu::episodes) {
         runMapMenu();
     } else if (menu == WadMenu::mapNumbers) {
