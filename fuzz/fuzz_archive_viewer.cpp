@@ -1,6 +1,5 @@
 // The viewer on an archive in memory: its WADs read out, the maps of all of them indexed, and
 // every map present shown from the WAD that holds it, as the menus show it.
-#include "screen.h"
 #include "viewer_maps.h"
 #include "viewer_state.h"
 
@@ -12,12 +11,7 @@
 #include <unistd.h>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    unsetenv("DISPLAY");
-    unsetenv("WAYLAND_DISPLAY");
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    std::freopen("/dev/null", "r", stdin);
-    std::freopen("/dev/null", "w", stdout);
-    registerFonts(SUITE_FONT_FILE);
+    prepareViewerRuns();
     return 0;
 }
 

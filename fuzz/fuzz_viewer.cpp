@@ -2,7 +2,6 @@
 // the locator, the vertex load, the drawing into the off-screen buffer and the statistics; for a
 // file of MAP01 to MAP99 alone, the same for every map number present.
 #include "memory_stream.h"
-#include "screen.h"
 #include "viewer_maps.h"
 
 #include <cstdint>
@@ -11,13 +10,7 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // No window, no terminal: the off-screen buffer, keys at the end of input at once.
-    unsetenv("DISPLAY");
-    unsetenv("WAYLAND_DISPLAY");
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    std::freopen("/dev/null", "r", stdin);
-    std::freopen("/dev/null", "w", stdout);
-    registerFonts(SUITE_FONT_FILE);
+    prepareViewerRuns();
     return 0;
 }
 
