@@ -101,9 +101,8 @@ void reportWritten(const std::string& fileName) {
 }
 
 bool reportWriteFailure(PictureKind kind, const std::string& fileName, int error) {
-    std::fprintf(stderr, "Can't write %s/%s: %s\n",
-                 shownText(stderr, folders[slot(kind)].path).text(), fileName.c_str(),
-                 std::strerror(error));
+    std::fprintf(stderr, "Can't write %s/%s: %s\n", shownText(stderr, folders[slot(kind)].path).text(),
+                 fileName.c_str(), std::strerror(error));
     return false;
 }
 

@@ -1,5 +1,6 @@
 #include "viewer_state.h"
 
+#include "archive_wads.h"
 #include "shown_text.h"
 
 #include <cstdio>

@@ -1,7 +1,6 @@
 #pragma once
 // The viewer's open file for the run: one WAD, or the WADs of an archive one after another.
 
-#include "archive_wads.h"
 #include "wad_file.h"
 
 #include <cstddef>

@@ -20,7 +20,7 @@ bool mapSlot(const DirEntry& marker, int& episode, int& mission) {
 }
 
 // Slots not yet present take the member's.
-void addMemberMaps(MapIndex& index, const MapIndex& found, int16_t member) {
+void addMemberMaps(MapIndex& index, const MapIndex& found, int32_t member) {
     for (int e = 0; e < episodeCount; ++e) {
         for (int m = 0; m < missionCount; ++m) {
             if (found.present[e][m] != 0 && index.present[e][m] == 0) {
@@ -87,7 +87,7 @@ int32_t buildFileMapIndex(MapIndex& index) {
         MapIndex found{};
         const std::string& name = viewerWads[member].mapName;
         count += name.empty() ? buildMapIndex(wadFile, found) : indexNamedMap(wadFile, name, found);
-        addMemberMaps(index, found, static_cast<int16_t>(member));
+        addMemberMaps(index, found, static_cast<int32_t>(member));
     }
     selectViewerWad(0);
     return count;

@@ -15,7 +15,7 @@ struct MapIndex {
     LumpLocation things[episodeCount][missionCount];
     // The WAD of the file that holds the map, and for a maps/ member's map its marker's
     // directory index (-1: the marker is found by the map's name); where present is 1.
-    int16_t member[episodeCount][missionCount];
+    int32_t member[episodeCount][missionCount];
     int32_t ownMarker[episodeCount][missionCount];
 };
 

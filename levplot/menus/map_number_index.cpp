@@ -26,7 +26,7 @@ void addMap(MapNumberIndex& index, int number, int32_t marker, size_t member, in
     if (number != 0 && index.present[number] == 0) {
         index.present[number] = 1;
         index.markerEntry[number] = marker;
-        index.member[number] = static_cast<int16_t>(member);
+        index.member[number] = static_cast<int32_t>(member);
         ++present;
     }
 }

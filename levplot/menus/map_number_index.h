@@ -11,7 +11,7 @@ struct MapNumberIndex {
     // [n]: the directory index of the first marker MAPnn; meaningful where present is 1.
     int32_t markerEntry[mapNumberLimit + 1];
     // [n]: the WAD of the file that holds it; likewise.
-    int16_t member[mapNumberLimit + 1];
+    int32_t member[mapNumberLimit + 1];
 };
 
 extern MapNumberIndex mapNumberIndex;
