@@ -181,6 +181,21 @@ const ArchiveCase archiveCases[] = {
      },
      expectedMapNumberMenu("pair.zip", {1, 3, 7}),
      {{"MAP01", "a.wad"}, {"MAP07", "a.wad"}, {"MAP03", "b.wad"}, {"MAP02", ""}}},
+    {"lumps never taken from the next WAD",
+     "split.zip",
+     [](ArchiveFolder& f, const std::string& archive) {
+         // E1M1 lacks the lumps after VERTEXES, which the search would find in b.wad's E1M2.
+         f.put("a.wad", WadWriter()
+                            .lump("E1M1")
+                            .lump("THINGS", onePlayer())
+                            .lump("LINEDEFS", squareLinedefs())
+                            .lump("VERTEXES", squareVertexes())
+                            .bytes());
+         f.put("b.wad", squareMaps({"E1M2"}));
+         return f.zip(archive, {"a.wad", "b.wad"});
+     },
+     expectedMenu("split.zip", {"E1M1", "E1M2"}),
+     {{"E1M1", "a.wad"}, {"E1M2", "b.wad"}}},
     {"pk3 whose maps are named by their files",
      "mod.pk3",
      [](ArchiveFolder& f, const std::string& archive) {
