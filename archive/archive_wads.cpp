@@ -64,9 +64,19 @@ void endRead(ArchiveRead& read, ArchiveStatus status, const std::string& words) 
             : "Can't read " + shownOnErrors(read.path) + ": " + shownOnErrors(words);
 }
 
+// The library's words for its last fault, without the line end some of them carry.
+std::string libraryWords(struct archive* reader) {
+    const char* said = lib->errorString(reader);
+    std::string words = said != nullptr ? said : "unknown fault";
+    while (!words.empty() &&
+           (words.back() == '\n' || words.back() == '\r' || words.back() == ' ')) {
+        words.pop_back();
+    }
+    return words;
+}
+
 void endReadWithLibraryWords(ArchiveRead& read) {
-    const char* words = lib->errorString(read.reader);
-    endRead(read, ArchiveStatus::unreadable, words != nullptr ? words : "unknown fault");
+    endRead(read, ArchiveStatus::unreadable, libraryWords(read.reader));
 }
 
 void leaveOut(ArchiveRead& read, const std::string& member, const char* why) {
@@ -120,8 +130,7 @@ ssize_t readMemberBytes(ArchiveRead& read, size_t held) {
 // A read fault of one member: the library's words for it when only that member is lost.
 MemberEnd memberFault(ArchiveRead& read, const std::string& member, ssize_t fault) {
     if (fault == ARCHIVE_FAILED) {
-        const char* words = lib->errorString(read.reader);
-        leaveOut(read, member, words != nullptr ? words : "unknown fault");
+        leaveOut(read, member, libraryWords(read.reader).c_str());
         return MemberEnd::passedOver;
     }
     endReadWithLibraryWords(read);

@@ -249,20 +249,6 @@ const ArchiveCase archiveCases[] = {
 INSTANTIATE_TEST_SUITE_P(Archives, ArchiveMaps, testing::ValuesIn(archiveCases),
                          [](const auto& test) { return caseName(test.param.what); });
 
-// A WAD of varied bytes, kept by deflate in several blocks.
-Bytes variedWad() {
-    Bytes lump(200000);
-    uint32_t state = 7;
-    for (uint8_t& byte : lump) {
-        state = state * 1103515245u + 12345u;
-        byte = static_cast<uint8_t>('a' + (state >> 16) % 16);
-    }
-    return WadWriter()
-        .map("MAP01", onePlayer(), squareLinedefs(), squareVertexes())
-        .lump("DATA", lump)
-        .bytes();
-}
-
 struct DamageCase {
     const char* what;
     std::function<bool(ArchiveFolder&)> make; // makes bad.zip
@@ -274,14 +260,7 @@ void PrintTo(const DamageCase& c, std::ostream* out) {
 }
 
 bool zipAndChange(ArchiveFolder& f, const std::function<void(Bytes&)>& change) {
-    f.put("a.wad", variedWad());
-    if (!f.zip("bad.zip", {"a.wad"})) {
-        return false;
-    }
-    Bytes zip = readFileBytes(f.path() + "/bad.zip");
-    change(zip);
-    writeFileBytes(f.path() + "/bad.zip", zip);
-    return true;
+    return zipAndChange(f, "bad.zip", "a.wad", variedWad(200000), change);
 }
 
 class DamagedArchiveRun : public ArchiveViewer, public testing::WithParamInterface<DamageCase> {};
@@ -313,13 +292,7 @@ const DamageCase damageCases[] = {
      [](ArchiveFolder& f) { return zipAndChange(f, [](Bytes& z) { z.resize(z.size() / 2); }); },
      "Can't read bad.zip: "},
     {"flipped byte in the compressed data",
-     [](ArchiveFolder& f) {
-         return zipAndChange(f, [](Bytes& z) {
-             ZipMemberFields fields = firstZipMember(z);
-             z.at(fields.dataStart + fields.dataSize / 2) ^= 0x5A;
-         });
-     },
-     "Can't read bad.zip: "},
+     [](ArchiveFolder& f) { return zipAndChange(f, flipMiddleByte); }, "Can't read bad.zip: "},
     {"member inflating past its stated size",
      [](ArchiveFolder& f) {
          return zipAndChange(f, [](Bytes& z) { setFirstMemberStatedSize(z, 1000); });
