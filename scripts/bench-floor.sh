@@ -23,7 +23,7 @@ for need in "$freedoom" "$freedoom2" "$freedm" "$build/bin/levplot" "$build/benc
   "$build/bench/svg_floor" "$build/bench/png_floor" "$build/bench/sixel_frame" \
   "$build/bench/textmap_floor" \
   "$build/bench/terminal_zoom" \
-  "$build/share/doomsuite/Modern.fon" /usr/bin/compare; do
+  "$build/share/doomsuite/Modern.fon" /usr/bin/compare /usr/bin/zip /usr/bin/unzip; do
   [[ -e $need ]] || { echo "bench-floor.sh: $need is missing" >&2; exit 1; }
 done
 
@@ -88,6 +88,26 @@ exportRun() { # measure side case: side v or f
 exportRuns() { # measure: every export case, the viewer's and the floor's in turn
   for e in "${exports[@]}"; do exportRun "$1" v "$e"; exportRun "$1" f "$e"; done
 }
+# An idgames-style zip of freedm.wad (the WAD and a text file), against its floor: the WAD
+# unpacked by unzip -p into a file, then the same run on that file.
+cp "$freedm" FREEDM.WAD
+printf 'A deathmatch set.\n' >FREEDM.TXT
+zip -q -9 freedm.zip FREEDM.TXT FREEDM.WAD
+rm FREEDM.WAD FREEDM.TXT
+unzip -p freedm.zip FREEDM.WAD >unzipped.wad
+archiveRuns() { # measure: the unpacking into a file (for instructions, the run's own output)
+  if [[ $1 == cpuTime ]]; then
+    "$build/bench/cpu_time" /dev/null unpacked.wad /usr/bin/unzip -p freedm.zip FREEDM.WAD \
+      >>a-unzip.cpu 2>/dev/null || true
+  else
+    "$1" a-unzip /dev/null /usr/bin/unzip -p freedm.zip FREEDM.WAD
+  fi
+  "$1" a-start zero.in "$viewer" freedm.zip
+  "$1" a-start-wad zero.in "$viewer" unzipped.wad
+  rm -rf pictures/a-png pictures/a-png-wad
+  "$1" a-png /dev/null "$viewer" --png pictures/a-png freedm.zip
+  "$1" a-png-wad /dev/null "$viewer" --png pictures/a-png-wad unzipped.wad
+}
 
 instructions() { # name input program [argument]
   local name=$1 input=$2
@@ -129,6 +149,7 @@ listRuns() { # measure
 smallPrograms instructions
 exportRuns instructions
 listRuns instructions
+archiveRuns instructions
 # The encoder alone, collected inside encodeSixels.
 valgrind --tool=callgrind --callgrind-out-file=/dev/null --toggle-collect='encodeSixels*' \
   --log-file="$scratch/valgrind.log" "$build/bench/sixel_frame" >/dev/null 2>&1 || true
@@ -151,6 +172,7 @@ for ((round = 0; round < runs; ++round)); do
   textRuns cpuTime
   exportRuns cpuTime
   listRuns cpuTime
+  archiveRuns cpuTime
 done
 
 median() { sort -n "$1.cpu" | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
@@ -227,6 +249,14 @@ row "\`--png\`, cost of the lines from 8,192 to 32,767 (and as many things)" \
   "$(awk -v a="$(median v-grid32)" -v b="$(median v-grid8)" 'BEGIN { print a - b }')" \
   "$(awk -v a="$(median f-grid32)" -v b="$(median f-grid8)" 'BEGIN { print a - b }')" 1.3 -
 exportRow "\`--list\`, freedoom2.wad and freedm.wad, whole runs" 1.3 "${lists[@]}"
+archiveRow() { # text, the run on the zip, the same run on the unpacked WAD
+  row "$1" "$(ir "$2")" "$(($(ir a-unzip) + $(ir "$3")))" "$(median "$2")" \
+    "$(awk -v a="$(median a-unzip)" -v b="$(median "$3")" 'BEGIN { print a + b }')" 1.1 -
+}
+archiveRow "start-up and quit on a zip of freedm.wad, against \`unzip -p\` and the same on the WAD" \
+  a-start a-start-wad
+archiveRow "\`--png\`, every map of a zip of freedm.wad, against \`unzip -p\` and the same on the WAD" \
+  a-png a-png-wad
 # Figures of this machine before the rewrites, on the same inputs: the sixel encoder's
 # instructions on sixel_frame's picture, and the bytes of freedoom1.wad's SVG files.
 sixelBefore=666443036

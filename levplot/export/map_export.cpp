@@ -1,6 +1,7 @@
 #include "map_export.h"
 
 #include "export_options.h"
+#include "file_maps.h"
 #include "lump_locator.h"
 #include "map_drawing.h"
 #include "map_markers.h"
@@ -171,7 +172,7 @@ int exportMaps(const MapName* maps, int count) {
     for (int i = 0; i < count; ++i) {
         // Each map from its own lumps alone, in its own format.
         MapLumps map;
-        MapLoad load = findMapNamed(wadFile, maps[i].text, map)
+        MapLoad load = findFileMap(maps[i].text, map)
                            ? loadShownMap(ownMapSource(map), LumpReport::quiet)
                            : MapLoad::noVertexes;
         if (load != MapLoad::loaded) {
@@ -191,12 +192,12 @@ int exportMaps(const MapName* maps, int count) {
 }
 
 int exportWad() {
-    if (!readWadHeader(wadFile)) {
+    if (!readViewerHeaders()) {
         std::fprintf(stderr, "%s is not a WAD file\n", shownText(stderr, options.wadPath).text());
         return 1;
     }
     MapName maps[mapNameLimit];
-    int count = listMapMarkers(wadFile, maps);
+    int count = listFileMapMarkers(maps);
     if (count == 0) {
         std::fprintf(stderr, "%s holds no map\n", shownText(stderr, options.wadPath).text());
         return 1;
@@ -220,6 +221,6 @@ int runMapExport(const ExportOptions& given) {
     }
     int status = exportWad();
     closeFolders();
-    closeWadFile(wadFile);
+    closeViewerWad();
     return status;
 }

@@ -1,6 +1,7 @@
 #include "map_markers.h"
 
 #include "directory_walk.h"
+#include "file_maps.h"
 #include "lump_name.h"
 
 #include <cstring>
@@ -27,18 +28,42 @@ bool listed(const MapName* names, int count, const char* name) {
     return false;
 }
 
+// Adds the entry's name when it is a marker's not yet listed.
+void listMarker(const DirEntry& entry, MapName (&names)[mapNameLimit], int& count) {
+    int length = markerLength(entry);
+    MapName name{};
+    std::memcpy(name.text, entry.name, static_cast<size_t>(length));
+    if (length > 0 && count < mapNameLimit && !listed(names, count, name.text)) {
+        names[count++] = name;
+    }
+}
+
+void listWadMarkers(WadFile& wad, MapName (&names)[mapNameLimit], int& count) {
+    forEachDirEntry(wad, [&](DirWalk&, int32_t, const DirEntry& entry) {
+        listMarker(entry, names, count);
+        return WalkStep::next;
+    });
+}
+
 } // namespace
 
 int listMapMarkers(WadFile& wad, MapName (&names)[mapNameLimit]) {
     int count = 0;
-    forEachDirEntry(wad, [&](DirWalk&, int32_t, const DirEntry& entry) {
-        int length = markerLength(entry);
-        MapName name{};
-        std::memcpy(name.text, entry.name, static_cast<size_t>(length));
-        if (length > 0 && count < mapNameLimit && !listed(names, count, name.text)) {
-            names[count++] = name;
+    listWadMarkers(wad, names, count);
+    return count;
+}
+
+int listFileMapMarkers(MapName (&names)[mapNameLimit]) {
+    int count = 0;
+    for (size_t member = 0; member < viewerWads.size(); ++member) {
+        selectViewerWad(member);
+        const std::string& given = viewerWads[member].mapName;
+        if (given.empty()) {
+            listWadMarkers(wadFile, names, count);
+        } else if (firstMapMarker(wadFile) >= 0) {
+            listMarker(mapNameEntry(given.c_str()), names, count);
         }
-        return WalkStep::next;
-    });
+    }
+    selectViewerWad(0);
     return count;
 }

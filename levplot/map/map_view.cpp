@@ -1,5 +1,6 @@
 #include "map_view.h"
 
+#include "file_maps.h"
 #include "lump_locator.h"
 #include "lump_name.h"
 #include "map_drawing.h"
@@ -73,7 +74,7 @@ bool showOwnMap(const MapLumps& map, const StatisticsHead& head) {
 
 void showOwnMapAt(int32_t markerIndex, const StatisticsHead& head) {
     MapLumps map{};
-    if (findMapAt(wadFile, markerIndex, map)) {
+    if (findSelectedMapAt(markerIndex, map)) {
         showOwnMap(map, head);
     }
 }

@@ -60,6 +60,7 @@ void showMapNumberChoice(int64_t number) {
     if (!mapNumberPresent(mapNumberIndex, number)) {
         return;
     }
+    selectViewerWad(static_cast<size_t>(mapNumberIndex.member[number]));
     StatisticsHead head{StatisticsForm::mapNumber, static_cast<int>(number), 0, nullptr};
     showOwnMapAt(mapNumberIndex.markerEntry[number], head);
 }

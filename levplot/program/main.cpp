@@ -19,7 +19,11 @@ constexpr const char* helpText =
     "--map goes with neither --png nor --svg.\n"
     "With --list it prints a table of every map: its format, record counts, the\n"
     "monsters and items of a single-player game at skills 1-2, 3 and 4-5, its\n"
-    "secret sectors and its title; --list goes with no other option.\n";
+    "secret sectors and its title; --list goes with no other option.\n"
+    "The file may be a .zip, .pk3 or .7z archive (told by its first bytes): the\n"
+    "maps of its WADs are taken one after another, the first of a name used, each\n"
+    "as its own WAD gives it; a WAD in the top-level maps/ folder holds one map\n"
+    "named by its file (maps/map05.wad is MAP05), whatever its marker says.\n";
 
 constexpr ProgramHelp help = {"levplot", helpText, "A WAD file"};
 

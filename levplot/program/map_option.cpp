@@ -1,5 +1,6 @@
 #include "map_option.h"
 
+#include "file_maps.h"
 #include "lump_name.h"
 #include "map_lumps.h"
 #include "map_view.h"
@@ -48,18 +49,18 @@ int runMapCommand(const char* typedName, const char* path) {
     std::string name = capitalName(typedName);
     MapLumps map{};
     StatisticsHead head{};
-    bool found = !name.empty() && name.size() <= lumpNameSize && readWadHeader(wadFile) &&
-                 findMapNamed(wadFile, name.c_str(), map) && headForName(map, head);
+    bool found = !name.empty() && name.size() <= lumpNameSize && readViewerHeaders() &&
+                 findFileMap(name.c_str(), map) && headForName(map, head);
     if (!found) {
         std::fprintf(stderr, "No map %s in %s\n", shownText(stderr, name.c_str()).text(),
                      shownText(stderr, path).text());
-        closeWadFile(wadFile);
+        closeViewerWad();
         return 1;
     }
     setVideoMode(colourTextMode);
     setBackgroundColour(blue);
     clearScreen(wholeScreen);
     bool drawn = showOwnMap(map, head);
-    closeWadFile(wadFile);
+    closeViewerWad();
     return drawn ? 0 : 1;
 }

@@ -15,25 +15,24 @@
 #include "map_title_cache.h"
 #include "viewer_state.h"
 
-WadMenu loadWadMenu(FILE* stream) {
-    attachWadStream(wadFile, stream);
-    for (auto& row : mapIndex.present) {
-        for (int16_t& flag : row) {
-            flag = 0;
-        }
-    }
-    if (!readWadHeader(wadFile)) {
+WadMenu loadOpenFileMenu() {
+    mapIndex = MapIndex{};
+    if (!readViewerHeaders()) {
         return WadMenu::none;
     }
-    if (buildMapIndex(wadFile, mapIndex) != 0) {
+    if (buildFileMapIndex(mapIndex) != 0) {
         return WadMenu::episodes;
     }
-    return buildMapNumberIndex(wadFile, mapNumberIndex) != 0 ? WadMenu::mapNumbers : WadMenu::none;
+    return buildFileMapNumberIndex(mapNumberIndex) != 0 ? WadMenu::mapNumbers : WadMenu::none;
+}
+
+WadMenu loadWadMenu(FILE* stream) {
+    attachViewerStream(stream);
+    return loadOpenFileMenu();
 }
 
 void resetViewerState() {
-    closeWadFile(wadFile);
-    wadFile = WadFile{};
+    closeViewerWad();
     wadFileName.clear();
     mapIndex = MapIndex{};
     mapNumberIndex = MapNumberIndex{};
@@ -49,13 +48,13 @@ int runMenus(const char* path) {
     if (!openViewerWad(path)) {
         return 1;
     }
-    WadMenu menu = loadWadMenu(wadFile.stream);
+    WadMenu menu = loadOpenFileMenu();
     if (menu == WadMenu::episodes) {
         runMapMenu();
     } else if (menu == WadMenu::mapNumbers) {
         runMapNumberMenu();
     }
-    closeWadFile(wadFile);
+    closeViewerWad();
     return menu != WadMenu::none ? 0 : 1;
 }
 
