@@ -47,7 +47,7 @@ bool findFileMap(const char* name, MapLumps& map) {
         selectViewerWad(member);
         const std::string& given = viewerWads[member].mapName;
         bool found = given.empty()
-                         ? findMapNamed(wadFile, name, NameMatch::exact, map)
+                         ? findMapNamed(wadFile, name, map)
                          : given == name && findSelectedMapAt(firstMapMarker(wadFile), map);
         if (found) {
             return true;
