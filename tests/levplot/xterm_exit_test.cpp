@@ -1,7 +1,8 @@
-// The viewer ended by a signal in tmux shown by a real xterm: the shell's next text is in the
-// terminal's default colours on the screen itself, whether the viewer was in the picture (the
-// alternate screen, entered from the blue menu), in the statistics or at the menu. The
-// screenshots are kept in the test build folder to be looked at.
+// The viewer ended by a signal, or by its keys, in tmux shown by a real xterm: the shell's next
+// text is in the terminal's default colours on the screen itself, whether the viewer was in the
+// picture (the alternate screen, entered from the blue menu, zoomed with the wheel), in the
+// statistics or at the menu; and the mouse reports are off, so a click in the window types
+// nothing into the shell. The screenshots are kept in the test build folder to be looked at.
 
 #include "levplot_runner.h"
 #include "line_map.h"
@@ -34,7 +35,8 @@ const std::string marker = "shell-text-after-the-viewer";
 const std::string title = "levplot-exit-test";
 
 enum class Stage { menu, picture, statistics };
-constexpr int ctrlC = 0; // typed on the terminal rather than sent with kill
+constexpr int ctrlC = 0;   // typed on the terminal rather than sent with kill
+constexpr int byKeys = -1; // no signal: the keys that go on to the menu, then 0
 
 struct ExitCase {
     const char* name;
@@ -59,6 +61,7 @@ const ExitCase exitCases[] = {
     {"QuitInThePicture", SIGQUIT, Stage::picture},
     {"QuitInTheStatistics", SIGQUIT, Stage::statistics},
     {"QuitAtTheMenu", SIGQUIT, Stage::menu},
+    {"KeysFromThePicture", byKeys, Stage::picture},
 };
 
 // Braille cells with dots in them: the map is drawn in the terminal.
@@ -166,6 +169,10 @@ class XtermExit : public ::testing::TestWithParam<ExitCase> {
         ASSERT_TRUE(waitUntil([&] {
             return pane.format("#{alternate_on}") == "1" && brailleDots(pane.capture()) > 100;
         })) << pane.capture();
+        ASSERT_TRUE(pane.waitForKeyMode());
+        if (stage == Stage::picture) {
+            zoomIn();
+        }
         if (stage == Stage::statistics) {
             ASSERT_TRUE(pane.waitForKeyMode());
             pane.sendKeys(" ", true);
@@ -174,7 +181,30 @@ class XtermExit : public ::testing::TestWithParam<ExitCase> {
         }
     }
 
+    // A notch of the wheel over the picture's middle, through xterm and tmux: the picture changes.
+    void zoomIn() {
+        std::string before = pane.capture();
+        WindowBox box = windowBox(server.display(), window);
+        runX(server.display(), "xdotool",
+             {"mousemove", std::to_string(box.x + box.width / 2),
+              std::to_string(box.y + box.height / 2), "click", "4"});
+        ASSERT_TRUE(waitUntil([&] { return pane.capture() != before; }))
+            << "the wheel did not zoom: " << before;
+    }
+
     void deliver(int signalNumber) {
+        if (signalNumber == byKeys) {
+            pane.sendKeys(" ", true);
+            ASSERT_TRUE(pane.waitForText("Stats for Episode: 1, Level: 1.")) << pane.capture();
+            ASSERT_TRUE(pane.waitForKeyMode());
+            pane.sendKeys(" ", true);
+            ASSERT_TRUE(waitUntil([&] {
+                return pane.capture().find("(or 0 to Quit)") != std::string::npos;
+            })) << pane.capture();
+            pane.sendKeys("0", true);
+            pane.sendKeys("Enter");
+            return;
+        }
         if (signalNumber == ctrlC) {
             pane.sendKeys("C-c");
             return;
@@ -239,6 +269,21 @@ TEST_P(XtermExit, TheShellsNextTextIsInTheDefaultColours) {
     }
     EXPECT_EQ(otherColours, 0) << "under the shell's text: " << colourList(counts);
     EXPECT_GT(counts[defaultForeground], 0) << "no text drawn: " << colourList(counts);
+
+    // A click, then text typed, both through xterm: the prompt's line holds the text alone.
+    const std::string typed = "# typed after the click";
+    WindowBox box = windowBox(server.display(), window);
+    runX(server.display(), "xdotool",
+         {"mousemove", std::to_string(box.x + box.width / 2),
+          std::to_string(box.y + box.height / 2), "click", "1"});
+    runX(server.display(), "xdotool", {"windowfocus", "--sync", std::to_string(window)});
+    runX(server.display(), "xdotool", {"type", typed});
+    ASSERT_TRUE(waitUntil([&] { return pane.capture().find(typed) != std::string::npos; }))
+        << pane.capture();
+    std::vector<std::string> lines = splitLines(pane.capture());
+    ASSERT_GT(lines.size(), static_cast<size_t>(row + 1));
+    EXPECT_EQ(lines[static_cast<size_t>(row + 1)], "$ " + typed)
+        << "the click typed into the shell";
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, XtermExit, ::testing::ValuesIn(exitCases),
