@@ -307,7 +307,8 @@ PixelPoint screenPixel(int x, int y) {
 }
 
 // The same looks as the window's: the wheel zooms about the point under the pointer, a drag with
-// the left button moves the map, a right or middle click shows it whole again.
+// the left button moves the map (from its first report: tmux may pass no press), a right or
+// middle click shows it whole again.
 void followMouse(const MouseReport& report) {
     if (!program->hasRedrawStep()) {
         return;
@@ -327,7 +328,8 @@ void followMouse(const MouseReport& report) {
     } else if (code == leftButton) {
         dragging = !report.released;
         dragFrom = at;
-    } else if ((code == rightButton || code == middleButton) && !report.released) {
+    } else if (code == rightButton || code == middleButton) {
+        // On the release too: tmux passes only the release of a click soon after another.
         viewDue = !program->viewIsWhole() || viewDue;
         program->resetView();
     }

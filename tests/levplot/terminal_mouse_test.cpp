@@ -92,6 +92,18 @@ TEST_F(TerminalMouse, WheelZoomsDragMovesRightClickGivesTheFirstPictureBack) {
     EXPECT_EQ(viewer->finish(), 0);
 }
 
+// tmux passes only the release of a click that comes soon after another: a right or middle
+// button's release alone shows the whole map as well.
+TEST_F(TerminalMouse, ARightOrMiddleReleaseAloneGivesTheFirstPictureBack) {
+    for (const char* release : {"\x1b[<2;10;5m", "\x1b[<1;70;20m"}) {
+        SCOPED_TRACE(testing::PrintToString(std::string(release)));
+        ASSERT_NE(drawnAfter(wheelUp), first);
+        EXPECT_EQ(drawnAfter(release), first);
+    }
+    viewer->signal(SIGTERM);
+    EXPECT_EQ(viewer->finish(), 128 + SIGTERM);
+}
+
 // A report in pieces, as over a slow link, is still one report: the same zoom as when whole, and
 // no byte of it a key (the picture stays). Each byte is read alone, well within the 50 ms a
 // report's bytes may take.
