@@ -2,7 +2,8 @@
 // text is in the terminal's default colours on the screen itself, whether the viewer was in the
 // picture (the alternate screen, entered from the blue menu, zoomed with the wheel), in the
 // statistics or at the menu; and the mouse reports are off, so a click in the window types
-// nothing into the shell. The screenshots are kept in the test build folder to be looked at.
+// nothing into the shell. With tmux's mouse on, the mouse reaches the picture through tmux. The
+// screenshots are kept in the test build folder to be looked at.
 
 #include "levplot_runner.h"
 #include "line_map.h"
@@ -115,7 +116,8 @@ std::string colourList(const std::map<uint32_t, long>& counts) {
     return list.str();
 }
 
-class XtermExit : public ::testing::TestWithParam<ExitCase> {
+// A shell in tmux in a real xterm, the viewer started in it.
+class XtermTmux : public ::testing::Test {
   protected:
     void SetUp() override {
         if (findTool("xterm").empty() || findTool("xdotool").empty() || findTool("tmux").empty() ||
@@ -170,6 +172,7 @@ class XtermExit : public ::testing::TestWithParam<ExitCase> {
             return pane.format("#{alternate_on}") == "1" && brailleDots(pane.capture()) > 100;
         })) << pane.capture();
         ASSERT_TRUE(pane.waitForKeyMode());
+        firstPicture = pane.capture();
         if (stage == Stage::picture) {
             zoomIn();
         }
@@ -181,16 +184,20 @@ class XtermExit : public ::testing::TestWithParam<ExitCase> {
         }
     }
 
-    // A notch of the wheel over the picture's middle, through xterm and tmux: the picture changes.
-    void zoomIn() {
+    // The pointer's actions over the window, at the window's middle, through xterm and tmux;
+    // the picture changes.
+    void mouseAtMiddle(std::vector<std::string> actions, const char* what) {
         std::string before = pane.capture();
         WindowBox box = windowBox(server.display(), window);
-        runX(server.display(), "xdotool",
-             {"mousemove", std::to_string(box.x + box.width / 2),
-              std::to_string(box.y + box.height / 2), "click", "4"});
+        actions.insert(actions.begin(), {"mousemove", std::to_string(box.x + box.width / 2),
+                                         std::to_string(box.y + box.height / 2)});
+        runX(server.display(), "xdotool", actions);
         ASSERT_TRUE(waitUntil([&] { return pane.capture() != before; }))
-            << "the wheel did not zoom: " << before;
+            << "nothing drawn for " << what << ", tmux mode "
+            << pane.format("#{pane_in_mode} #{pane_mode}") << ": " << before;
     }
+
+    void zoomIn() { mouseAtMiddle({"click", "4"}, "the wheel"); }
 
     void deliver(int signalNumber) {
         if (signalNumber == byKeys) {
@@ -245,7 +252,31 @@ class XtermExit : public ::testing::TestWithParam<ExitCase> {
     TmuxSession pane;
     BackgroundProgram xterm;
     unsigned long window = 0;
+    std::string firstPicture; // the pane as the picture was first drawn
 };
+
+class XtermExit : public XtermTmux, public ::testing::WithParamInterface<ExitCase> {};
+
+// With tmux's mouse on, tmux passes the reports to the viewer, which asked for them: the wheel
+// zooms, a drag moves, a right click gives the first picture back, no copy mode comes up, and
+// a key still goes on.
+TEST_F(XtermTmux, WithTmuxsMouseOnTheWheelDragAndRightClickReachThePicture) {
+    pane.setGlobalOption("mouse", "on");
+    ASSERT_NO_FATAL_FAILURE(startShell());
+    ASSERT_NO_FATAL_FAILURE(reach(Stage::picture)); // zoomed by a notch
+    EXPECT_EQ(pane.format("#{mouse_any_flag}"), "1") << "the pane's reports asked for";
+    ASSERT_NO_FATAL_FAILURE(mouseAtMiddle(
+        {"mousedown", "1", "mousemove_relative", "--", "30", "26", "mouseup", "1"}, "the drag"));
+    std::string first = firstPicture;
+    ASSERT_NO_FATAL_FAILURE(mouseAtMiddle({"click", "3"}, "the right click"));
+    EXPECT_TRUE(waitUntil([&] { return pane.capture() == first; })) << pane.capture();
+    EXPECT_EQ(pane.format("#{pane_in_mode}"), "0") << "tmux took the mouse for itself";
+    runX(server.display(), "import",
+         {"-window", "root", "-crop", "600x400+0+0",
+          std::string(XTERM_SHOT_DIR) + "/tmux-mouse-on-reset.png"});
+    pane.sendKeys(" ", true);
+    EXPECT_TRUE(pane.waitForText("Stats for Episode: 1, Level: 1.")) << pane.capture();
+}
 
 TEST_P(XtermExit, TheShellsNextTextIsInTheDefaultColours) {
     const ExitCase& exitCase = GetParam();
