@@ -40,6 +40,10 @@ struct PictureLayout {
     int rows = 0;
     int width = 0; // the frame buffer's size
     int height = 0;
+    double cellWidth = dotsAcross; // frame buffer pixels under one cell of the screen
+    double cellHeight = dotsDown;
+    int screenCellWidth = 0; // a cell in the terminal's pixels, for pixel pictures
+    int screenCellHeight = 0;
 };
 
 // The mouse's SGR button codes: the buttons, the flag of a motion, the wheel's two ways, and the
@@ -158,6 +162,8 @@ PictureLayout layoutFor(const TerminalSize& size) {
     }
     int cellWidth = size.pixelWidth / size.cellColumns;
     int cellHeight = size.pixelHeight / size.cellRows;
+    place.screenCellWidth = cellWidth;
+    place.screenCellHeight = cellHeight;
     int rows = pictureRows(size);
     int widthLimit = 0;
     int heightLimit = 0;
@@ -165,6 +171,8 @@ PictureLayout layoutFor(const TerminalSize& size) {
     if (pixelMode == CHAFA_PIXEL_MODE_KITTY) {
         scaledCells(size.cellColumns, cellWidth, widthLimit, place.columns, place.width);
         scaledCells(rows, cellHeight, heightLimit, place.rows, place.height);
+        place.cellWidth = static_cast<double>(place.width) / place.columns;
+        place.cellHeight = static_cast<double>(place.height) / place.rows;
         return place;
     }
     place.width = std::min(cellWidth * size.cellColumns, widthLimit);
@@ -176,6 +184,8 @@ PictureLayout layoutFor(const TerminalSize& size) {
     place.rows = (place.height + cellHeight - 1) / cellHeight;
     place.column = (size.cellColumns - place.columns) / 2;
     place.row = (rows - place.rows) / 2;
+    place.cellWidth = cellWidth; // unscaled: the picture's pixels are the screen's
+    place.cellHeight = cellHeight;
     return place;
 }
 
@@ -282,28 +292,23 @@ bool sameSize(const TerminalSize& a, const TerminalSize& b) {
            a.pixelWidth == b.pixelWidth && a.pixelHeight == b.pixelHeight;
 }
 
-// The centre of a cell of the screen, in unrounded frame buffer pixels.
+// The centre of a cell of the screen (from 1, as reported), in unrounded frame buffer pixels;
+// a pixel's own position is its centre, as in the window.
 PixelPoint cellCentre(int column, int row) {
-    double cellWidth = static_cast<double>(layout.width) / layout.columns;
-    double cellHeight = static_cast<double>(layout.height) / layout.rows;
-    // A pixel's own position is its centre, as in the window.
-    return {(column - 1 - layout.column + 0.5) * cellWidth - 0.5,
-            (row - 1 - layout.row + 0.5) * cellHeight - 0.5};
+    return {(column - 1 - layout.column + 0.5) * layout.cellWidth - 0.5,
+            (row - 1 - layout.row + 0.5) * layout.cellHeight - 0.5};
 }
 
-// A pixel of the screen (from 1, as reported) in unrounded frame buffer pixels: the cells
-// around the picture taken off, a kitty picture's scaling undone.
+// The centre of a pixel of the screen (from 1, as reported) in unrounded frame buffer pixels:
+// the cells around the picture taken off, a kitty picture's scaling undone.
 PixelPoint screenPixel(int x, int y) {
-    double screenCellWidth = static_cast<double>(shownSize.pixelWidth) / shownSize.cellColumns;
-    double screenCellHeight = static_cast<double>(shownSize.pixelHeight) / shownSize.cellRows;
-    double cellWidth = static_cast<double>(layout.width) / layout.columns;
-    double cellHeight = static_cast<double>(layout.height) / layout.rows;
-    return {((x - 1) / screenCellWidth - layout.column) * cellWidth,
-            ((y - 1) / screenCellHeight - layout.row) * cellHeight};
+    return {((x - 0.5) / layout.screenCellWidth - layout.column) * layout.cellWidth - 0.5,
+            ((y - 0.5) / layout.screenCellHeight - layout.row) * layout.cellHeight - 0.5};
 }
 
 // The same looks as the window's: the wheel zooms about the point under the pointer, a drag with
-// the left button moves the map, a right or middle click shows it whole again.
+// the left button moves the map (from its first report: tmux may pass no press), a right or
+// middle click shows it whole again.
 void followMouse(const MouseReport& report) {
     if (!program->hasRedrawStep()) {
         return;
@@ -323,7 +328,8 @@ void followMouse(const MouseReport& report) {
     } else if (code == leftButton) {
         dragging = !report.released;
         dragFrom = at;
-    } else if ((code == rightButton || code == middleButton) && !report.released) {
+    } else if (code == rightButton || code == middleButton) {
+        // On the release too: tmux passes only the release of a click soon after another.
         viewDue = !program->viewIsWhole() || viewDue;
         program->resetView();
     }

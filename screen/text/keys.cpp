@@ -28,6 +28,13 @@ constexpr char reportStart = '<';
 constexpr char reportPressed = 'M';
 constexpr char reportReleased = 'm';
 constexpr int reportFields = 3;
+// The older form a terminal that knows the buttons' reports but not the SGR form sends:
+// ESC [ M and three bytes, each its value plus 32; a release has no button, low bits 3.
+constexpr char olderReportStart[] = "M";
+constexpr int olderReportOffset = 32;
+constexpr int olderButtonBits = 3;
+constexpr int olderReleased = 3;
+constexpr int wheelBit = 64;
 
 SurfaceKeyPoll surfacePoll = nullptr;
 SurfaceMouseSink mouseSink = nullptr;
@@ -116,6 +123,21 @@ bool readMouseReport(const std::string& sequence, MouseReport& report) {
     return field + 1 == reportFields;
 }
 
+// The three bytes after ESC [ M: a report in the older form; false when they do not all come.
+bool readOlderMouseReport(MouseReport& report) {
+    int fields[reportFields] = {0, 0, 0};
+    for (int& field : fields) {
+        int byte = nextByteOfKey(lastKeyArrivalMs(), keyGap());
+        if (byte < olderReportOffset) {
+            return false;
+        }
+        field = byte - olderReportOffset;
+    }
+    bool released = (fields[0] & wheelBit) == 0 && (fields[0] & olderButtonBits) == olderReleased;
+    report = {fields[0], fields[1], fields[2], released};
+    return true;
+}
+
 // The rest of an escape sequence: CSI (ESC [ ... final) or SS3 (ESC O x). A lone ESC is the
 // Escape key; anything else after ESC is an Alt combination. Keys without a character give 0;
 // the terminal's answers to the graphics query are no key at all.
@@ -132,6 +154,12 @@ int finishEscape() {
     if (next == '[') {
         std::string sequence = readControlSequence();
         MouseReport report;
+        if (mouseSink != nullptr && sequence == olderReportStart) {
+            if (readOlderMouseReport(report)) {
+                mouseSink(report);
+            }
+            return nothingWaiting;
+        }
         if (!sequence.empty() && sequence[0] == reportStart) {
             if (mouseSink != nullptr && readMouseReport(sequence, report)) {
                 mouseSink(report);

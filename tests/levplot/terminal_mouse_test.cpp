@@ -92,6 +92,36 @@ TEST_F(TerminalMouse, WheelZoomsDragMovesRightClickGivesTheFirstPictureBack) {
     EXPECT_EQ(viewer->finish(), 0);
 }
 
+// tmux passes only the release of a click that comes soon after another: a right or middle
+// button's release alone shows the whole map as well.
+TEST_F(TerminalMouse, ARightOrMiddleReleaseAloneGivesTheFirstPictureBack) {
+    for (const char* release : {"\x1b[<2;10;5m", "\x1b[<1;70;20m"}) {
+        SCOPED_TRACE(testing::PrintToString(std::string(release)));
+        ASSERT_NE(drawnAfter(wheelUp), first);
+        EXPECT_EQ(drawnAfter(release), first);
+    }
+    viewer->signal(SIGTERM);
+    EXPECT_EQ(viewer->finish(), 128 + SIGTERM);
+}
+
+// A terminal that knows the buttons' reports but not the SGR form (GNU screen 4) sends the
+// older form, ESC [ M and three bytes: the same zoom as the SGR report at that cell, a right
+// click the first picture, and no byte of them a key.
+TEST_F(TerminalMouse, ReportsInTheOlderFormAreReportsToo) {
+    std::string zoomed = drawnAfter(wheelUp);
+    ASSERT_NE(zoomed, first);
+    EXPECT_EQ(drawnAfter(rightClick), first);
+    // The wheel at cell 40, 12; the right button pressed and released at 10, 5.
+    EXPECT_EQ(drawnAfter("\x1b[M`H,"), zoomed);
+    EXPECT_EQ(drawnAfter("\x1b[M\"*%\x1b[M#*%"), first);
+    EXPECT_EQ(viewer->out.find("Stats for"), std::string::npos) << "a report was a key";
+    viewer->type(" ");
+    EXPECT_NE(quiet().find("Stats for Episode: 1, Level: 1."), std::string::npos)
+        << "a key still goes on";
+    viewer->signal(SIGTERM);
+    EXPECT_EQ(viewer->finish(), 128 + SIGTERM);
+}
+
 // A report in pieces, as over a slow link, is still one report: the same zoom as when whole, and
 // no byte of it a key (the picture stays). Each byte is read alone, well within the 50 ms a
 // report's bytes may take.
