@@ -177,7 +177,7 @@ int main(int argc, char** argv) {
         struct FloorMap map;
         char path[4096];
         FILE* out;
-        floorLocate(&wad, wad.maps[i], &map);
+        floorLocate(&wad, i, &map);
         snprintf(path, sizeof path, "%s/%s.png", argv[1], wad.maps[i]);
         if (floorReadMap(&wad, &map) && (out = fopen(path, "wb")) != NULL) {
             floorWindow(&map);

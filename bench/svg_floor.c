@@ -240,7 +240,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < wad.mapCount; ++i) {
         struct FloorMap map;
         char path[4096];
-        floorLocate(&wad, wad.maps[i], &map);
+        floorLocate(&wad, i, &map);
         snprintf(path, sizeof path, "%s/%s.svg", argv[1], wad.maps[i]);
         if (floorReadMap(&wad, &map) && (file = fopen(path, "wb")) != NULL) {
             floorWindow(&map);

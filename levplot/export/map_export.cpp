@@ -152,15 +152,17 @@ bool exportMap(const MapName& map) {
 int exportMaps(const MapName* maps, int count) {
     int status = 0;
     for (int i = 0; i < count; ++i) {
-        // Each map from its own lumps alone, in its own format.
-        MapLumps map;
-        MapLoad load = findMapNamed(wadFile, maps[i].text, NameMatch::exact, map)
-                           ? loadShownMap(ownMapSource(map), LumpReport::quiet)
+        // Each map from its own lumps alone, in its own format, read at the marker the listing
+        // found: no walk from the directory's start per map.
+        MapSource source;
+        MapLoad load = mapSourceAt(wadFile, maps[i].markerIndex, source)
+                           ? loadShownMap(source, LumpReport::quiet)
                            : MapLoad::noVertexes;
         if (load != MapLoad::loaded) {
             if (load == MapLoad::noVertexes) {
                 std::fprintf(stderr, "Can't read the vertexes of %s\n", maps[i].text);
             }
+            freeShownMap();
             status = 1;
             continue;
         }

@@ -6,8 +6,16 @@
 
 namespace {
 
+constexpr int episodeSlots = 100; // E0M0 to E9M9 first, then MAP01 to MAP99
+constexpr int digitBase = 10;
+constexpr int noSlot = -1;
+
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
+}
+
+int digitOf(char c) {
+    return c - '0';
 }
 
 // The name ends after its first length characters: a NUL follows, and after it padding.
@@ -15,38 +23,37 @@ bool endsAfter(const DirEntry& entry, int length) {
     return length == lumpNameSize || entry.name[length] == '\0';
 }
 
-// The marker's name length: 4 for ExMy, 5 for MAPxx, 0 for any other entry.
-int markerLength(const DirEntry& entry) {
+struct Marker {
+    int length; // 4 for ExMy, 5 for MAPxx, 0 for any other entry
+    int slot;   // the name's place among the mapNameLimit names
+};
+
+Marker markerOf(const DirEntry& entry) {
     const char* n = entry.name;
     if (n[0] == 'E' && isDigit(n[1]) && n[2] == 'M' && isDigit(n[3]) && endsAfter(entry, 4)) {
-        return 4;
+        return {4, digitOf(n[1]) * digitBase + digitOf(n[3])};
     }
-    if (mapNumberOfMarker(entry) != 0) {
-        return 5;
+    if (int number = mapNumberOfMarker(entry); number != 0) {
+        return {5, episodeSlots + number - 1};
     }
-    return 0;
-}
-
-bool listed(const MapName* names, int count, const char* name) {
-    for (int i = 0; i < count; ++i) {
-        if (std::strcmp(names[i].text, name) == 0) {
-            return true;
-        }
-    }
-    return false;
+    return {0, noSlot};
 }
 
 } // namespace
 
 int listMapMarkers(WadFile& wad, MapName (&names)[mapNameLimit]) {
+    bool listed[mapNameLimit] = {};
     int count = 0;
-    forEachDirEntry(wad, [&](DirWalk&, int32_t, const DirEntry& entry) {
-        int length = markerLength(entry);
-        MapName name{};
-        std::memcpy(name.text, entry.name, static_cast<size_t>(length));
-        if (length > 0 && count < mapNameLimit && !listed(names, count, name.text)) {
-            names[count++] = name;
+    forEachDirEntry(wad, [&](DirWalk&, int32_t index, const DirEntry& entry) {
+        Marker marker = markerOf(entry);
+        if (marker.length == 0 || listed[marker.slot]) {
+            return WalkStep::next;
         }
+        listed[marker.slot] = true;
+        MapName& name = names[count++];
+        name = MapName{};
+        std::memcpy(name.text, entry.name, static_cast<size_t>(marker.length));
+        name.markerIndex = index;
         return WalkStep::next;
     });
     return count;

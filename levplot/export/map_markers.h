@@ -3,14 +3,17 @@
 
 #include "wad_file.h"
 
-// "E1M1" or "MAP01", zero-ended.
+#include <cstdint>
+
+// "E1M1" or "MAP01", zero-ended, and the directory index of the first entry of that name.
 struct MapName {
     char text[6];
+    int32_t markerIndex;
 };
 
 // Every distinct name: E0M0 to E9M9 and MAP01 to MAP99.
 inline constexpr int mapNameLimit = 199;
 
-// Walks the directory and lists, in directory order and each name once, every entry named
+// Walks the directory once and lists, in directory order and each name once, every entry named
 // exactly E<digit>M<digit> or MAP<two digits, not 00>. Returns how many.
 int listMapMarkers(WadFile& wad, MapName (&names)[mapNameLimit]);
