@@ -1,8 +1,10 @@
 /* The least work a PNG export must do, for the benchmarks to measure `levplot --png` against: the
  * same maps read (bench/export_floor_map.h), the same pixels drawn by the plain double expression
- * of a line, labels stamped from their strokes drawn once, and each picture written by libpng
- * with the export's settings: 4-bit palette of the 16 colours, zlib level 6, no filter.
+ * of a line, labels stamped from their strokes drawn once, and each picture written as the
+ * export writes it: 4-bit palette of the 16 colours, no filter, the rows compressed by libdeflate
+ * at the export's level in one call, the chunks by libpng.
  *   png_floor FOLDER WIDTHxHEIGHT file.wad */
+#include <libdeflate.h>
 #include <png.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -13,7 +15,8 @@
 #include "export_floor_map.h"
 #include "label_strokes.h"
 
-enum { stampRoom = 256, zlibLevel = 6, paletteSize = 16, sizeLimit = 8192 };
+enum { stampRoom = 256, deflateLevel = 8, paletteSize = 16, sizeLimit = 8192 };
+enum { chunkLimit = 1 << 20 };
 
 static int width, height;
 static uint8_t* pixels;
@@ -124,41 +127,54 @@ static void draw(const struct FloorMap* map) {
     }
 }
 
-/* Two pixels a byte, the first in the high half, rows of the 4-bit palette picture. */
+/* Two pixels a byte, the first in the high half, each row after its filter byte (none): the
+ * 4-bit palette picture's scanlines, compressed in one call and written as IDAT chunks. */
 static int writePicture(FILE* out) {
     static const png_color palette[paletteSize] = {
         {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
         {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
         {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
         {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF}};
+    /* In locals: a byte store may alias the globals, which would be reloaded after each. */
+    const int pairs = width / 2, odd = width % 2;
+    const size_t stride = 1 + (size_t)pairs + (size_t)odd;
+    uint8_t* to = packed;
+    for (int y = 0; y < height; ++y, to += stride) {
+        const uint8_t* row = pixels + (size_t)y * (size_t)width;
+        to[0] = 0;
+        for (int k = 0; k < pairs; ++k) {
+            to[1 + k] = (uint8_t)(row[2 * k] << 4 | row[2 * k + 1]);
+        }
+        if (odd) {
+            to[1 + pairs] = (uint8_t)(row[2 * pairs] << 4);
+        }
+    }
+    size_t rawSize = stride * (size_t)height;
+    struct libdeflate_compressor* compressor = libdeflate_alloc_compressor(deflateLevel);
+    size_t bound = libdeflate_zlib_compress_bound(compressor, rawSize);
+    uint8_t* stream = malloc(bound);
+    size_t streamSize = libdeflate_zlib_compress(compressor, packed, rawSize, stream, bound);
+    libdeflate_free_compressor(compressor);
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, NULL, NULL, NULL);
     png_infop info = png != NULL ? png_create_info_struct(png) : NULL;
-    if (info == NULL || setjmp(png_jmpbuf(png))) {
+    if (info == NULL || streamSize == 0 || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
+        free(stream);
         return 0;
     }
     png_init_io(png, out);
     png_set_IHDR(png, info, (png_uint_32)width, (png_uint_32)height, 4, PNG_COLOR_TYPE_PALETTE,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
     png_set_PLTE(png, info, palette, paletteSize);
-    png_set_compression_level(png, zlibLevel);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_write_info(png, info);
-    /* In locals: a byte store may alias the globals, which would be reloaded after each. */
-    const int pairs = width / 2, odd = width % 2;
-    uint8_t* to = packed;
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* row = pixels + (size_t)y * (size_t)width;
-        for (int k = 0; k < pairs; ++k) {
-            to[k] = (uint8_t)(row[2 * k] << 4 | row[2 * k + 1]);
-        }
-        if (odd) {
-            to[pairs] = (uint8_t)(row[2 * pairs] << 4);
-        }
-        png_write_row(png, to);
+    for (size_t at = 0; at < streamSize; at += chunkLimit) {
+        png_write_chunk(png, (png_const_bytep) "IDAT", stream + at,
+                        streamSize - at < chunkLimit ? streamSize - at : chunkLimit);
     }
-    png_write_end(png, NULL);
+    png_write_chunk(png, (png_const_bytep) "IEND", NULL, 0);
     png_destroy_write_struct(&png, &info);
+    free(stream);
     return 1;
 }
 
@@ -171,7 +187,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     pixels = malloc((size_t)width * (size_t)height);
-    packed = malloc((size_t)width / 2 + 1);
+    packed = malloc(((size_t)width / 2 + 2) * (size_t)height);
     makeStamps();
     for (int i = 0; i < wad.mapCount; ++i) {
         struct FloorMap map;
