@@ -34,14 +34,13 @@ bool locatedInOwnFormat(MapLumps& map) {
 
 // One map from its own lumps in its own format, drawn and waited on as the located one is,
 // titled by its marker; nothing drawn when its vertexes or TEXTMAP cannot be read (see
-// loadShownMap).
+// loadShownMap). Its records stay held for the statistics until freeShownMap.
 void drawOwnMap(const MapLumps& map) {
     if (loadShownMap(ownMapSource(map), LumpReport::printed) != MapLoad::loaded) {
         return;
     }
     std::fflush(stdout);
     drawShownMap(map.marker);
-    freeShownMap();
 }
 
 } // namespace
@@ -56,9 +55,9 @@ void showLocatedMap(int16_t episode, int16_t mission, LumpLocation indexedThings
     } else if (loadVertices()) {
         std::fflush(stdout);
         drawShownMap(levelId);
-        freeVertices();
     }
     showMapStatistics(counted, episodeLevelHead(episode, mission));
+    freeShownMap();
 }
 
 void showOwnMap(const MapLumps& map, const StatisticsHead& head) {
@@ -66,6 +65,7 @@ void showOwnMap(const MapLumps& map, const StatisticsHead& head) {
     forEachMapLump(wadFile, map, printOwnLump);
     drawOwnMap(map);
     showMapStatistics(ownMapSource(map), head);
+    freeShownMap();
 }
 
 void showOwnMapAt(int32_t markerIndex, const StatisticsHead& head) {
