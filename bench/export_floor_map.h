@@ -10,6 +10,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "floor_picture.h"
+
 enum { floorEntrySize = 16, floorLineSize = 14, floorThingSize = 10, floorVertexSize = 4 };
 enum { floorLumpNames = 9, floorMapLimit = 199, floorVertexLimit = 65535 };
 enum { floorSkill4 = 0x04, floorSkill4Mask = 0x14 };
@@ -204,8 +206,7 @@ static inline int floorMax(int a, int b) {
     return a > b ? a : b;
 }
 
-/* The lines' bounding box as the window, a side widened by one unit each way where it is empty.
-   The box of no line is turned inside out, so its window is ordered again. */
+/* The window of the lines' bounding box (floorBoxWindow). */
 static void floorWindow(struct FloorMap* map) {
     int minX = 32000, minY = 32000, maxX = -32000, maxY = -32000, e[4];
     for (int32_t i = 0; i < map->lineCount; ++i) {
@@ -216,43 +217,23 @@ static void floorWindow(struct FloorMap* map) {
             maxY = floorMax(maxY, floorMax(e[1], e[3]));
         }
     }
-    if (minX == maxX) {
-        --minX, ++maxX;
-    }
-    if (minY == maxY) {
-        --minY, ++maxY;
-    }
-    map->originX = floorMin(minX, maxX);
-    map->spanX = abs(maxX - minX);
-    map->top = floorMax(minY, maxY);
-    map->spanY = abs(maxY - minY);
+    struct FloorWindow w = floorBoxWindow(minX, minY, maxX, maxY);
+    map->originX = w.originX;
+    map->spanX = w.spanX;
+    map->top = w.top;
+    map->spanY = w.spanY;
 }
 
-/* The export's colour of a line: that of the highest of its low eight flag bits. */
 static inline uint8_t floorLineColour(const uint8_t* line) {
-    static const uint8_t byBit[8] = {7, 6, 8, 6, 4, 2, 3, 1};
-    unsigned flags = line[4];
-    uint8_t colour = 5;
-    for (int bit = 0; bit < 8; ++bit) {
-        colour = (flags >> bit) & 1 ? byBit[bit] : colour;
-    }
-    return colour;
+    return floorFlagColour(line[4]);
 }
 
 static inline uint8_t floorThingColour(int type) {
-    if (type >= 1 && type <= 4) {
-        return 15;
-    }
-    if (type == 7 || type == 11 || type == 14) {
-        return 10;
-    }
-    return type == 9 || type == 58 || type >= 3000 ? 4 : 3;
+    return floorTypeColour(type);
 }
 
-/* The label of a line's special: 0 none, 1 "E", 2 "ES", 3 "C". */
 static inline int floorLabel(const uint8_t* line) {
-    int special = floorS16(line + 6);
-    return special == 11 ? 1 : special == 51 ? 2 : special == 77 ? 3 : 0;
+    return floorSpecialLabel(floorS16(line + 6));
 }
 
 #endif
