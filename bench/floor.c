@@ -285,6 +285,10 @@ static void statistics(int episode, int mission) {
 
 static void viewMap(int episode, int mission) {
     locate(episode, mission);
+    /* The buffer and the label stamps are made for the first picture, as the viewer's are. */
+    if (picture.pixels == NULL && !floorOpenPicture(&picture, width, height)) {
+        return;
+    }
     if (loadVertices()) {
         fflush(stdout);
         struct Box box = {32000, 32000, -32000, -32000};
@@ -343,8 +347,7 @@ static void menu(const char* name) {
 }
 
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 3 || (wad = fopen(argv[1], "rb")) == NULL ||
-        !floorOpenPicture(&picture, width, height)) {
+    if (argc < 2 || argc > 3 || (wad = fopen(argv[1], "rb")) == NULL) {
         fprintf(stderr, "usage: levplot_floor <file.wad> [picture folder]\n");
         return 1;
     }
