@@ -12,9 +12,10 @@
 #include <string.h>
 
 #include "floor_picture.h"
+#include "floor_thing_rows.h"
 
 enum { width = 640, height = 480 };
-enum { episodes = 3, missions = 9, levelLumpCount = 9, typeCount = 30 };
+enum { episodes = 3, missions = 9, levelLumpCount = 9, typeCount = floorDoomRows };
 enum { entrySize = 16, lineSize = 14, thingSize = 10, vertexSize = 4 };
 enum { skillFourSingle = 0x04, skillFourMask = 0x14 };
 enum { blockSize = 16384 };
@@ -39,16 +40,6 @@ static const char* const lumpNames[levelLumpCount] = {
     "NODES",  "SECTORS",  "REJECT",   "BLOCKMAP"};
 enum { thingsLump = 0, linedefsLump = 1, vertexesLump = 3 };
 
-static const int16_t rowTypes[typeCount] = {
-    1,    2,    3,    4,    11,   2001, 2002, 2003, 2004, 2005, 2006, 2008, 2007, 2010, 2047,
-    2049, 2048, 2046, 17,   8,    3004, 9,    3001, 58,   3002, 3006, 3005, 3003, 16,   7};
-static const char* const rowNames[typeCount] = {
-    "Player1",       "Player2",     "Player3",       "Player4",     "Deathmatch Start",
-    "Shotgun",       "Chaingun",    "Rocket Launcher", "Plasma Gun", "Chainsaw",
-    "BFG 9000",      "Shells",      "Ammo clip",     "Rocket",      "Energy cell",
-    "Box of shells", "Box of Ammo", "Box of rockets", "Energy pack", "Backpack",
-    "Trooper",       "Sargent",     "Imp",           "Spector",     "Demon",
-    "Lost Soul",     "Cacodemon",   "Baron",         "Cyber Demon", "Spider Boss"};
 /* Row + 1 of each type below 4096, 0 for an uncounted type. */
 static uint8_t rowOfType[4096];
 
@@ -273,7 +264,7 @@ static void statistics(int episode, int mission) {
            (int)(lump.size > 0 ? lump.size / thingSize : 0));
     printf("                    \t1,2\t3\t4\n");
     for (int row = 0; row < typeCount; ++row) {
-        printf("%-20s\t%d\t%d\t%d\n", rowNames[row], (int)counts[row][0], (int)counts[row][1],
+        printf("%-20s\t%d\t%d\t%d\n", floorRowNames[row], (int)counts[row][0], (int)counts[row][1],
                (int)counts[row][2]);
         if (row == 4 || row == 10 || row == 19 || row == 29) {
             printf("\n");
@@ -356,7 +347,7 @@ int main(int argc, char** argv) {
     fileLength = ftell(wad);
     rewind(wad);
     for (int row = 0; row < typeCount; ++row) {
-        rowOfType[rowTypes[row] & 4095] = (uint8_t)(row + 1);
+        rowOfType[floorRowTypes[row] & 4095] = (uint8_t)(row + 1);
     }
     if (indexMaps() == 0) {
         return 1;

@@ -1,8 +1,10 @@
 /* The least work a PNG export must do, for the benchmarks to measure `levplot --png` against: the
  * same maps read (bench/export_floor_map.h), the same pixels drawn by the plain double expression
  * of a line, labels stamped from their strokes drawn once, and each picture written as the
- * export writes it: 4-bit palette of the 16 colours, no filter, the rows compressed by libdeflate
- * at the export's level in one call, the chunks by libpng.
+ * export writes it: 4-bit palette of the 16 colours, a titled map's tEXt Title, no filter, the
+ * rows compressed by libdeflate at the export's level in one call, the chunks by libpng. A text
+ * map's TEXTMAP is read in one read and one scan (bench/textmap_floor_scan.h), its records then
+ * drawn as a binary map's.
  *   png_floor FOLDER WIDTHxHEIGHT file.wad */
 #include <libdeflate.h>
 #include <png.h>
@@ -13,13 +15,21 @@
 #include <unistd.h>
 
 #include "export_floor_map.h"
+#include "floor_titles.h"
+#include "textmap_floor_scan.h"
 
 enum { deflateLevel = 8, paletteSize = 16, sizeLimit = floorPictureLimit };
 enum { chunkLimit = 1 << 20 };
+enum { multiplayerOnly = 0x10 };
 
 static int width, height;
 static struct FloorPicture picture;
 static uint8_t* packed;
+
+static void put16(uint8_t* p, int value) {
+    p[0] = (uint8_t)value;
+    p[1] = (uint8_t)((unsigned)value >> 8);
+}
 
 static void draw(const struct FloorMap* map) {
     const struct FloorWindow window = {map->originX, map->spanX, map->top, map->spanY};
@@ -42,7 +52,7 @@ static void draw(const struct FloorMap* map) {
 
 /* Two pixels a byte, the first in the high half, each row after its filter byte (none): the
  * 4-bit palette picture's scanlines, compressed in one call and written as IDAT chunks. */
-static int writePicture(FILE* out) {
+static int writePicture(FILE* out, const char* marker, const char* title) {
     static const png_color palette[paletteSize] = {
         {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
         {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
@@ -80,6 +90,16 @@ static int writePicture(FILE* out) {
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
     png_set_PLTE(png, info, palette, paletteSize);
+    /* A titled map's name as the export gives it: the title where it begins with the marker,
+       else "MARKER (title)"; the benchmark's titles are ASCII, so Latin-1 as they stand. */
+    char named[2 * floorTitleSize], key[] = "Title";
+    size_t length = strlen(marker);
+    int own = strncasecmp(title, marker, length) == 0 && !isalnum((unsigned char)title[length]);
+    snprintf(named, sizeof named, own ? "%s" : "%s (%s)", own ? title : marker, title);
+    png_text text = {.compression = PNG_TEXT_COMPRESSION_NONE, .key = key, .text = named};
+    if (title[0] != 0) {
+        png_set_text(png, info, &text, 1);
+    }
     png_write_info(png, info);
     for (size_t at = 0; at < streamSize; at += chunkLimit) {
         png_write_chunk(png, (png_const_bytep) "IDAT", stream + at,
@@ -88,6 +108,53 @@ static int writePicture(FILE* out) {
     png_write_chunk(png, (png_const_bytep) "IEND", NULL, 0);
     png_destroy_write_struct(&png, &info);
     free(stream);
+    return 1;
+}
+
+/* The records of a text map as a binary map's: whole map units, a thing's skills and single
+   player in the flag bits. 0 when the marker's next entry is no TEXTMAP. */
+static int floorReadTextMap(const struct FloorWad* wad, int mapIndex, struct FloorMap* map) {
+    const int32_t next = wad->markers[mapIndex] + 1;
+    const uint8_t* entry = wad->directory + (size_t)next * floorEntrySize;
+    if (next >= wad->lumpCount || strncmp((const char*)entry + 8, "TEXTMAP", 8) != 0) {
+        return 0;
+    }
+    memset(map, 0, sizeof *map);
+    int32_t bytes = 0;
+    uint8_t* text = floorReadLump(wad, (struct FloorLump){floorS32(entry), floorS32(entry + 4)}, &bytes);
+    struct TextScan scan;
+    scanTextmap(&scan, text, (size_t)bytes);
+    map->vertices = malloc((size_t)scan.vertexCount * floorVertexSize + 1);
+    map->lines = malloc((size_t)scan.lineCount * floorLineSize + 1);
+    map->things = malloc((size_t)scan.thingCount * floorThingSize + 1);
+    for (int32_t k = 0; k < scan.vertexCount; ++k) {
+        put16(map->vertices + k * floorVertexSize, (int)floor(scan.vertices[k].x + 0.5));
+        put16(map->vertices + k * floorVertexSize + 2, (int)floor(scan.vertices[k].y + 0.5));
+    }
+    for (int32_t k = 0; k < scan.lineCount; ++k) {
+        uint8_t* l = map->lines + k * floorLineSize;
+        memset(l, 0, floorLineSize);
+        put16(l, scan.lines[k].start > 65535 ? 65535 : (int)scan.lines[k].start);
+        put16(l + 2, scan.lines[k].end > 65535 ? 65535 : (int)scan.lines[k].end);
+        put16(l + 4, scan.lines[k].flags);
+        put16(l + 6, scan.lines[k].special);
+    }
+    for (int32_t k = 0; k < scan.thingCount; ++k) {
+        uint8_t* t = map->things + k * floorThingSize;
+        const struct TextThingF* f = &scan.things[k];
+        memset(t, 0, floorThingSize);
+        put16(t, (int)floor(f->x + 0.5));
+        put16(t + 2, (int)floor(f->y + 0.5));
+        put16(t + 6, f->type);
+        put16(t + 8, f->classes | (f->single ? 0 : multiplayerOnly));
+    }
+    map->vertexCount = scan.vertexCount;
+    map->lineCount = scan.lineCount;
+    map->thingCount = scan.thingCount;
+    free(scan.vertices);
+    free(scan.lines);
+    free(scan.things);
+    free(text);
     return 1;
 }
 
@@ -103,16 +170,22 @@ int main(int argc, char** argv) {
     if (packed == NULL || !floorOpenPicture(&picture, width, height)) {
         return 1;
     }
+    static struct FloorTitles titles;
+    floorFindTitles(&wad, &titles);
     for (int i = 0; i < wad.mapCount; ++i) {
         struct FloorMap map;
         char path[4096];
         FILE* out;
-        floorLocate(&wad, i, &map);
         snprintf(path, sizeof path, "%s/%s.png", argv[1], wad.maps[i]);
-        if (floorReadMap(&wad, &map) && (out = fopen(path, "wb")) != NULL) {
+        int read = floorReadTextMap(&wad, i, &map);
+        if (!read) {
+            floorLocate(&wad, i, &map);
+            read = floorReadMap(&wad, &map);
+        }
+        if (read && (out = fopen(path, "wb")) != NULL) {
             floorWindow(&map);
             draw(&map);
-            int written = writePicture(out);
+            int written = writePicture(out, wad.maps[i], titles.text[i]);
             /* On the disk before it counts as written, as the export's files are. */
             written = written && fflush(out) == 0 && fsync(fileno(out)) == 0;
             if (fclose(out) == 0 && written) {

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "export_floor_map.h"
+#include "floor_titles.h"
 #include "label_strokes.h"
 
 enum { width = 1024, height = 768, outSize = 1 << 16, room = 64 };
@@ -239,7 +240,27 @@ static void thing(const uint8_t* t) {
     literal("h1v1h-1z\"/>\n");
 }
 
-static void header(const struct FloorMap* map) {
+/* A titled map's <title>: the title where it begins with the marker, else "MARKER (title)". */
+static void title(const char* marker, const char* name) {
+    size_t length = strlen(marker);
+    int own = strncasecmp(name, marker, length) == 0 && !isalnum((unsigned char)name[length]);
+    literal("<title>");
+    if (!own) {
+        text(marker);
+        literal(" (");
+    }
+    for (const char* c = name; *c != 0; ++c) {
+        char one[2] = {*c, 0};
+        text(*c == '&' ? "&amp;" : *c == '<' ? "&lt;" : *c == '>' ? "&gt;" : one);
+    }
+    if (own) {
+        literal("</title>\n");
+    } else {
+        literal(")</title>\n");
+    }
+}
+
+static void header(const struct FloorMap* map, const char* marker, const char* name) {
     literal("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
          "width=\"");
     integer(width);
@@ -251,7 +272,11 @@ static void header(const struct FloorMap* map) {
         text(i > 0 ? " " : "");
         integer(box[i]);
     }
-    literal("\" preserveAspectRatio=\"none\">\n<rect");
+    literal("\" preserveAspectRatio=\"none\">\n");
+    if (name[0] != 0) {
+        title(marker, name);
+    }
+    literal("<rect");
     const char* names[4] = {" x=\"", "\" y=\"", "\" width=\"", "\" height=\""};
     for (int i = 0; i < 4; ++i) {
         text(names[i]);
@@ -263,11 +288,11 @@ static void header(const struct FloorMap* map) {
     literal("\" stroke-linecap=\"square\">\n");
 }
 
-static void writeMap(const struct FloorMap* map) {
+static void writeMap(const struct FloorMap* map, const char* marker, const char* name) {
     double scaleX, scaleY;
     labelScale(height, &scaleX, &scaleY);
     run = runNone;
-    header(map);
+    header(map, marker, name);
     int e[4];
     for (int32_t i = 0; i < map->lineCount; ++i) {
         const uint8_t* record = map->lines + (size_t)i * floorLineSize;
@@ -303,6 +328,8 @@ int main(int argc, char** argv) {
         fprintf(stderr, "usage: svg_floor FOLDER file.wad\n");
         return 1;
     }
+    static struct FloorTitles titles;
+    floorFindTitles(&wad, &titles);
     for (int c = 0; c < 16; ++c) {
         snprintf(colours[c], sizeof colours[c], "#%02x%02x%02x", palette[c][0], palette[c][1],
                  palette[c][2]);
@@ -314,7 +341,7 @@ int main(int argc, char** argv) {
         snprintf(path, sizeof path, "%s/%s.svg", argv[1], wad.maps[i]);
         if (floorReadMap(&wad, &map) && (file = fopen(path, "wb")) != NULL) {
             floorWindow(&map);
-            writeMap(&map);
+            writeMap(&map, wad.maps[i], titles.text[i]);
             /* On the disk before it counts as written, as the export's files are. */
             int written = fflush(file) == 0 && fsync(fileno(file)) == 0;
             written = fclose(file) == 0 && written;

@@ -6,7 +6,6 @@
 #include "menu.h"
 #include "shown_text.h"
 #include "standard_options.h"
-#include "standard_streams.h"
 
 #include <cstdio>
 
@@ -15,19 +14,15 @@ namespace {
 constexpr const char* helpText =
     "usage: cheatcfg [path]\n"
     "Shows and edits the three cheat settings stored in the game's executable, path,\n"
-    "or DOOM.EXE in the current folder (versions 1.2, 1.5beta and 1.6beta).\n"
-    "  cheatcfg --help      this text\n"
-    "  cheatcfg --version   the version\n"
-    "An executable named --help or --version is given as ./--help or ./--version.\n";
+    "or DOOM.EXE in the current folder (versions 1.2, 1.5beta and 1.6beta).\n";
+
+constexpr ProgramHelp help = {"cheatcfg", helpText, "An executable"};
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!keepStandardStreamsOpen()) {
-        return 1;
-    }
     int status = 0;
-    if (answerStandardOption(argc, argv, "cheatcfg", helpText, status)) {
+    if (answeredAtStart(argc, argv, help, status)) {
         return status;
     }
     if (argc == 2) {
@@ -35,16 +30,17 @@ int main(int argc, char** argv) {
     }
     int16_t version = detectExeVersion();
     if (version == exeNotOpened) {
-        fprintf(stderr, "Can't open %s\n", shownText(stderr, exePath.c_str()));
+        fprintf(stderr, "Can't open %s\n", shownText(stderr, exePath.c_str()).text());
         return 1;
     }
     if (version < 0) {
-        fprintf(stderr, "Unknown version of %s!!\n", shownText(stderr, exePath.c_str()));
+        fprintf(stderr, "Unknown version of %s!!\n", shownText(stderr, exePath.c_str()).text());
         return 1;
     }
     FileResult read = readSettings(version);
     if (read.outcome != FileOutcome::done) {
-        fprintf(stderr, "Can't read %s: %s\n", shownText(stderr, exePath.c_str()), read.reason);
+        fprintf(stderr, "Can't read %s: %s\n", shownText(stderr, exePath.c_str()).text(),
+                read.reason);
         return 1;
     }
     if (!runMenu(version)) {
@@ -56,14 +52,15 @@ int main(int argc, char** argv) {
     case FileOutcome::done:
         return 0;
     case FileOutcome::notOpened:
-        fprintf(stderr, "Can't open %s\n", shownText(stderr, exePath.c_str()));
+        fprintf(stderr, "Can't open %s\n", shownText(stderr, exePath.c_str()).text());
         break;
     case FileOutcome::changedSinceRead:
         fprintf(stderr, "%s has changed since it was read; nothing written\n",
-                shownText(stderr, exePath.c_str()));
+                shownText(stderr, exePath.c_str()).text());
         break;
     case FileOutcome::failed:
-        fprintf(stderr, "Can't write %s: %s\n", shownText(stderr, exePath.c_str()), written.reason);
+        fprintf(stderr, "Can't write %s: %s\n", shownText(stderr, exePath.c_str()).text(),
+                written.reason);
         break;
     }
     return 1;

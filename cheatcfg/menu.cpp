@@ -29,7 +29,8 @@ int foldToUpper(int key) {
 int menuPass(int16_t version) {
     setBackgroundColour(blue);
     clearScreen(wholeScreen);
-    printf("Version of %s: %s\n", shownText(stdout, exePath.c_str()), exeVersions[version].name);
+    printf("Version of %s: %s\n", shownText(stdout, exePath.c_str()).text(),
+           exeVersions[version].name);
     fputs("================================================================================",
           stdout);
     // The row fills an 80-column screen exactly; on any other width the next text needs its

@@ -1,5 +1,6 @@
 #include "prompt_number.h"
 
+#include "decimal_digits.h"
 #include "exe_version.h"
 #include "line_reader.h"
 
@@ -18,10 +19,10 @@ int16_t parsePromptNumber(const char* text) {
     if (*text == '+' || *text == '-') {
         ++text;
     }
-    uint16_t magnitude = 0;
-    for (; *text >= '0' && *text <= '9'; ++text) {
-        magnitude = static_cast<uint16_t>(magnitude * 10u + static_cast<unsigned>(*text - '0'));
-    }
+    DecimalDigits digits{UINT64_MAX};
+    takeDecimalDigits(digits, text);
+    // Modulo 2^64 the low sixteen bits are those of the number.
+    auto magnitude = static_cast<uint16_t>(digits.wrapped);
     if (negative) {
         magnitude = static_cast<uint16_t>(0u - magnitude);
     }

@@ -1,5 +1,7 @@
 #include "standard_options.h"
 
+#include "standard_streams.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -8,17 +10,30 @@ namespace {
 constexpr const char* helpOption = "--help";
 constexpr const char* versionOption = "--version";
 
+void printHelp(const ProgramHelp& help) {
+    std::fputs(help.text, stdout);
+    std::printf("  %s %s      this text\n", help.program, helpOption);
+    std::printf("  %s %s   the version\n", help.program, versionOption);
+    if (help.argument != nullptr) {
+        std::printf("%s named %s or %s is given as ./%s or ./%s.\n", help.argument, helpOption,
+                    versionOption, helpOption, versionOption);
+    }
+}
+
 } // namespace
 
-bool answerStandardOption(int argc, char** argv, const char* program, const char* helpText,
-                          int& status) {
+bool answeredAtStart(int argc, char** argv, const ProgramHelp& help, int& status) {
+    if (!keepStandardStreamsOpen()) {
+        status = 1;
+        return true;
+    }
     if (argc != 2) {
         return false;
     }
     if (std::strcmp(argv[1], helpOption) == 0) {
-        std::fputs(helpText, stdout);
+        printHelp(help);
     } else if (std::strcmp(argv[1], versionOption) == 0) {
-        std::printf("%s (%s) %s\n", program, SUITE_PACKAGE, SUITE_VERSION);
+        std::printf("%s (%s) %s\n", help.program, SUITE_PACKAGE, SUITE_VERSION);
     } else {
         return false;
     }

@@ -1,5 +1,7 @@
 #include "byte_file.h"
 
+#include "interrupted_call.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -51,10 +53,9 @@ bool statByteFile(ByteFile& file, ByteFileInfo& info) {
 bool readSpan(ByteFile& file, int64_t offset, uint8_t* bytes, size_t count) {
     size_t done = 0;
     while (done < count) {
-        ssize_t n = pread(file.fd, bytes + done, count - done, offset + static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
+        ssize_t n = retryInterrupted([&] {
+            return pread(file.fd, bytes + done, count - done, offset + static_cast<off_t>(done));
+        });
         if (n < 0) {
             return fail(file, errno);
         }
@@ -69,10 +70,9 @@ bool readSpan(ByteFile& file, int64_t offset, uint8_t* bytes, size_t count) {
 bool writeSpan(ByteFile& file, int64_t offset, const uint8_t* bytes, size_t count) {
     size_t done = 0;
     while (done < count) {
-        ssize_t n = pwrite(file.fd, bytes + done, count - done, offset + static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
+        ssize_t n = retryInterrupted([&] {
+            return pwrite(file.fd, bytes + done, count - done, offset + static_cast<off_t>(done));
+        });
         if (n < 0) {
             return fail(file, errno);
         }

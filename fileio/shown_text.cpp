@@ -1,5 +1,7 @@
 #include "shown_text.h"
 
+#include "utf8_character.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <langinfo.h>
@@ -13,16 +15,9 @@ constexpr unsigned char firstPrintable = 0x20;
 constexpr unsigned char deleteCode = 0x7F;
 constexpr unsigned firstC1 = 0x80;
 constexpr unsigned lastC1 = 0x9F;
-constexpr unsigned highestCodePoint = 0x10FFFF;
-constexpr unsigned firstSurrogate = 0xD800;
-constexpr unsigned lastSurrogate = 0xDFFF;
 
 // The locale categories in the order that decides the character set: the first set one wins.
 constexpr const char* characterSetVariables[] = {"LC_ALL", "LC_CTYPE", "LANG"};
-
-// One growing buffer: a shown text is never longer than the text.
-char* shownBuffer = nullptr;
-size_t shownCapacity = 0;
 
 // A locale name that says UTF-8 ("en_GB.UTF-8", "C.utf8"), for a locale not installed here.
 bool nameSaysUtf8(const char* name) {
@@ -34,43 +29,17 @@ bool nameSaysUtf8(const char* name) {
     return false;
 }
 
-bool isControl(unsigned code) {
+bool isControl(char32_t code) {
     return code < firstPrintable || code == deleteCode || (code >= firstC1 && code <= lastC1);
 }
 
-// The length of the valid UTF-8 character at text and its code point; 0 when the byte there
-// begins none (a stray continuation, an overlong form, a surrogate, a cut sequence).
-size_t utf8Character(const unsigned char* text, unsigned& code) {
-    unsigned lead = text[0];
-    size_t length = lead < 0x80             ? 1
-                    : (lead & 0xE0) == 0xC0 ? 2
-                    : (lead & 0xF0) == 0xE0 ? 3
-                    : (lead & 0xF8) == 0xF0 ? 4
-                                            : 0;
-    static constexpr unsigned leadMask[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
-    static constexpr unsigned shortest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (length == 0) {
-        return 0;
-    }
-    code = lead & leadMask[length];
-    for (size_t i = 1; i < length; ++i) {
-        if ((text[i] & 0xC0) != 0x80) {
-            return 0;
-        }
-        code = (code << 6) | (text[i] & 0x3Fu);
-    }
-    bool valid = code >= shortest[length] && code <= highestCodePoint &&
-                 (code < firstSurrogate || code > lastSurrogate);
-    return valid ? length : 0;
-}
-
 // Copies text into out with every character that may not reach the terminal as one '?'.
-void replaceControls(const char* text, char* out, bool utf8) {
+void replaceControls(const char* text, size_t textLength, char* out, bool utf8) {
     auto bytes = reinterpret_cast<const unsigned char*>(text);
     size_t at = 0;
-    while (bytes[at] != 0) {
-        unsigned code = bytes[at];
-        size_t length = utf8 ? utf8Character(bytes + at, code) : 1;
+    while (at < textLength) {
+        char32_t code = bytes[at];
+        size_t length = utf8 ? decodeUtf8(bytes + at, textLength - at, code) : 1;
         if (length == 0 || isControl(code)) {
             *out++ = shownInPlace;
             at += length == 0 ? 1 : length;
@@ -105,21 +74,22 @@ bool localeTakesUtf8() {
     return false;
 }
 
-const char* shownText(FILE* stream, const char* text) {
+// A shown text is never longer than the text.
+ShownText::ShownText(FILE* stream, const char* text) {
     if (!showsOnTerminal(stream)) {
-        return text;
+        shown = text;
+        return;
     }
-    size_t needed = std::strlen(text) + 1;
-    if (needed > shownCapacity) {
-        auto grown = static_cast<char*>(std::realloc(shownBuffer, needed));
-        if (grown == nullptr) {
-            return "?";
-        }
-        shownBuffer = grown;
-        shownCapacity = needed;
+    size_t textLength = std::strlen(text);
+    copy = static_cast<char*>(std::malloc(textLength + 1));
+    if (copy != nullptr) {
+        replaceControls(text, textLength, copy, localeTakesUtf8());
+        shown = copy;
     }
-    replaceControls(text, shownBuffer, localeTakesUtf8());
-    return shownBuffer;
+}
+
+ShownText::~ShownText() {
+    std::free(copy);
 }
 
 char shownCharacter(FILE* stream, char c) {

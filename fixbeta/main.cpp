@@ -2,7 +2,6 @@
 
 #include "patch_file.h"
 #include "standard_options.h"
-#include "standard_streams.h"
 
 #include <cstdio>
 #include <cstring>
@@ -43,11 +42,9 @@ int runPatcher(const PatchVariant& variant) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!keepStandardStreamsOpen()) {
-        return 1;
-    }
     int status = 0;
-    if (answerStandardOption(argc, argv, PATCH_VARIANT.program, PATCH_VARIANT.helpText, status)) {
+    if (answeredAtStart(argc, argv, {PATCH_VARIANT.program, PATCH_VARIANT.helpText, nullptr},
+                        status)) {
         return status;
     }
     return runPatcher(PATCH_VARIANT);

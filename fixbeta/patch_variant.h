@@ -6,7 +6,7 @@
 
 struct PatchVariant {
     const char* program;     // the name it is installed under
-    const char* helpText;    // printed for --help
+    const char* helpText;    // printed for --help, before the lines every program's ends with
     const char* description; // shown first; ends with the question, no line end
     int32_t patchOffset;     // file offset of the stretch
 };
@@ -24,9 +24,7 @@ inline constexpr PatchVariant fix16bVariant = {
     "usage: fix16b\n"
     "Asks, then checks and rewrites 12 bytes at offset 468648 of DOOM.EXE 1.6beta in\n"
     "the current folder, so that the all-weapons cheat gives 8 weapons.\n"
-    "Keep a copy of DOOM.EXE.\n"
-    "  fix16b --help      this text\n"
-    "  fix16b --version   the version\n",
+    "Keep a copy of DOOM.EXE.\n",
     "This program patch DOOM ver 1.6beta so you can use QBZRT cheat and use the\nshoutgun.\n"
     "Is that what you want? (Y/N) ",
     468648};
@@ -35,9 +33,7 @@ inline constexpr PatchVariant fix15bVariant = {
     "usage: fix15b\n"
     "Asks, then checks and rewrites 12 bytes at offset 466440 of DOOM.EXE 1.5beta in\n"
     "the current folder, so that the all-weapons cheat gives 8 weapons.\n"
-    "Keep a copy of DOOM.EXE.\n"
-    "  fix15b --help      this text\n"
-    "  fix15b --version   the version\n",
+    "Keep a copy of DOOM.EXE.\n",
     "This program patch DOOM ver 1.5beta so you can use QBZRT cheat without to crash.\n"
     "Is that what you want? (Y/N) ",
     466440};

@@ -1,6 +1,7 @@
 #include "first_map.h"
 
 #include "directory_walk.h"
+#include "lump_name.h"
 #include "shown_text.h"
 
 #include <cstdio>
@@ -8,6 +9,7 @@
 WadFile launcherWad;
 char warpText[warpTextSize] = "1 1";
 MapNumbering warpNumbering = MapNumbering::episodeMission;
+MapLumps firstMap;
 
 namespace {
 
@@ -32,28 +34,43 @@ void takeNumberedMap(const DirEntry& marker) {
 
 } // namespace
 
-bool findFirstMap(WadFile& wad) {
+FirstMarkers findFirstMarkers(WadFile& wad) {
     // An ExMy marker anywhere wins, so the first MAPxx is only kept until the walk ends.
-    DirEntry numbered{};
-    bool foundNumbered = false;
-    bool foundEpisode = false;
-    forEachDirEntry(wad, [&](DirWalk&, int32_t, const DirEntry& entry) {
+    FirstMarkers markers;
+    int32_t episodeIndex = -1;
+    int32_t numberedIndex = -1;
+    forEachDirEntry(wad, [&](DirWalk&, int32_t index, const DirEntry& entry) {
         if (isMapMarker(entry)) {
-            takeEpisodeMap(entry);
-            foundEpisode = true;
+            markers.episode = entry;
+            markers.foundEpisode = true;
+            episodeIndex = index;
             return WalkStep::stop;
         }
-        if (!foundNumbered && isMapNumberMarker(entry)) {
-            numbered = entry;
-            foundNumbered = true;
+        if (!markers.foundNumbered && isMapNumberMarker(entry)) {
+            markers.numbered = entry;
+            markers.foundNumbered = true;
+            numberedIndex = index;
         }
         return WalkStep::next;
     });
-    if (foundEpisode) {
-        return true;
+    int32_t found = markers.foundEpisode ? episodeIndex : numberedIndex;
+    // Read after the walk, which holds the stream while it runs.
+    if (found >= 0 && !findMapAt(wad, found, markers.map)) {
+        markers.map = MapLumps{};
     }
-    if (foundNumbered) {
-        takeNumberedMap(numbered);
+    return markers;
+}
+
+bool takeFirstMap(const FirstMarkers& markers) {
+    if (markers.foundEpisode) {
+        takeEpisodeMap(markers.episode);
+    } else if (markers.foundNumbered) {
+        takeNumberedMap(markers.numbered);
     }
-    return foundNumbered;
+    firstMap = markers.map;
+    return markers.foundEpisode || markers.foundNumbered;
+}
+
+bool findFirstMap(WadFile& wad) {
+    return takeFirstMap(findFirstMarkers(wad));
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The one WAD file the launcher reads, and the first map it finds there.
 
+#include "map_lumps.h"
 #include "wad_file.h"
 
 #include <cstdint>
@@ -20,6 +21,23 @@ extern WadFile launcherWad;
 extern char warpText[warpTextSize];
 // Episodes until the search finds only a map number marker.
 extern MapNumbering warpNumbering;
+// The found map's marker as stored and its format, which not every game plays.
+extern MapLumps firstMap;
+
+// What one walk of a directory finds: its first ExMy marker, and its first MAPxx marker.
+struct FirstMarkers {
+    DirEntry episode{};
+    DirEntry numbered{};
+    bool foundEpisode = false;
+    bool foundNumbered = false;
+    MapLumps map{}; // the lumps of the one that counts: the ExMy marker, else the MAPxx one
+};
+
+// The walk of findFirstMap, without announcing or storing anything; it stops at an ExMy marker.
+FirstMarkers findFirstMarkers(WadFile& wad);
+// Announces the map the markers give, the ExMy one before the MAPxx one, and stores it in
+// warpText, warpNumbering and firstMap; false when they hold neither.
+bool takeFirstMap(const FirstMarkers& markers);
 
 // Walks the directory of a file whose header has been read for its first map marker: the first
 // ExMy marker, or where the directory holds none, the first MAPxx marker. Announces the map and

@@ -1,6 +1,7 @@
 #include "launch_command.h"
 
 #include "first_map.h"
+#include "game_choice.h"
 #include "game_process.h"
 
 #include <cstdio>
@@ -13,11 +14,12 @@
 #include <utility>
 
 char skillText[skillTextSize] = "3";
+const char* gameProgram = doomGame;
 
 namespace {
 
 // Where a piece of the game's command line comes from.
-enum class PieceSource : uint8_t { word, wadArgument, warp, skill };
+enum class PieceSource : uint8_t { game, word, wadArgument, warp, skill };
 
 struct LaunchPiece {
     PieceSource source;
@@ -27,7 +29,7 @@ struct LaunchPiece {
 // The game and its options in order: blanks join their words in the command text, and each word
 // is one argument of the game.
 const LaunchPiece gamePieces[] = {
-    {PieceSource::word, "doom"},         {PieceSource::word, "-file"},
+    {PieceSource::game, nullptr},        {PieceSource::word, "-file"},
     {PieceSource::wadArgument, nullptr}, {PieceSource::word, "-warp"},
     {PieceSource::warp, nullptr},        {PieceSource::word, "-skill"},
     {PieceSource::skill, nullptr},
@@ -56,6 +58,12 @@ MainDataNames mainDataNames(MapNumbering numbering) {
 
 const char* const systemDataFolders[] = {"/usr/share/games/doom", "/usr/local/share/games/doom"};
 
+// The game reads a word beginning with '-' as an option: such a name is given as the same file
+// in the current folder, which is the one the launcher opened.
+std::string gameFileName(const char* wadArgument) {
+    return wadArgument[0] == '-' ? std::string("./") + wadArgument : std::string(wadArgument);
+}
+
 // A map number is one word; an episode and mission are two, taken apart by position since
 // either character may itself be a blank.
 std::vector<std::string> warpWords() {
@@ -65,12 +73,23 @@ std::vector<std::string> warpWords() {
     return {std::string(1, warpText[0]), std::string(1, warpText[2])};
 }
 
-std::vector<std::string> pieceWords(const LaunchPiece& piece, const char* wadArgument) {
+std::vector<std::string> gameFileNames(const std::vector<std::string>& wadArguments) {
+    std::vector<std::string> names;
+    for (const std::string& wad : wadArguments) {
+        names.push_back(gameFileName(wad.c_str()));
+    }
+    return names;
+}
+
+std::vector<std::string> pieceWords(const LaunchPiece& piece,
+                                    const std::vector<std::string>& wadArguments) {
     switch (piece.source) {
+    case PieceSource::game:
+        return {gameProgram};
     case PieceSource::word:
         return {piece.word};
     case PieceSource::wadArgument:
-        return {wadArgument};
+        return gameFileNames(wadArguments);
     case PieceSource::warp:
         return warpWords();
     case PieceSource::skill:
@@ -79,10 +98,10 @@ std::vector<std::string> pieceWords(const LaunchPiece& piece, const char* wadArg
     return {};
 }
 
-std::vector<std::string> gameWords(const char* wadArgument) {
+std::vector<std::string> gameWords(const std::vector<std::string>& wadArguments) {
     std::vector<std::string> words;
     for (const LaunchPiece& piece : gamePieces) {
-        for (std::string& word : pieceWords(piece, wadArgument)) {
+        for (std::string& word : pieceWords(piece, wadArguments)) {
             words.push_back(std::move(word));
         }
     }
@@ -130,8 +149,13 @@ void applySkillOption(const char* option) {
 }
 
 void buildLaunchCommand(char (&commandLine)[launchCommandSize], const char* wadArgument) {
+    buildLaunchCommand(commandLine, std::vector<std::string>{wadArgument});
+}
+
+void buildLaunchCommand(char (&commandLine)[launchCommandSize],
+                        const std::vector<std::string>& wadArguments) {
     std::string text = std::string("echo ") + inputWord + " |";
-    for (const std::string& word : gameWords(wadArgument)) {
+    for (const std::string& word : gameWords(wadArguments)) {
         text += " " + word;
     }
     std::snprintf(commandLine, sizeof commandLine, "%s", text.c_str());
@@ -162,15 +186,22 @@ std::string findMainData(const std::vector<std::string>& folders, MapNumbering n
 }
 
 int16_t runCommandLine(const char* commandLine, const char* wadArgument, bool wadIsIwad) {
+    return runCommandLine(commandLine, std::vector<std::string>{wadArgument},
+                          wadIsIwad ? wadArgument : nullptr);
+}
+
+int16_t runCommandLine(const char* commandLine, const std::vector<std::string>& wadArguments,
+                       const char* iwad) {
     if (std::strlen(commandLine) > longestLaunchCommand) {
         return -1;
     }
-    std::vector<std::string> words = gameWords(wadArgument);
+    std::vector<std::string> words = gameWords(wadArguments);
     std::string mainData =
-        wadIsIwad ? std::string(wadArgument)
-                  : findMainData(mainDataFolders(std::getenv("DOOMWADDIR"),
-                                                 std::getenv("DOOMWADPATH"), std::getenv("HOME")),
-                                 warpNumbering);
+        iwad != nullptr
+            ? gameFileName(iwad)
+            : findMainData(mainDataFolders(std::getenv("DOOMWADDIR"), std::getenv("DOOMWADPATH"),
+                                           std::getenv("HOME")),
+                           warpNumbering);
     if (!mainData.empty()) {
         words.insert(words.end(), {"-iwad", mainData});
     }
@@ -179,6 +210,7 @@ int16_t runCommandLine(const char* commandLine, const char* wadArgument, bool wa
         arguments.push_back(word.c_str());
     }
     arguments.push_back(nullptr);
+    sayMapFormat(firstMap, gameProgram);
     std::string input = std::string(inputWord) + "\n";
     return runGame(arguments.data(), input.c_str(), gameSearchFolders(std::getenv("PATH")));
 }

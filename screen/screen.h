@@ -119,3 +119,5 @@ int keyPressed();
 int readKey();
 
 inline constexpr int keyEndOfInput = -1;
+// A key's character code is one byte, below this; a key whose character has none gives 0.
+inline constexpr int keyCodeLimit = 256;

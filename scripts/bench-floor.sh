@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Measures the viewer against its floor (bench/floor.c: the same reads, printed bytes and pixels,
-# the least work), the picture export against its floors (bench/svg_floor.c, bench/png_floor.c:
-# the same files, the same pixels), the sixel encoder against its count before its one-pass
-# rewrite, and the small programs' start-up against an empty C++ program. Instructions come
+# the least work), `--map` on a text map against bench/textmap_floor.c, the picture export against
+# its floors (bench/svg_floor.c, bench/png_floor.c: the same files, the same pixels), --list
+# against its floor (bench/list_floor.c: the same table from the same lumps), a zip against
+# `unzip -p` and the same run on its WAD, the sixel encoder against its count before its one-pass
+# rewrite, a wheel notch's redraw of the terminal picture against the first drawing of its view,
+# and the small programs' start-up against an empty C++ program. Instructions come
 # from valgrind's callgrind; CPU time is the median of interleaved runs. Prints one table, each
 # ratio beside its goal, a block of rows for each build tree, then whether every floor's output
 # (bytes printed, SVG bytes, PNG and viewer pixels) is the program's.
@@ -26,8 +29,9 @@ trees=()
 for tree in "$@"; do trees+=("$(cd "$tree" && pwd)"); done
 for build in "${trees[@]}"; do
   for need in "$freedoom" "$freedoom2" "$freedm" "$build/bin/levplot" "$build/bench/levplot_floor" \
-    "$build/bench/svg_floor" "$build/bench/png_floor" "$build/bench/sixel_frame" \
-    "$build/share/doomsuite/Modern.fon" /usr/bin/compare; do
+    "$build/bench/list_floor" "$build/bench/svg_floor" "$build/bench/png_floor" \
+    "$build/bench/sixel_frame" "$build/bench/textmap_floor" "$build/bench/terminal_zoom" \
+    "$build/share/doomsuite/Modern.fon" /usr/bin/compare /usr/bin/zip /usr/bin/unzip; do
     [[ -e $need ]] || { echo "bench-floor.sh: $need is missing" >&2; exit 1; }
   done
 done
@@ -43,6 +47,7 @@ generator=$(find "${trees[0]}/tools" -name make_big_wad -type f -perm -u+x | hea
 "$generator" map 8192 grid8k.wad >/dev/null
 "$generator" map 32767 grid32k.wad >/dev/null
 "$generator" spread 200000 spread.wad >/dev/null
+"$generator" textmap 32767 text32k.wad >/dev/null
 
 echo 0 >zero.in
 for e in 1 2 3; do for m in 1 2 3 4 5 6 7 8 9; do printf '%d %d\n\n' "$e" "$m"; done; done >all.in
@@ -55,11 +60,13 @@ printf '1 1\n\n0\n' >one.in
 small=(cheatcfg fix16b fix15b lvljump)
 # The export's cases, each the viewer's (v-) and the floor's (f-), pictures in a folder of the name:
 # SVG of both Freedoom files; PNG of both at 1024x768 and 4000x3000; PNG of grid maps of 8,192 and
-# 32,767 lines (and as many things); SVG of 99 one-line maps after 200,000 other entries.
-exports=(svg1 svg2 png1 png2 big1 big2 grid8 grid32 spread)
+# 32,767 lines (and as many things); SVG of 99 one-line maps after 200,000 other entries; PNG of
+# the 32,767-line grid as a TEXTMAP.
+exports=(svg1 svg2 png1 png2 big1 big2 grid8 grid32 spread text32)
 wadOf() {
   case $1 in
     grid8) echo grid8k.wad ;; grid32) echo grid32k.wad ;; spread) echo spread.wad ;;
+    text32) echo text32k.wad ;;
     *1) echo "$freedoom" ;; *) echo "$freedoom2" ;;
   esac
 }
@@ -80,7 +87,7 @@ measureTree() { # build
   here=$scratch/$kind
   mkdir -p "$here/quiet"
   cd "$here"
-  ln -sf "$scratch"/*.wad "$scratch"/*.in .
+  ln -sf "$scratch"/*.wad "$scratch"/*.zip "$scratch"/*.in .
   cp "$build/share/doomsuite/Modern.fon" .
   viewer=$build/bin/levplot
   floor=$build/bench/levplot_floor
@@ -98,7 +105,11 @@ measureTree() { # build
     instructions "${cases[i]}" "${cases[i + 1]}" "${cases[i + 2]}" "${cases[i + 3]}"
   done
   smallPrograms instructions
+  textRuns instructions
   exportRuns instructions
+  listRuns instructions
+  archiveRuns instructions
+  zoomRuns
   # The encoder alone, collected inside encodeSixels.
   valgrind --tool=callgrind --callgrind-out-file=/dev/null --toggle-collect='encodeSixels*' \
     --log-file="$here/valgrind.log" "$build/bench/sixel_frame" >/dev/null 2>&1 || true
@@ -108,7 +119,10 @@ measureTree() { # build
       cpuTime "${cases[i]}" "${cases[i + 1]}" "${cases[i + 2]}" "${cases[i + 3]}"
     done
     smallPrograms cpuTime
+    textRuns cpuTime
     exportRuns cpuTime
+    listRuns cpuTime
+    archiveRuns cpuTime
   done
   printRows
   compareOutputs
@@ -132,6 +146,26 @@ exportRun() { # measure side case: side v or f
 exportRuns() { # measure: every export case, the viewer's and the floor's in turn
   for e in "${exports[@]}"; do exportRun "$1" v "$e"; exportRun "$1" f "$e"; done
 }
+# An idgames-style zip of freedm.wad (the WAD and a text file), against its floor: the WAD
+# unpacked by unzip -p into a file, then the same run on that file.
+cp "$freedm" FREEDM.WAD
+printf 'A deathmatch set.\n' >FREEDM.TXT
+zip -q -9 freedm.zip FREEDM.TXT FREEDM.WAD
+rm FREEDM.WAD FREEDM.TXT
+unzip -p freedm.zip FREEDM.WAD >unzipped.wad
+archiveRuns() { # measure: the unpacking into a file (for instructions, the run's own output)
+  if [[ $1 == cpuTime ]]; then
+    "$build/bench/cpu_time" /dev/null unpacked.wad /usr/bin/unzip -p freedm.zip FREEDM.WAD \
+      >>a-unzip.cpu 2>/dev/null || true
+  else
+    "$1" a-unzip /dev/null /usr/bin/unzip -p freedm.zip FREEDM.WAD
+  fi
+  "$1" a-start zero.in "$viewer" freedm.zip
+  "$1" a-start-wad zero.in "$viewer" unzipped.wad
+  rm -rf pictures/a-png pictures/a-png-wad
+  "$1" a-png /dev/null "$viewer" --png pictures/a-png freedm.zip
+  "$1" a-png-wad /dev/null "$viewer" --png pictures/a-png-wad unzipped.wad
+}
 
 instructions() { # name input program [argument]
   local name=$1 input=$2
@@ -147,9 +181,37 @@ cpuTime() { # name input program [argument]
   "$build/bench/cpu_time" "$input" /dev/null "$@" >>"$here/$name.cpu" 2>/dev/null || true
 }
 
+textRuns() { # measure: `--map` on the TEXTMAP, the viewer's and the floor's
+  "$1" v-text zero.in "$viewer" --map MAP01 text32k.wad
+  "$1" f-text zero.in "$build/bench/textmap_floor" MAP01 text32k.wad
+}
 smallPrograms() { # measure: the small programs, then the empty one
   for p in "${small[@]}"; do (cd quiet && "$1" "$p" /dev/null "$build/bin/$p"); done
   (cd quiet && "$1" empty /dev/null "$empty")
+}
+# --list on the two files of the goal, the viewer's (v-) and the floor's (f-).
+lists=(list2 listdm)
+listRuns() { # measure
+  local e wad
+  for e in "${lists[@]}"; do
+    wad=$freedoom2
+    [[ $e == listdm ]] && wad=$freedm
+    "$1" "v-$e" /dev/null "$viewer" --list "$wad"
+    "$1" "f-$e" /dev/null "$build/bench/list_floor" --list "$wad"
+  done
+}
+# A wheel notch's redraw of the terminal picture, and the first drawing of the same view.
+zoomRuns() {
+  local picture kind collect
+  for picture in braille sixels; do
+    for kind in step first; do
+      collect=$([[ $kind == step ]] && echo zoomStep || echo firstDrawing)
+      valgrind --tool=callgrind --callgrind-out-file=/dev/null --toggle-collect="*::$collect*" \
+        --log-file="$here/valgrind.log" "$build/bench/terminal_zoom" "$picture" "$kind" \
+        >/dev/null 2>&1 || true
+      sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$here/valgrind.log" >"$here/zoom-$picture-$kind.ir"
+    done
+  done
 }
 
 median() { sort -n "$1.cpu" | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
@@ -196,12 +258,17 @@ exportRow() { # text goal case...: the viewer's cases against the floor's, summe
   for e in "$@"; do v+=("v-$e"); f+=("f-$e"); done
   row "$what" "$(sumIr "${v[@]}")" "$(sumIr "${f[@]}")" "$(sumCpu "${v[@]}")" "$(sumCpu "${f[@]}")" "$goal" -
 }
-before() { # text now before goal unit
-  awk -v kind="$kind" -v what="$1" -v now="$2" -v was="$3" -v goal="$4" -v unit="$5" 'BEGIN {
-    measured = now > 0; r = now / was; scale = 1e6
-    printf "| %s | %s | %.2f x (%.2f %s / %.2f %s before) | <= %s%s | | |\n", kind, what, r,
-      now / scale, unit, was / scale, unit, goal,
+before() { # text now before goal unit [what the figure before is]
+  awk -v kind="$kind" -v what="$1" -v now="$2" -v was="$3" -v goal="$4" -v unit="$5" \
+    -v then="${6:-before}" 'BEGIN {
+    measured = now > 0 && was > 0; r = measured ? now / was : 0; scale = 1e6
+    printf "| %s | %s | %.2f x (%.2f %s / %.2f %s %s) | <= %s%s | | |\n", kind, what, r,
+      now / scale, unit, was / scale, unit, then, goal,
       !measured ? " NOT MEASURED" : (r <= goal) ? " met" : " NOT MET" }'
+}
+archiveRow() { # text, the run on the zip, the same run on the unpacked WAD
+  row "$1" "$(ir "$2")" "$(($(ir a-unzip) + $(ir "$3")))" "$(median "$2")" \
+    "$(awk -v a="$(median a-unzip)" -v b="$(median "$3")" 'BEGIN { print a + b }')" 1.1 -
 }
 bytesOf() { cat "$@" | wc -c; }
 
@@ -219,6 +286,9 @@ printRows() {
     row "\`$p\` start-up, against an empty C++ program" "$(ir "$p")" "$(ir empty)" \
       "$(median "$p")" "$(median empty)" 1.5 -
   done
+  row "\`--map\` on a 32,767-record TEXTMAP (picture and statistics)" "$(ir v-text)" "$(ir f-text)" \
+    "$(median v-text)" "$(median f-text)" 1.5 1.5
+  exportRow "\`--png\` at 1024x768 of a 32,767-record TEXTMAP" 1.3 text32
   exportRow "\`--svg\`, every map of freedoom1.wad and freedoom2.wad" 1.1 svg1 svg2
   exportRow "\`--svg\`, 99 one-line maps after 200,000 other entries" 1.3 spread
   exportRow "\`--png\` at 1024x768, every map of freedoom1.wad and freedoom2.wad" 1.05 png1 png2
@@ -227,8 +297,17 @@ printRows() {
     "$(($(ir v-grid32) - $(ir v-grid8)))" "$(($(ir f-grid32) - $(ir f-grid8)))" \
     "$(awk -v a="$(median v-grid32)" -v b="$(median v-grid8)" 'BEGIN { print a - b }')" \
     "$(awk -v a="$(median f-grid32)" -v b="$(median f-grid8)" 'BEGIN { print a - b }')" 1.3 -
+  exportRow "\`--list\`, freedoom2.wad and freedm.wad, whole runs" 1.3 "${lists[@]}"
+  archiveRow "start-up and quit on a zip of freedm.wad, against \`unzip -p\` and the same on the WAD" \
+    a-start a-start-wad
+  archiveRow "\`--png\`, every map of a zip of freedm.wad, against \`unzip -p\` and the same on the WAD" \
+    a-png a-png-wad
   before "sixel encoding of a 1920x1080 frame of lines in every colour, against the encoder before" \
     "$(ir sixel)" "$sixelBefore" 0.3 M
+  before "one wheel notch's redraw of a 200x60 braille picture, against the first drawing of its view" \
+    "$(ir zoom-braille-step)" "$(ir zoom-braille-first)" 1.1 M "first"
+  before "one wheel notch's redraw of a 1920x1080 sixel picture, against the first drawing of its view" \
+    "$(ir zoom-sixels-step)" "$(ir zoom-sixels-first)" 1.1 M "first"
   before "SVG bytes, every map of freedoom1.wad, against the files before" \
     "$(bytesOf "$here"/pictures/v-svg1/*.svg)" "$svgBytesBefore" 0.75 MB
   rm -rf "$here/pictures/dm" && mkdir -p "$here/pictures/dm"
@@ -253,9 +332,13 @@ pixelsAlike() { # picture twin
   [[ $(compare -metric AE "$1" "$2" null: 2>&1) == 0 ]]
 }
 compareOutputs() {
-  local same=same pictures=same viewed=same
+  local same=same pictures=same viewed=same tables=same
   for ((i = 0; i < ${#cases[@]}; i += 8)); do
     cmp -s "${cases[i]}.out" "${cases[i + 4]}.out" || same="DIFFERENT (${cases[i]})"
+  done
+  cmp -s v-text.out f-text.out || same="DIFFERENT (v-text)"
+  for e in "${lists[@]}"; do
+    cmp -s "v-$e.out" "f-$e.out" || tables="DIFFERENT ($e)"
   done
   local wad input file twin
   for wad in "$freedoom" limit.wad; do
@@ -283,6 +366,7 @@ compareOutputs() {
   done
   verdicts+=("$kind: levplot's and the floor's output: $same bytes; the viewer's and the floor's pictures: $viewed pixels")
   verdicts+=("$kind: the export's and its floors' pictures: $pictures (SVG bytes, PNG pixels, lines printed)")
+  verdicts+=("$kind: --list's and its floor's tables: $tables bytes")
 }
 
 verdicts=()

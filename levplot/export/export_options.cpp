@@ -1,5 +1,6 @@
 #include "export_options.h"
 
+#include "decimal_digits.h"
 #include "screen.h"
 
 #include <cstring>
@@ -8,16 +9,10 @@ namespace {
 
 // Digits up to the stop character or the end; false for none, others, or a value over limit.
 bool readDimension(const char*& text, char stop, int& value) {
-    value = 0;
-    const char* start = text;
-    while (*text >= '0' && *text <= '9') {
-        value = value * 10 + (*text - '0');
-        if (value > offscreenSizeLimit) {
-            return false;
-        }
-        ++text;
-    }
-    return text != start && *text == stop && value >= 1;
+    DecimalDigits digits{offscreenSizeLimit};
+    text = takeDecimalDigits(digits, text);
+    value = static_cast<int>(boundedDecimal(digits));
+    return digits.count != 0 && !digits.above && *text == stop && value >= 1;
 }
 
 bool parseSize(const char* text, int& width, int& height) {

@@ -295,9 +295,29 @@ void putBox(SvgPicture& p, BoxForm form, double left, double top, double right, 
     }
 }
 
+// Element text: the three characters markup gives a meaning written as references.
+void putEscaped(SvgPicture& p, const char* text) {
+    for (const char* c = text; *c != '\0'; ++c) {
+        switch (*c) {
+        case '&':
+            put(p, "&amp;");
+            break;
+        case '<':
+            put(p, "&lt;");
+            break;
+        case '>':
+            put(p, "&gt;");
+            break;
+        default:
+            putChar(p, *c);
+        }
+    }
+}
+
 } // namespace
 
-void beginSvgPicture(SvgPicture& p, FILE* out, int width, int height, const MapWindow& window) {
+void beginSvgPicture(SvgPicture& p, FILE* out, int width, int height, const MapWindow& window,
+                     const char* title) {
     p.out = out;
     p.run = SvgRun::none;
     p.used = 0;
@@ -312,7 +332,13 @@ void beginSvgPicture(SvgPicture& p, FILE* out, int width, int height, const MapW
     putInteger(p, height);
     put(p, "\" viewBox=\"");
     putBox(p, BoxForm::viewBox, left, top, right, bottom);
-    put(p, "\" preserveAspectRatio=\"none\">\n<rect");
+    put(p, "\" preserveAspectRatio=\"none\">\n");
+    if (title != nullptr && title[0] != '\0') {
+        put(p, "<title>");
+        putEscaped(p, title);
+        put(p, "</title>\n");
+    }
+    put(p, "<rect");
     putBox(p, BoxForm::rectangle, left, top, right, bottom);
     // The pen: one pixel at the picture's own size on the axis of the larger scale, so that no
     // line comes out thinner than the pixels' lines; it stretches with the picture.

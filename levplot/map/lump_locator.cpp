@@ -1,13 +1,12 @@
 #include "lump_locator.h"
 
 #include "directory_walk.h"
+#include "lump_name.h"
 #include "shown_text.h"
 #include "viewer_state.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 LevelLumps levelLumps;
 uint8_t* vertexBuffer = nullptr;
@@ -84,7 +83,7 @@ void locateLevelLumps(int16_t episode, int16_t mission) {
 }
 
 void printFoundLine(const char* name, const DirEntry& entry) {
-    std::printf("Found %s,\tStart %ld,\tLength %ld\n", shownText(stdout, name),
+    std::printf("Found %s,\tStart %ld,\tLength %ld\n", shownText(stdout, name).text(),
                 static_cast<long>(entry.filePos), static_cast<long>(entry.size));
 }
 

@@ -1,6 +1,7 @@
 #include "map_drawing.h"
 
 #include "map_source.h"
+#include "map_title_cache.h"
 #include "screen.h"
 #include "viewer_state.h"
 
@@ -170,7 +171,11 @@ int16_t thingColour(int32_t type) {
 
 void drawShownMap(const char* title) {
     mapPictureBox = mapBoundingBox();
-    setPictureTitle(title);
+    char picture[2 * mapTitleLimit];
+    pictureNameOf(title, cachedMapTitle(wadFile, title), picture, sizeof picture);
+    char shown[4 * sizeof picture];
+    titleAsUtf8(picture, shown, sizeof shown);
+    setPictureTitle(shown);
     setVideoMode(bestGraphicsMode);
     setRedrawStep(drawMapPicture);
     drawMapPicture();

@@ -13,20 +13,6 @@ namespace {
 
 constexpr const char* doomLabelNamespaces[] = {"doom", "heretic", "strife", "zdoomtranslated"};
 
-// Whether a UDMF namespace takes the Doom labels (doom, heretic, strife, zdoomtranslated, or
-// none given) rather than Hexen's.
-bool takesDoomLabels(const char* nameSpace) {
-    if (nameSpace[0] == '\0') {
-        return true;
-    }
-    for (const char* name : doomLabelNamespaces) {
-        if (strcasecmp(nameSpace, name) == 0) {
-            return true;
-        }
-    }
-    return false;
-}
-
 int linedefSize(MapFormat format) {
     return format == MapFormat::hexen ? hexenLinedefRecordSize : linedefRecordSize;
 }
@@ -66,6 +52,18 @@ int32_t sourceThingCount(WadFile& wad, const MapSource& source) {
         return lumpRecordCount(wad, source.things, thingSize(source.format));
     }
     return forEachSourceThing(wad, source, [](const auto&) {});
+}
+
+bool takesDoomLabels(const char* nameSpace) {
+    if (nameSpace[0] == '\0') {
+        return true;
+    }
+    for (const char* name : doomLabelNamespaces) {
+        if (strcasecmp(nameSpace, name) == 0) {
+            return true;
+        }
+    }
+    return false;
 }
 
 MapSource locatedMapSource() {
@@ -110,8 +108,9 @@ MapLoad loadShownMap(const MapSource& source, LumpReport report) {
     }
     if (!readTextmap(wadFile, source.textmap, TextmapParts::all, shownMap.text)) {
         std::fprintf(stderr, "Can't read %s: TEXTMAP line %ld: %s\n",
-                     shownText(stderr, source.marker), static_cast<long>(shownMap.text.error.line),
-                     shownMap.text.error.what);
+                     shownText(stderr, source.marker).text(),
+                     static_cast<long>(shownMap.text.error.line),
+                     shownText(stderr, shownMap.text.error.what).text());
         return MapLoad::badTextmap;
     }
     shownMap.exitLabelsOnly = !takesDoomLabels(shownMap.text.nameSpace);

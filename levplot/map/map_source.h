@@ -20,6 +20,10 @@ struct MapSource {
     LumpLocation textmap{}; // of a text map
 };
 
+// Whether a UDMF namespace takes the Doom labels (doom, heretic, strife, zdoomtranslated, or
+// none given) rather than Hexen's: also which secrets count.
+bool takesDoomLabels(const char* nameSpace);
+
 // The lumps locateLevelLumps found last, in the Doom format.
 MapSource locatedMapSource();
 // A map's own lumps in its own format.

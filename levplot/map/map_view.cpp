@@ -1,6 +1,8 @@
 #include "map_view.h"
 
+#include "file_maps.h"
 #include "lump_locator.h"
+#include "lump_name.h"
 #include "map_drawing.h"
 #include "map_source.h"
 #include "shown_text.h"
@@ -34,13 +36,15 @@ bool locatedInOwnFormat(MapLumps& map) {
 
 // One map from its own lumps in its own format, drawn and waited on as the located one is,
 // titled by its marker; nothing drawn when its vertexes or TEXTMAP cannot be read (see
-// loadShownMap). Its records stay held for the statistics until freeShownMap.
-void drawOwnMap(const MapLumps& map) {
+// loadShownMap, which reports why); false then. Its records stay held for the statistics until
+// freeShownMap.
+bool drawOwnMap(const MapLumps& map) {
     if (loadShownMap(ownMapSource(map), LumpReport::printed) != MapLoad::loaded) {
-        return;
+        return false;
     }
     std::fflush(stdout);
     drawShownMap(map.marker);
+    return true;
 }
 
 } // namespace
@@ -60,17 +64,18 @@ void showLocatedMap(int16_t episode, int16_t mission, LumpLocation indexedThings
     freeShownMap();
 }
 
-void showOwnMap(const MapLumps& map, const StatisticsHead& head) {
-    std::printf("Searching for LevelID: %s...Found!\n", shownText(stdout, map.marker));
+bool showOwnMap(const MapLumps& map, const StatisticsHead& head) {
+    std::printf("Searching for LevelID: %s...Found!\n", shownText(stdout, map.marker).text());
     forEachMapLump(wadFile, map, printOwnLump);
-    drawOwnMap(map);
+    bool drawn = drawOwnMap(map);
     showMapStatistics(ownMapSource(map), head);
     freeShownMap();
+    return drawn;
 }
 
 void showOwnMapAt(int32_t markerIndex, const StatisticsHead& head) {
     MapLumps map{};
-    if (findMapAt(wadFile, markerIndex, map)) {
+    if (findSelectedMapAt(markerIndex, map)) {
         showOwnMap(map, head);
     }
 }

@@ -14,7 +14,7 @@
 // after the map's marker, as the menu's index has it) or the map's own things.
 void showLocatedMap(int16_t episode, int16_t mission, LumpLocation indexedThings);
 // The own way: the search line and one line per lump of the map's own, the picture, then its
-// statistics with the head given.
-void showOwnMap(const MapLumps& map, const StatisticsHead& head);
+// statistics with the head given. False when the map could not be drawn (its message printed).
+bool showOwnMap(const MapLumps& map, const StatisticsHead& head);
 // The same for the map whose marker is the directory's entry markerIndex.
 void showOwnMapAt(int32_t markerIndex, const StatisticsHead& head);

@@ -90,8 +90,8 @@ void printHead(const StatisticsHead& head, int32_t thingCount) {
         std::printf("Stats for Map: %d. Number of Things: %d\n", head.number, things);
         break;
     case StatisticsForm::mapName:
-        std::printf("Stats for Map: %s. Number of Things: %d\n", shownText(stdout, head.name),
-                    things);
+        std::printf("Stats for Map: %s. Number of Things: %d\n",
+                    shownText(stdout, head.name).text(), things);
         break;
     }
 }

@@ -14,7 +14,7 @@ constexpr int numbersPerChoice = 2; // the episode, then the mission
 
 void printMapGrid() {
     std::printf("Maps in this file (%s)\nMission\t\tEpisode 1\tEpisode 2\tEpisode 3\n",
-                shownText(stdout, wadFileName.c_str()));
+                shownText(stdout, wadFileName.c_str()).text());
     for (int mission = 1; mission <= missionCount; ++mission) {
         std::printf("   %d\t\t", mission);
         for (int episode = 1; episode <= episodeCount; ++episode) {
@@ -43,7 +43,14 @@ bool acceptedChoice(int64_t episode, int64_t mission) {
 } // namespace
 
 void showMapChoice(int64_t episode, int64_t mission) {
-    if (acceptedChoice(episode, mission)) {
+    if (!acceptedChoice(episode, mission)) {
+        return;
+    }
+    selectViewerWad(static_cast<size_t>(mapIndex.member[episode - 1][mission - 1]));
+    if (int32_t marker = mapIndex.ownMarker[episode - 1][mission - 1]; marker >= 0) {
+        showOwnMapAt(marker,
+                     episodeLevelHead(static_cast<int>(episode), static_cast<int>(mission)));
+    } else {
         showLocatedMap(static_cast<int16_t>(episode), static_cast<int16_t>(mission),
                        mapIndex.things[episode - 1][mission - 1]);
     }

@@ -1,6 +1,7 @@
 #include "map_number_menu.h"
 
 #include "map_number_index.h"
+#include "lump_name.h"
 #include "map_view.h"
 #include "menu_loop.h"
 #include "shown_text.h"
@@ -34,7 +35,7 @@ void printGridRow(int block, int row) {
 
 // MAP01 to MAP32 always; each further block up to the one holding the highest map present.
 void printMapNumberGrid() {
-    std::printf("Maps in this file (%s)\n", shownText(stdout, wadFileName.c_str()));
+    std::printf("Maps in this file (%s)\n", shownText(stdout, wadFileName.c_str()).text());
     int highest = highestMapNumber(mapNumberIndex);
     int blocks = highest > 0 ? (highest - 1) / mapsPerBlock + 1 : 1;
     for (int block = 0; block < blocks; ++block) {
@@ -59,6 +60,7 @@ void showMapNumberChoice(int64_t number) {
     if (!mapNumberPresent(mapNumberIndex, number)) {
         return;
     }
+    selectViewerWad(static_cast<size_t>(mapNumberIndex.member[number]));
     StatisticsHead head{StatisticsForm::mapNumber, static_cast<int>(number), 0, nullptr};
     showOwnMapAt(mapNumberIndex.markerEntry[number], head);
 }

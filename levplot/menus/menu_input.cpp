@@ -1,5 +1,6 @@
 #include "menu_input.h"
 
+#include "decimal_digits.h"
 #include "standard_input.h"
 
 #include <cctype>
@@ -16,20 +17,14 @@ void discardLine() {
 
 // The digits from c on, saturated at the ends of int64_t.
 int64_t readDigits(int c, bool negative) {
-    constexpr int64_t highest = std::numeric_limits<int64_t>::max();
-    constexpr int64_t lowest = std::numeric_limits<int64_t>::min();
-    int64_t value = 0;
-    while (c != inputEnd && std::isdigit(c) != 0) {
-        int digit = c - '0';
-        if (!negative) {
-            value = value > (highest - digit) / 10 ? highest : value * 10 + digit;
-        } else {
-            value = value < (lowest + digit) / 10 ? lowest : value * 10 - digit;
-        }
-        c = nextLineByte();
+    constexpr auto highest = static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
+    DecimalDigits digits{negative ? highest + 1 : highest};
+    for (; isDecimalDigit(c); c = nextLineByte()) {
+        takeDecimalDigit(digits, c);
     }
     handBackLineByte(c);
-    return value;
+    uint64_t magnitude = boundedDecimal(digits);
+    return static_cast<int64_t>(negative ? 0 - magnitude : magnitude);
 }
 
 } // namespace
@@ -46,7 +41,7 @@ MenuInput readMenuNumber(int64_t& value) {
     if (c == inputEnd) {
         return MenuInput::endOfInput;
     }
-    if (std::isdigit(c) == 0) {
+    if (!isDecimalDigit(c)) {
         if (c != '\n') {
             discardLine();
         }

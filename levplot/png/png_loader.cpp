@@ -3,7 +3,7 @@
 
 namespace {
 
-ProgramModule<PngPictureFunctions> pngModule = {"png_picture.so", {}};
+ProgramModule<PngPictureFunctions> pngModule = {"png_picture.so", ModuleKind::pngPicture, {}};
 
 } // namespace
 
@@ -11,7 +11,7 @@ bool loadPngPicture() {
     return moduleTable(pngModule) != nullptr;
 }
 
-bool writePngPicture(FILE* out) {
+bool writePngPicture(FILE* out, const char* title) {
     const PngPictureFunctions* png = moduleTable(pngModule);
-    return png != nullptr && png->write(out, frameBuffer());
+    return png != nullptr && png->write(out, frameBuffer(), title);
 }

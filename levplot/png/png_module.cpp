@@ -3,6 +3,7 @@
 #include "program_module.h"
 
 extern "C" const void* doomsuiteModuleTable() {
-    static const PngPictureFunctions functions = {writePalettePng};
+    static const PngPictureFunctions functions = {moduleTag(ModuleKind::pngPicture),
+                                                  writePalettePng};
     return &functions;
 }

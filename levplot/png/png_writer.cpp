@@ -75,10 +75,11 @@ std::vector<uint8_t> compressed(const std::vector<uint8_t>& rows) {
     return stream;
 }
 
-// The header, the sRGB mark and palette, the IDAT chunks of the stream, then IEND. Holds nothing
-// that needs destroying, since a failure leaves it by longjmp.
+// The header, the sRGB mark and palette, the title's tEXt when there is one, the IDAT chunks of
+// the stream, then IEND. Holds nothing that needs destroying, since a failure leaves it by
+// longjmp.
 bool writeChunks(png_structp png, png_infop info, const FrameBuffer& buffer,
-                 const std::vector<uint8_t>& stream) {
+                 const std::vector<uint8_t>& stream, const char* title) {
     if (setjmp(png_jmpbuf(png)) != 0) {
         return false;
     }
@@ -91,6 +92,14 @@ bool writeChunks(png_structp png, png_infop info, const FrameBuffer& buffer,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
     png_set_PLTE(png, info, colourMap, paletteEntries);
+    char key[] = "Title";
+    png_text text{};
+    if (title != nullptr && title[0] != '\0') {
+        text.compression = PNG_TEXT_COMPRESSION_NONE;
+        text.key = key;
+        text.text = const_cast<char*>(title); // libpng only reads it
+        png_set_text(png, info, &text, 1);
+    }
     png_write_info(png, info);
     for (size_t at = 0; at < stream.size(); at += idatChunkLimit) {
         png_write_chunk(png, idatName, stream.data() + at,
@@ -103,7 +112,7 @@ bool writeChunks(png_structp png, png_infop info, const FrameBuffer& buffer,
 
 } // namespace
 
-bool writePalettePng(FILE* out, const FrameBuffer& buffer) {
+bool writePalettePng(FILE* out, const FrameBuffer& buffer, const char* title) {
     if (!writable(buffer)) {
         return false;
     }
@@ -116,7 +125,7 @@ bool writePalettePng(FILE* out, const FrameBuffer& buffer) {
     bool ok = info != nullptr;
     if (ok) {
         png_init_io(png, out);
-        ok = writeChunks(png, info, buffer, stream);
+        ok = writeChunks(png, info, buffer, stream, title);
     }
     png_destroy_write_struct(&png, &info);
     return ok;

@@ -1,5 +1,7 @@
 #include "font_select.h"
 
+#include "decimal_digits.h"
+
 #include <array>
 #include <cctype>
 #include <cstdlib>
@@ -9,15 +11,9 @@ namespace {
 constexpr int maxOptionNumber = 32767;
 
 int readNumber(const char*& at) {
-    int value = 0;
-    while (std::isdigit(static_cast<unsigned char>(*at))) {
-        value = value * 10 + (*at - '0');
-        if (value > maxOptionNumber) {
-            value = maxOptionNumber;
-        }
-        ++at;
-    }
-    return value;
+    DecimalDigits digits{maxOptionNumber};
+    at = takeDecimalDigits(digits, at);
+    return static_cast<int>(boundedDecimal(digits));
 }
 
 bool sameFace(const std::string& a, const std::string& b) {

@@ -1,6 +1,7 @@
 #include "braille_picture.h"
 
 #include "terminal.h"
+#include "utf8_character.h"
 
 #include <array>
 #include <cstdint>
@@ -111,10 +112,8 @@ constexpr char asciiGlyph(uint8_t dots) {
 }
 
 void appendBraille(std::string& out, uint8_t dots) {
-    char32_t code = brailleBase + dots;
-    out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    char bytes[longestUtf8Character];
+    out.append(bytes, encodeUtf8(brailleBase + dots, bytes));
 }
 
 void appendRowStart(std::string& out, int row) {

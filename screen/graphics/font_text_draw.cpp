@@ -2,7 +2,6 @@
 #include "font_registry.h"
 #include "font_render.h"
 #include "frame_buffer.h"
-#include "pixel_fraction.h"
 #include "pixel_line.h"
 #include "screen.h"
 #include "vector_sink.h"

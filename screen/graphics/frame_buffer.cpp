@@ -1,27 +1,31 @@
 #include "frame_buffer.h"
 
-#include "font_registry.h"
-#include "pixel_fraction.h"
 #include "screen.h"
-#include "text_scale.h"
 
 #include <cstddef>
 
 FrameBuffer screenFrameBuffer;
 
+namespace {
+
+void setFrameSize(FrameBuffer& buffer, int width, int height) {
+    buffer.width = width > 0 ? width : 0;
+    buffer.height = height > 0 ? height : 0;
+}
+
+} // namespace
+
 void resetFrameBuffer(int width, int height) {
-    resetFrameBufferSize(width, height);
     FrameBuffer& buffer = screenFrameBuffer;
+    setFrameSize(buffer, width, height);
     buffer.pixels.assign(static_cast<size_t>(buffer.width) * static_cast<size_t>(buffer.height), 0);
 }
 
+// The pixels' memory goes too: a picture of vectors alone may follow one of the largest size.
 void resetFrameBufferSize(int width, int height) {
     FrameBuffer& buffer = screenFrameBuffer;
-    buffer.width = width > 0 ? width : 0;
-    buffer.height = height > 0 ? height : 0;
-    buffer.pixels.clear();
-    forgetWholeWindowBuffer();
-    setTextScale(textScaleFor(buffer.height));
+    setFrameSize(buffer, width, height);
+    std::vector<uint8_t>().swap(buffer.pixels);
 }
 
 void paletteToRgba(const std::vector<uint8_t>& indices, std::vector<uint8_t>& rgba) {

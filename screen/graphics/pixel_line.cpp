@@ -1,7 +1,6 @@
 #include "pixel_line.h"
 
 #include "frame_buffer.h"
-#include "pixel_fraction.h"
 
 #include <algorithm>
 #include <cmath>

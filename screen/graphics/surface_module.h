@@ -7,8 +7,11 @@
 
 #include "braille_picture.h"
 #include "frame_buffer.h"
+#include "key_source.h"
 #include "picture_redraw.h"
+#include "program_module.h"
 #include "sixel_picture.h"
+#include "surface.h"
 #include "terminal.h"
 #include "terminal_query.h"
 #include "text_encoding.h"
@@ -18,7 +21,7 @@
 // and the terminal with the encoders of its pictures.
 struct SurfaceHost {
     FrameBuffer* frame;
-    decltype(&::resetFrameBuffer) resetFrameBuffer;
+    decltype(&::resizeScreen) resizeScreen;
     decltype(&::paletteToRgba) paletteToRgba;
     decltype(&::hasRedrawStep) hasRedrawStep;
     decltype(&::redrawPicture) redrawPicture;
@@ -39,6 +42,8 @@ struct SurfaceHost {
     decltype(&::writeTerminalBytes) writeTerminalBytes;
     decltype(&::encodeCells) encodeCells;
     decltype(&::encodeSixels) encodeSixels;
+    decltype(&::setSurfaceMouseSink) setSurfaceMouseSink;
+    decltype(&::keyBytesWaiting) keyBytesWaiting;
 };
 
 // A surface: its opener, which sizes the frame buffer and returns true, or returns false having
@@ -46,6 +51,7 @@ struct SurfaceHost {
 // turn, see key_source.h); its closer (nullptr when nothing is to undo). Poll and close are
 // called only while the surface is open.
 struct SurfaceFunctions {
+    ModuleTag tag; // a window or a terminal picture; none for the program's own
     bool (*open)(const SurfaceHost* host);
     int (*poll)();
     void (*close)();

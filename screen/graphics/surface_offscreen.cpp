@@ -1,4 +1,4 @@
-#include "frame_buffer.h"
+#include "surface.h"
 #include "surface_module.h"
 
 namespace {
@@ -7,10 +7,10 @@ constexpr int offscreenWidth = 640;
 constexpr int offscreenHeight = 480;
 
 bool openOffscreen(const SurfaceHost*) {
-    resetFrameBuffer(offscreenWidth, offscreenHeight);
+    resizeScreen(offscreenWidth, offscreenHeight);
     return true;
 }
 
 } // namespace
 
-const SurfaceFunctions offscreenSurface = {openOffscreen, nullptr, nullptr};
+const SurfaceFunctions offscreenSurface = {{}, openOffscreen, nullptr, nullptr};

@@ -1,6 +1,8 @@
 #include "frame_buffer.h"
 #include "picture_redraw.h"
+#include "screen.h"
 #include "surfaces.h"
+#include "utf8_character.h"
 #include "window_mouse.h"
 
 #include <SDL.h>
@@ -160,15 +162,9 @@ int keyWithoutText(const SDL_Keysym& key) {
 
 // First character of a text event, when it fits in 8 bits; 0 otherwise.
 int textKey(const char* text) {
-    auto lead = static_cast<unsigned char>(text[0]);
-    if (lead < 0x80) {
-        return lead;
-    }
-    if ((lead & 0xE0) == 0xC0 && (static_cast<unsigned char>(text[1]) & 0xC0) == 0x80) {
-        int code = (lead & 0x1F) << 6 | (static_cast<unsigned char>(text[1]) & 0x3F);
-        return code < 256 ? code : 0;
-    }
-    return 0;
+    char32_t code = 0;
+    decodeUtf8(reinterpret_cast<const unsigned char*>(text), std::strlen(text), code);
+    return code < keyCodeLimit ? static_cast<int>(code) : 0;
 }
 
 // The inverse of present's placement: window coordinates (points) to the output's pixels, then
@@ -194,7 +190,7 @@ std::string wantedTitle() {
     if (!program->pictureTitle().empty()) {
         title += " " + program->pictureTitle();
         if (program->hasRedrawStep()) {
-            title += " \xE2\x80\x94 any key goes on; wheel zooms, drag moves";
+            title += std::string(hintDash) + mouseHint;
         }
     }
     return title;
@@ -258,7 +254,7 @@ void followWindowSize() {
     if (width == buffer.width && height == buffer.height) {
         return;
     }
-    program->resetFrameBuffer(width, height);
+    program->resizeScreen(width, height);
     program->redrawPicture();
 }
 
@@ -304,7 +300,7 @@ bool openWindowSurface(const SurfaceHost* host) {
         return false;
     }
     SDL_GetWindowSize(window, &width, &height);
-    program->resetFrameBuffer(width, height);
+    program->resizeScreen(width, height);
     makeTexture(width, height);
     followTitle();
     presentDue = true;

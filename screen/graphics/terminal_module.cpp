@@ -4,7 +4,8 @@
 const SurfaceHost* program = nullptr;
 
 extern "C" const void* doomsuiteModuleTable() {
-    static const SurfaceFunctions functions = {openTerminalPicture, pollTerminalPicture,
+    static const SurfaceFunctions functions = {moduleTag(ModuleKind::terminalPicture),
+                                               openTerminalPicture, pollTerminalPicture,
                                                closeTerminalPicture};
     return &functions;
 }

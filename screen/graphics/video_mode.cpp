@@ -1,3 +1,4 @@
+#include "font_registry.h"
 #include "frame_buffer.h"
 #include "key_source.h"
 #include "program_module.h"
@@ -7,6 +8,7 @@
 #include "terminal.h"
 #include "terminal_query.h"
 #include "text_encoding.h"
+#include "text_scale.h"
 #include "world_window.h"
 
 #include <cstdlib>
@@ -44,14 +46,17 @@ struct SurfaceEntry {
 
 // Tried in this order; the last always opens.
 SurfaceEntry surfaces[] = {
-    {SurfaceKind::window, mayShowWindow, {"window_surface.so", {}}, nullptr},
-    {SurfaceKind::terminalPicture, mayShowTerminalPicture, {"terminal_surface.so", {}}, nullptr},
-    {SurfaceKind::offscreen, always, {nullptr, {}}, &offscreenSurface},
+    {SurfaceKind::window, mayShowWindow, {"window_surface.so", ModuleKind::window, {}}, nullptr},
+    {SurfaceKind::terminalPicture,
+     mayShowTerminalPicture,
+     {"terminal_surface.so", ModuleKind::terminalPicture, {}},
+     nullptr},
+    {SurfaceKind::offscreen, always, {nullptr, {}, {}}, &offscreenSurface},
 };
 
 const SurfaceHost host = {
     &screenFrameBuffer,
-    resetFrameBuffer,
+    resizeScreen,
     paletteToRgba,
     hasRedrawStep,
     redrawPicture,
@@ -72,6 +77,8 @@ const SurfaceHost host = {
     writeTerminalBytes,
     encodeCells,
     encodeSixels,
+    setSurfaceMouseSink,
+    keyBytesWaiting,
 };
 
 const SurfaceEntry* shown = nullptr;
@@ -118,6 +125,16 @@ void openBestSurface() {
 
 } // namespace
 
+void resizeScreen(int width, int height) {
+    resetFrameBuffer(width, height);
+    setTextScale(textScaleFor(frameBuffer().height));
+}
+
+void resizeVectorScreen(int width, int height) {
+    resetFrameBufferSize(width, height);
+    setTextScale(textScaleFor(frameBuffer().height));
+}
+
 SurfaceKind currentSurface() {
     return shown != nullptr ? shown->kind : SurfaceKind::none;
 }
@@ -143,11 +160,11 @@ bool openOffscreen(int width, int height, void (*reset)(int, int)) {
 } // namespace
 
 bool openOffscreenPicture(int width, int height) {
-    return openOffscreen(width, height, resetFrameBuffer);
+    return openOffscreen(width, height, resizeScreen);
 }
 
 bool openVectorPicture(int width, int height) {
-    return openOffscreen(width, height, resetFrameBufferSize);
+    return openOffscreen(width, height, resizeVectorScreen);
 }
 
 // Leaving graphics keeps the frame buffer's pixels, so what was drawn can still be read back.

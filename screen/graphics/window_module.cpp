@@ -4,7 +4,7 @@
 const SurfaceHost* program = nullptr;
 
 extern "C" const void* doomsuiteModuleTable() {
-    static const SurfaceFunctions functions = {openWindowSurface, pollWindowSurface,
-                                               closeWindowSurface};
+    static const SurfaceFunctions functions = {moduleTag(ModuleKind::window), openWindowSurface,
+                                               pollWindowSurface, closeWindowSurface};
     return &functions;
 }

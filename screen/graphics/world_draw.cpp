@@ -1,19 +1,8 @@
 #include "drawing_state.h"
-#include "pixel_fraction.h"
 #include "pixel_line.h"
 #include "screen.h"
 #include "vector_sink.h"
 #include "world_window.h"
-
-// Bright white until a colour is chosen, so a drawing without setColour still shows.
-DrawingState drawingState = {brightWhite, 0.0, 0.0};
-HalfPosition halfPosition = {true, 0, 0};
-
-void resetDrawingState() {
-    drawingState = {brightWhite, 0.0, 0.0};
-    halfPosition = {true, 0, 0};
-    resetWorldWindow();
-}
 
 // Only the low four bits count, so 16 wraps to 0, -1 to 15.
 void setColour(int16_t newColour) {
@@ -24,12 +13,6 @@ void moveToWorld(double x, double y) {
     halfPosition.held = false;
     drawingState.x = x;
     drawingState.y = y;
-}
-
-WorldPoint currentWorldPosition() {
-    const HalfPosition& at = halfPosition;
-    return at.held ? WorldPoint{0.5 * double(at.x), 0.5 * double(at.y)}
-                   : WorldPoint{drawingState.x, drawingState.y};
 }
 
 void moveToWorldMidpoint(int x0, int y0, int x1, int y1) {

@@ -1,6 +1,5 @@
 #include "world_window.h"
 
-#include "pixel_fraction.h"
 #include "screen.h"
 
 #include <cmath>
@@ -57,6 +56,13 @@ bool wholeAxis(double sign, double origin, double span, WholeAxis& axis) {
     axis.fraction = fractionAxis(2 * axis.span);
     axis.size = -1;
     return true;
+}
+
+// The whole axes from the world window's own; not whole unless both axes are.
+void setWholeWindow(double originX, double spanX, double signY, double originY, double spanY) {
+    WholeWindow& window = wholeWindow;
+    window.whole =
+        wholeAxis(1.0, originX, spanX, window.x) && wholeAxis(signY, originY, spanY, window.y);
 }
 
 void prepareWholeAxis(WholeAxis& axis, int size) {
@@ -137,26 +143,15 @@ PixelPoint pixelToWorld(double x, double y) {
             window.signY * unmapAxis(y, window.originY, window.spanY, buffer.height)};
 }
 
-void setWholeWindow(double originX, double spanX, double signY, double originY, double spanY) {
-    WholeWindow& window = wholeWindow;
-    window.whole =
-        wholeAxis(1.0, originX, spanX, window.x) && wholeAxis(signY, originY, spanY, window.y);
-}
-
 bool prepareWholeWindow(int width, int height) {
     WholeWindow& window = wholeWindow;
     if (!window.whole || width < 1 || height < 1 || width > largestFractionBufferSize ||
-        height > largestFractionBufferSize || !framePixelsHeld()) {
+        height > largestFractionBufferSize) {
         return false;
     }
     prepareWholeAxis(window.x, width);
     prepareWholeAxis(window.y, height);
     return true;
-}
-
-void forgetWholeWindowBuffer() {
-    wholeWindow.x.size = -1;
-    wholeWindow.y.size = -1;
 }
 
 void resetWorldWindow() {

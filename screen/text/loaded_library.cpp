@@ -1,5 +1,8 @@
 #include "loaded_library.h"
 
+#include "shown_text.h"
+
+#include <cstdio>
 #include <dlfcn.h>
 
 namespace {
@@ -23,4 +26,9 @@ const void* loadLibraryOnce(LoadedLibrary& library, const std::string& path, Lib
         library.message = loaderMessage();
     }
     return library.table;
+}
+
+void sayNotLoaded(const std::string& path, const LoadedLibrary& library) {
+    std::fprintf(stderr, "Can't load %s: %s\n", shownText(stderr, path.c_str()).text(),
+                 shownText(stderr, library.message.c_str()).text());
 }

@@ -12,16 +12,17 @@ constexpr const char libraryFile[] = TERMINFO_LIBRARY;
 TerminfoLibrary functions;
 LoadedLibrary terminfo;
 
-template <typename Function> bool bind(void* handle, const char* name, Function& function) {
+template <typename Function> bool bindSymbol(void* handle, const char* name, Function& function) {
     function = reinterpret_cast<Function>(dlsym(handle, name));
     return function != nullptr;
 }
 
 const void* bindTerminfo(void* handle) {
-    bool bound = bind(handle, "setupterm", functions.setupterm) &&
-                 bind(handle, "tigetstr", functions.tigetstr) &&
-                 bind(handle, "tigetnum", functions.tigetnum) &&
-                 bind(handle, "tputs", functions.tputs) && bind(handle, "tiparm", functions.tiparm);
+    bool bound = bindSymbol(handle, "setupterm", functions.setupterm) &&
+                 bindSymbol(handle, "tigetstr", functions.tigetstr) &&
+                 bindSymbol(handle, "tigetnum", functions.tigetnum) &&
+                 bindSymbol(handle, "tputs", functions.tputs) &&
+                 bindSymbol(handle, "tiparm", functions.tiparm);
     return bound ? &functions : nullptr;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <pty.h>
 #include <string>
@@ -60,12 +61,32 @@ TEST(ShownText, ControlsBecomeQuestionMarksOnATerminalOnly) {
         setenv("LC_ALL", locale, 1);
         bool utf8 = std::string(locale) == "C.UTF-8";
         for (const Case& c : cases) {
-            EXPECT_EQ(shownText(streams.terminal, c.text.c_str()),
-                      utf8 ? c.utf8Terminal : c.latinTerminal)
+            EXPECT_STREQ(shownText(streams.terminal, c.text.c_str()).text(),
+                         (utf8 ? c.utf8Terminal : c.latinTerminal).c_str())
                 << c.what << " in " << locale;
-            EXPECT_EQ(shownText(streams.pipe, c.text.c_str()), c.text) << c.what;
+            EXPECT_EQ(shownText(streams.pipe, c.text.c_str()).text(), c.text.c_str())
+                << c.what << ": the caller's own bytes";
         }
     }
+    unsetenv("LC_ALL");
+}
+
+// One message shows several names: each shown text keeps its own bytes while it lives, whatever
+// is shown after it.
+TEST(ShownText, EachValueKeepsItsOwnText) {
+    Streams streams;
+    setenv("LC_ALL", "C.UTF-8", 1);
+    ShownText first = shownText(streams.terminal, "\x1b[2Jfirst.wad");
+    ShownText longer = shownText(streams.terminal, std::string(5000, '\x07').c_str());
+    ShownText last = shownText(streams.terminal, "E\x9b"
+                                                 "1M1");
+    EXPECT_STREQ(first.text(), "?[2Jfirst.wad");
+    EXPECT_EQ(longer.text(), std::string(5000, '?'));
+    EXPECT_STREQ(last.text(), "E?1M1");
+    char line[64];
+    std::snprintf(line, sizeof line, "No map %s in %s", shownText(streams.terminal, "M\x1b").text(),
+                  shownText(streams.terminal, "a\nb.wad").text());
+    EXPECT_STREQ(line, "No map M? in a?b.wad");
     unsetenv("LC_ALL");
 }
 

@@ -32,8 +32,10 @@ FolderState folderState(const std::string& folder) {
         std::string path = folder + "/" + name;
         struct stat info {};
         lstat(path.c_str(), &info);
-        EntryState entry{kindOf(info.st_mode), info.st_size,
-                         info.st_mtim.tv_sec * 1000000000LL + info.st_mtim.tv_nsec, {}};
+        EntryState entry{kindOf(info.st_mode),
+                         info.st_size,
+                         info.st_mtim.tv_sec * 1000000000LL + info.st_mtim.tv_nsec,
+                         {}};
         if (entry.kind == 'f' && entry.length <= keptBytesLimit) {
             entry.bytes = readFileBytes(path);
         }

@@ -9,8 +9,7 @@ ProgramFolder::ProgramFolder() {
     chmod(dir.file("doom").c_str(), 0755);
 }
 
-ProgramResult ProgramFolder::run(const std::string& program, const std::vector<std::string>& args,
-                                 const std::string& input) const {
+RunOptions ProgramFolder::options(const std::string& input) const {
     RunOptions options;
     options.workingDirectory = dir.path();
     options.standardInput = input;
@@ -19,6 +18,11 @@ ProgramResult ProgramFolder::run(const std::string& program, const std::vector<s
     options.env["WAYLAND_DISPLAY"] = std::nullopt;
     options.env["SDL_VIDEODRIVER"] = "dummy";
     options.env["PATH"] = dir.path() + ":/usr/bin:/bin"; // the folder's own doom, not the game
-    options.timeoutSeconds = 30; // only stops a hang
-    return runProgram(builtProgram(program), args, options);
+    options.timeoutSeconds = 30;                         // only stops a hang
+    return options;
+}
+
+ProgramResult ProgramFolder::run(const std::string& program, const std::vector<std::string>& args,
+                                 const std::string& input) const {
+    return runProgram(builtProgram(program), args, options(input));
 }

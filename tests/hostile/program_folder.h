@@ -14,6 +14,9 @@ struct ProgramFolder {
     // Holds Modern.fon and a `doom` that ends at once, first on PATH, so the launcher starts
     // nothing real.
     ProgramFolder();
+    // How run starts a program: in the folder, no display, the folder first on PATH; an empty
+    // input is a closed one.
+    RunOptions options(const std::string& input) const;
     // Runs the program in the folder; an empty input is a closed one.
     ProgramResult run(const std::string& program, const std::vector<std::string>& args,
                       const std::string& input) const;

@@ -55,7 +55,7 @@ sed -i 's/^\(| `lvljump\/` .*\)`fileio\/`, /\1/' "$scratch/tree/HACKING.md"
 track
 if "$check" "$scratch/tree" >"$scratch/out"; then
   fail "lvljump/ without fileio/ in its row passes"
-elif ! grep -qF "not allowed: lvljump/main.cpp includes fileio/standard_streams.h" "$scratch/out"; then
+elif ! grep -qF "not allowed: lvljump/main.cpp includes fileio/shown_text.h" "$scratch/out"; then
   fail "lvljump/ without fileio/: $(cat "$scratch/out")"
 fi
 

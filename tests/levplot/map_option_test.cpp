@@ -139,3 +139,31 @@ TEST(MapOption, ExMyMapsOfFreedoom1) {
                                                 {"Spector", {1, 1, 3}},
                                                 {"Demon", {2, 5, 9}}}));
 }
+
+// A map whose records cannot be read prints why, its statistics still follow, and the run says
+// it failed.
+TEST(MapOption, AMapThatCannotBeDrawnEndsWithStatusOne) {
+    const std::string openBlock = "namespace = \"doom\";\nvertex { x = 1;\n";
+    // One byte past the most a VERTEXES lump may hold.
+    constexpr size_t tooManyVertexBytes = 65536;
+    Bytes wad = WadWriter()
+                    .textMap("BROKEN", openBlock)
+                    .map("MAP09", onePlayer(), squareLinedefs(), Bytes(tooManyVertexBytes))
+                    .bytes();
+    struct Case {
+        const char* name;
+        const char* out; // what the output holds
+        const char* err;
+    } cases[] = {
+        {"BROKEN", "Stats for Map: BROKEN.", "Can't read BROKEN: TEXTMAP line 2:"},
+        {"MAP09", "Can't read vertexes\nStats for Map: 9.", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ViewerRun run;
+        runViewer(run, wad, "\n\n", {"--map", c.name, "t.wad"});
+        EXPECT_NE(run.result.out.find(c.out), std::string::npos) << run.result.out;
+        EXPECT_EQ(run.result.err.rfind(c.err, 0), 0u) << run.result.err;
+        EXPECT_EQ(run.result.status, 1);
+    }
+}

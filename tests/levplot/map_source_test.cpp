@@ -58,7 +58,7 @@ TEST(MapSource, EachFormatCountedAndDecodedByItsMarkerIndex) {
     for (const SourceCase& c : cases) {
         SCOPED_TRACE(c.marker);
         MapLumps lumps{};
-        ASSERT_TRUE(findMapNamed(wadFile, c.marker, NameMatch::exact, lumps));
+        ASSERT_TRUE(findMapNamed(wadFile, c.marker, lumps));
         MapSource source{};
         ASSERT_TRUE(mapSourceAt(wadFile, lumps.markerIndex, source));
         EXPECT_STREQ(source.marker, c.marker);

@@ -47,7 +47,7 @@ class Launcher : public testing::Test {
     // A stand-in game: records which one ran and its arguments one per line, then runs body
     // (%R in it names the record folder).
     void installGame(const std::string& folder, const std::string& label,
-                     std::string body = readsInput) {
+                     std::string body = readsInput, const std::string& program = "doom") {
         for (size_t at; (at = body.find("%R")) != std::string::npos;) {
             body.replace(at, 2, record.path());
         }
@@ -55,8 +55,8 @@ class Launcher : public testing::Test {
         script +=
             "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + record.file("args") + "'\n";
         script += body;
-        writeText(folder + "/doom", script);
-        std::filesystem::permissions(folder + "/doom", std::filesystem::perms(0755));
+        writeText(folder + "/" + program, script);
+        std::filesystem::permissions(folder + "/" + program, std::filesystem::perms(0755));
     }
 
     void writeWad(const std::string& name, const WadWriter& wad) {
@@ -104,8 +104,9 @@ class Launcher : public testing::Test {
     std::vector<std::string> gameLine(const std::string& wad, const std::string& episode,
                                       const std::string& mission, const std::string& skill,
                                       const std::string& iwad = "") const {
-        return {"-file", wad,   "-warp", episode, mission,
-                "-skill", skill, "-iwad", iwad.empty() ? mainData : iwad};
+        return {"-file", wad,     "-warp",
+                episode, mission, "-skill",
+                skill,   "-iwad", iwad.empty() ? mainData : iwad};
     }
     // The same for a map number: one warp word.
     static std::vector<std::string> mapNumberLine(const std::string& wad, const std::string& map,
@@ -354,6 +355,104 @@ TEST_F(Launcher, WadNameReachesTheGameAsOneArgumentAndRunsNothing) {
     EXPECT_EQ(listFolder(work.path()), std::vector<std::string>{name});
 }
 
+// A name the game would take for an option is given as the same file in the current folder;
+// the limit is measured on the line with it so. Every other name goes as typed.
+TEST_F(Launcher, WadNameBeginningWithADashReachesTheGameAsAFile) {
+    std::filesystem::create_directory(work.file("sub"));
+    // 42 fixed characters, "./" and the name: 77 is the longest started.
+    auto dashed = [](size_t length) { return "-" + std::string(length - 5, 'a') + ".wad"; };
+    struct Case {
+        std::vector<std::string> args;
+        WadWriter wad;
+        std::string given; // the WAD's word in the game's arguments; empty: not started
+        std::string iwad;  // empty: the main data found
+    } cases[] = {
+        {{"-file.wad"}, e2m5Wad(), "./-file.wad", ""},
+        {{"-4", "-file.wad"}, e2m5Wad(), "./-file.wad", ""},
+        {{"-iwad"}, e2m5Wad(), "./-iwad", ""},
+        {{"-iwad"}, e2m5Wad().identification("IWAD"), "./-iwad", "./-iwad"},
+        {{"-"}, e2m5Wad(), "./-", ""},
+        {{"./-x.wad"}, e2m5Wad(), "./-x.wad", ""},
+        {{"sub/-x.wad"}, e2m5Wad(), "sub/-x.wad", ""},
+        {{dashed(77)}, e2m5Wad(), "./" + dashed(77), ""},
+        {{dashed(78)}, e2m5Wad(), "", ""},
+        {{dashed(78).substr(1)}, e2m5Wad(), dashed(78).substr(1), ""},
+    };
+    for (const Case& c : cases) {
+        const std::string& name = c.args.back();
+        SCOPED_TRACE(name);
+        writeWad(name, c.wad);
+        ProgramResult run = launch(c.args);
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(gameRan(), !c.given.empty());
+        if (c.given.empty()) {
+            EXPECT_EQ(run.out, foundE2M5);
+            EXPECT_EQ(run.status, 255);
+            continue;
+        }
+        EXPECT_EQ(run.out, foundE2M5 + "game running\n");
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(gameArguments(),
+                  gameLine(c.given, "2", "5", c.args.size() == 2 ? "4" : "3", c.iwad));
+    }
+}
+
+// A first map not every game plays is named before the game starts; a Hexen-format one goes to
+// dsda-doom where it is found as doom is, never from the current folder alone.
+TEST_F(Launcher, MapsNotEveryGamePlays) {
+    TempDir otherGame;
+    installGame(otherGame.path(), "dsda", readsInput, "dsda-doom");
+    installGame(work.path(), "here", readsInput, "dsda-doom");
+    writeFileBytes(data.file("doom2.wad"), {});
+    const std::string withDsda = onPath.path() + ":" + otherGame.path() + ":/usr/bin:/bin";
+    const std::string hexenE2M5 = "E2M5 is a Hexen-format map; not every game plays it\n";
+    const std::string udmfMap01 = "MAP01 is a UDMF map; not every game plays it\n";
+    const std::string dsdaInstead = "Starting dsda-doom in place of doom\n";
+    const WadWriter udmf = WadWriter().textMap("MAP01", "namespace = \"doom\";\n");
+    struct Case {
+        const char* what;
+        WadWriter wad;
+        std::string path;
+        std::string err;
+        const char* game; // the label of the game that ran
+        bool mapNumber;
+    } cases[] = {
+        {"Hexen format, dsda-doom found", WadWriter().hexenMap("E2M5", {}, {}, {}), withDsda,
+         hexenE2M5 + dsdaInstead, "dsda\n", false},
+        {"Hexen format, dsda-doom in the current folder only",
+         WadWriter().hexenMap("E2M5", {}, {}, {}), standardPath(), hexenE2M5, "path\n", false},
+        {"Hexen format, the current folder named on PATH", WadWriter().hexenMap("E2M5", {}, {}, {}),
+         ":" + standardPath(), hexenE2M5 + dsdaInstead, "here\n", false},
+        {"UDMF", udmf, withDsda, udmfMap01, "path\n", true},
+        {"Doom format", e2m5Wad(), withDsda, "", "path\n", false},
+        {"an ExMy map after a UDMF MAP01", WadWriter(udmf).map("E2M5", {}, {}, {}), withDsda, "",
+         "path\n", false},
+    };
+    for (const Case& c : cases) {
+        writeWad("t.wad", c.wad);
+        ProgramResult run = launch({"t.wad"}, options(c.path));
+        EXPECT_EQ(run.err, c.err) << c.what;
+        EXPECT_EQ(run.status, 0) << c.what;
+        EXPECT_EQ(whichGame(), c.game) << c.what;
+        EXPECT_EQ(gameArguments(), c.mapNumber
+                                       ? mapNumberLine("t.wad", "01", "3", data.file("doom2.wad"))
+                                       : gameLine("t.wad", "2", "5", "3"))
+            << c.what;
+    }
+    // The marker's bytes as a terminal is shown them; the line with dsda-doom is measured too.
+    writeWad("t.wad", WadWriter().hexenMap("E\x1bM\x9b", {}, {}, {}));
+    RunOptions onTerminal = options(withDsda);
+    onTerminal.errorOnTerminal = true;
+    ProgramResult run = launch({"t.wad"}, onTerminal);
+    EXPECT_EQ(run.err, "E?M? is a Hexen-format map; not every game plays it\n" + dsdaInstead);
+    const std::string longName = std::string(75 - 4, 'a') + ".wad"; // 122 with dsda-doom
+    writeWad(longName, WadWriter().hexenMap("E2M5", {}, {}, {}));
+    run = launch({longName}, options(withDsda));
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 255);
+    EXPECT_FALSE(gameRan());
+}
+
 TEST_F(Launcher, EndsWithHowTheGameEnded) {
     writeWad("MYLEVEL.WAD", e2m5Wad());
     struct Case {
@@ -544,6 +643,6 @@ TEST_F(Launcher, NoMainDataToBeFoundAddsNothing) {
         GTEST_SKIP() << namespaceRefused;
     }
     EXPECT_EQ(run->status, 0) << run->err;
-    EXPECT_EQ(gameArguments(), (std::vector<std::string>{"-file", "MYLEVEL.WAD", "-warp", "2", "5",
-                                                          "-skill", "5"}));
+    EXPECT_EQ(gameArguments(),
+              (std::vector<std::string>{"-file", "MYLEVEL.WAD", "-warp", "2", "5", "-skill", "5"}));
 }

@@ -259,6 +259,8 @@ TEST(RealGame, StartsFreedoomPhaseOneOnTheWadsMap) {
     WadWriter mapOnly;
     ASSERT_TRUE(copyMap(freedoom1, "E2M5", doomMapLumps, mapOnly) &&
                 mapOnly.write(work.file("E2M5.WAD")));
+    // A name the game would take for an option, were it not given as ./-file.wad.
+    std::filesystem::copy_file(work.file("E2M5.WAD"), work.file("-file.wad"));
     // A main data folder whose doom.wad is Phase 2: a WAD that is main data itself beats it.
     if (access(freedoom2.c_str(), R_OK) == 0) {
         std::filesystem::create_symlink(freedoom2, phaseTwo.file("doom.wad"));
@@ -269,6 +271,12 @@ TEST(RealGame, StartsFreedoomPhaseOneOnTheWadsMap) {
          {freedoom1, "E2M5.WAD"},
          "Found Episode 2 Mission 5",
          "startskill 1  deathmatch: 0  startmap: 5  startepisode: 2",
+         false},
+        {{"-file.wad"},
+         "",
+         {freedoom1, "./-file.wad"},
+         "Found Episode 2 Mission 5",
+         "startskill 2  deathmatch: 0  startmap: 5  startepisode: 2",
          false},
         {{freedoom1},
          phaseTwo.path(),

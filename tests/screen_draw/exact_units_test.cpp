@@ -167,6 +167,17 @@ class ExactUnits : public DrawTest, public ::testing::WithParamInterface<Window>
         }
         return frameBuffer().pixels;
     }
+
+    // The figures but labels drawn in one form on the buffer as it is.
+    static std::vector<uint8_t> shapes(const std::vector<Figure>& figures,
+                                       void (*form)(const Figure&)) {
+        for (const Figure& f : figures) {
+            if (f.kind != Figure::label) {
+                form(f);
+            }
+        }
+        return frameBuffer().pixels;
+    }
 };
 
 TEST_P(ExactUnits, DrawTheSamePixelsAsReals) {
@@ -206,15 +217,26 @@ TEST_P(ExactUnits, FollowTheBufferThroughResizes) {
                                  std::pair{w.width, w.height}, std::pair{0, 0}}) {
         auto draw = [&](void (*form)(const Figure&)) {
             resetFrameBuffer(width, height);
-            for (const Figure& f : figures) {
-                if (f.kind != Figure::label) {
-                    form(f);
-                }
-            }
-            return frameBuffer().pixels;
+            return shapes(figures, form);
         };
         EXPECT_EQ(draw(drawExact), draw(drawReal)) << width << "x" << height;
     }
+}
+
+// The same size without pixels between two with them (a picture of vectors alone): nothing is
+// drawn into it, and the pixels after it are the reals' again.
+TEST_P(ExactUnits, FollowTheBufferThroughAPictureWithoutPixels) {
+    const Window& w = GetParam();
+    freshBuffer(w.width, w.height);
+    setWorldWindow(w.invertY, w.left, w.bottom, w.right, w.top);
+    std::vector<Figure> figures = figuresFor(w, 200);
+    shapes(figures, drawExact);
+    resetFrameBufferSize(w.width, w.height);
+    EXPECT_EQ(shapes(figures, drawExact), std::vector<uint8_t>{});
+    resetFrameBuffer(w.width, w.height);
+    std::vector<uint8_t> exact = shapes(figures, drawExact);
+    resetFrameBuffer(w.width, w.height);
+    EXPECT_EQ(exact, shapes(figures, drawReal));
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ExactUnits, ::testing::ValuesIn(windows),

@@ -2,6 +2,7 @@
 #include "font_registry.h"
 #include "run_program.h"
 #include "screen.h"
+#include "surface.h"
 #include "temp_dir.h"
 
 #include <algorithm>
@@ -137,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Fonts, FontText, ::testing::ValuesIn(fontCases()),
 // The pixels of a label drawn at (10, 10) on a fresh surface of that size in the font selected
 // last.
 std::vector<PixelAt> labelOn(int surfaceWidth, int surfaceHeight) {
-    resetFrameBuffer(surfaceWidth, surfaceHeight);
+    resizeScreen(surfaceWidth, surfaceHeight);
     resetDrawingState();
     moveToWorld(10, 10);
     drawFontText("ES");
@@ -158,16 +159,16 @@ TEST(TextScale, LabelsGrowWithTheSurfaceAndNeverShrink) {
                                  {1024, 768, "t'Modern'h13w10b"},
                                  {1280, 960, "t'Modern'h16w12b"},
                                  {640, 480, "t'Modern'h8w6b"}};
-    resetFrameBuffer(width, height);
+    resizeScreen(width, height);
     ASSERT_GT(selectFont("t'Modern'h8w6b"), 0);
     for (const SurfaceCase& c : cases) {
         std::vector<PixelAt> scaled = labelOn(c.width, c.height);
-        resetFrameBuffer(width, height);
+        resizeScreen(width, height);
         ASSERT_GT(selectFont(c.sameAs), 0);
         std::vector<PixelAt> expected = labelOn(width, height);
         ASSERT_FALSE(expected.empty());
         EXPECT_EQ(scaled, expected) << c.width << "x" << c.height;
-        resetFrameBuffer(width, height);
+        resizeScreen(width, height);
         ASSERT_GT(selectFont("t'Modern'h8w6b"), 0);
     }
     forgetFonts();

@@ -8,7 +8,9 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <poll.h>
+#include <pty.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <thread>
 #include <unistd.h>
 
@@ -43,6 +45,21 @@ void setNonBlocking(int fd) {
     _exit(127);
 }
 
+// A raw pseudo-terminal's two ends in place of a pipe's: ends[0] the side read, ends[1] the
+// child's.
+bool openRawTerminal(int ends[2]) {
+    if (openpty(&ends[0], &ends[1], nullptr, nullptr, nullptr) != 0) {
+        return false;
+    }
+    termios mode{};
+    tcgetattr(ends[1], &mode);
+    cfmakeraw(&mode);
+    tcsetattr(ends[1], TCSANOW, &mode);
+    fcntl(ends[0], F_SETFD, FD_CLOEXEC);
+    fcntl(ends[1], F_SETFD, FD_CLOEXEC);
+    return true;
+}
+
 bool drain(int fd, std::string& into) {
     char chunk[65536];
     for (;;) {
@@ -64,7 +81,7 @@ ProgramResult runProgram(const std::string& program, const std::vector<std::stri
     int inPipe[2], outPipe[2], errPipe[2];
     // Close-on-exec, so that the child holds no end of its own pipes and sees its input end.
     if (pipe2(inPipe, O_CLOEXEC) != 0 || pipe2(outPipe, O_CLOEXEC) != 0 ||
-        pipe2(errPipe, O_CLOEXEC) != 0) {
+        !(options.errorOnTerminal ? openRawTerminal(errPipe) : pipe2(errPipe, O_CLOEXEC) == 0)) {
         return {};
     }
     int devNull = open("/dev/null", O_RDONLY | O_CLOEXEC);
@@ -90,8 +107,8 @@ ProgramResult runProgram(const std::string& program, const std::vector<std::stri
         inFd = -1;
     }
     bool outOpen = true, errOpen = true;
-    auto deadline = std::chrono::steady_clock::now() +
-                    std::chrono::duration<double>(options.timeoutSeconds);
+    auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(options.timeoutSeconds);
     while (outOpen || errOpen) {
         pollfd fds[3] = {{outPipe[0], static_cast<short>(outOpen ? POLLIN : 0), 0},
                          {errPipe[0], static_cast<short>(errOpen ? POLLIN : 0), 0},

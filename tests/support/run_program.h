@@ -8,11 +8,14 @@
 #include <vector>
 
 struct RunOptions {
-    std::string workingDirectory;                           // empty: the test's own
-    std::string standardInput;                              // bytes fed to stdin, then closed
-    bool closedInput = false;                               // stdin is /dev/null instead
-    std::map<std::string, std::optional<std::string>> env;  // set, or unset with nullopt
+    std::string workingDirectory;                          // empty: the test's own
+    std::string standardInput;                             // bytes fed to stdin, then closed
+    bool closedInput = false;                              // stdin is /dev/null instead
+    std::map<std::string, std::optional<std::string>> env; // set, or unset with nullopt
     double timeoutSeconds = 10;
+    // Standard error is a pseudo-terminal of the run's own, in raw mode so that err holds the
+    // bytes exactly as the program wrote them to a terminal.
+    bool errorOnTerminal = false;
 };
 
 struct ProgramResult {

@@ -31,6 +31,15 @@ std::vector<uint8_t> readFileBytes(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+std::vector<std::string> readFileLines(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
 void writeFileBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
     if (!writeBytes(path, bytes)) {
         ADD_FAILURE() << "cannot write " << path;

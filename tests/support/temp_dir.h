@@ -21,5 +21,7 @@ class TempDir {
 };
 
 std::vector<uint8_t> readFileBytes(const std::string& path);
+// The file's lines without their line ends; none for a missing file.
+std::vector<std::string> readFileLines(const std::string& path);
 void writeFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 std::vector<std::string> listFolder(const std::string& path);

@@ -8,6 +8,8 @@
 //   make_big_wad oneline out.wad       one map with a single (labelled) linedef and one thing
 //   make_big_wad spread N out.wad      N entries of no map, then MAP01..MAP99, each the one-line
 //                                      map, so that the export lists every map far from the start
+//   make_big_wad textmap N out.wad     the grid map of N linedefs as MAP01's TEXTMAP, laid out
+//                                      as map editors write it (N from 2 to 32767)
 #include "wad_writer.h"
 
 #include <cstdint>
@@ -116,6 +118,63 @@ long entryCount(const char* text) {
     return entries;
 }
 
+// One block as editors write it: its name, a comment with its number, one key per line.
+void textBlock(std::string& text, const char* name, int number, const std::string& keys) {
+    text += name;
+    text += " // " + std::to_string(number) + "\n{\n" + keys + "}\n\n";
+}
+
+std::string textNumber(int value) {
+    return std::to_string(value) + ".000";
+}
+
+// The grid map's vertices, lines and things in the text format, with a sidedef per line and
+// one sector, the keys editors write for each.
+WadWriter gridTextMap(int linedefCount) {
+    const int vertexCount = linedefCount / 2, thingCount = linedefCount;
+    const int specials[] = {0, 11, 51, 77, 1};
+    const char* flagKeys[] = {"blocking",      "blockmonsters", "twosided",
+                              "dontpegtop",    "dontpegbottom", "secret",
+                              "blocksound",    "dontdraw",      "mapped"};
+    const int types[] = {1, 11, 3004, 9, 2001, 2048, 14, 16};
+    std::string text = "namespace = \"doom\";\n\n";
+    for (int i = 0; i < vertexCount; ++i) {
+        textBlock(text, "vertex", i,
+                  "x = " + textNumber(gridCoordinate(i % gridColumns, gridSpacing, gridOrigin)) +
+                      ";\ny = " +
+                      textNumber(gridCoordinate(i / gridColumns, gridSpacing, gridOrigin)) + ";\n");
+    }
+    for (int i = 0; i < linedefCount; ++i) {
+        int start = i % vertexCount;
+        int end = (i % 2 == 0) ? (start + 1) % vertexCount : (start + gridColumns) % vertexCount;
+        std::string keys = "v1 = " + std::to_string(start) + ";\nv2 = " + std::to_string(end) +
+                           ";\nsidefront = " + std::to_string(i) + ";\n" + flagKeys[i % 9] +
+                           " = true;\n";
+        if (specials[i % 5] != 0) {
+            keys += "special = " + std::to_string(specials[i % 5]) + ";\n";
+        }
+        textBlock(text, "linedef", i, keys);
+    }
+    for (int i = 0; i < linedefCount; ++i) {
+        textBlock(text, "sidedef", i, "sector = 0;\ntexturemiddle = \"STARTAN3\";\n");
+    }
+    textBlock(text, "sector", 0,
+              "heightfloor = 0;\nheightceiling = 128;\ntexturefloor = \"FLOOR4_8\";\n"
+              "textureceiling = \"CEIL3_5\";\nlightlevel = 160;\n");
+    for (int i = 0; i < thingCount; ++i) {
+        textBlock(text, "thing", i,
+                  "x = " + textNumber(gridCoordinate(i % thingColumns, thingSpacing, thingOrigin)) +
+                      ";\ny = " +
+                      textNumber(gridCoordinate(i / thingColumns, thingSpacing, thingOrigin)) +
+                      ";\nangle = 90;\ntype = " + std::to_string(types[i % 8]) +
+                      ";\nskill1 = true;\nskill2 = true;\nskill3 = true;\nskill4 = true;\n"
+                      "skill5 = true;\nsingle = true;\ncoop = true;\ndm = true;\n");
+    }
+    WadWriter wad;
+    wad.textMap("MAP01", text);
+    return wad;
+}
+
 int save(const WadWriter& wad, const char* path) {
     if (!wad.write(path)) {
         std::fprintf(stderr, "%s: write failed\n", path);
@@ -138,18 +197,21 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "limit") == 0) {
         return save(gridMap(maxLinedefs), argv[2]);
     }
-    if (argc == 4 && std::strcmp(argv[1], "map") == 0) {
+    bool grid = argc == 4 && std::strcmp(argv[1], "map") == 0;
+    bool text = argc == 4 && std::strcmp(argv[1], "textmap") == 0;
+    if (grid || text) {
         long linedefs = std::strtol(argv[2], nullptr, 10);
         if (linedefs < 2 || linedefs > maxLinedefs) {
             std::fprintf(stderr, "make_big_wad: linedef count out of range\n");
             return 1;
         }
-        return save(gridMap(static_cast<int>(linedefs)), argv[3]);
+        int count = static_cast<int>(linedefs);
+        return save(grid ? gridMap(count) : gridTextMap(count), argv[3]);
     }
     if (argc == 3 && std::strcmp(argv[1], "oneline") == 0) {
         return save(oneLineMap(), argv[2]);
     }
     std::fprintf(stderr, "usage: make_big_wad directory N out.wad | limit out.wad | map N out.wad |"
-                         " oneline out.wad | spread N out.wad\n");
+                         " oneline out.wad | spread N out.wad | textmap N out.wad\n");
     return 1;
 }

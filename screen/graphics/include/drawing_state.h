@@ -16,6 +16,14 @@ struct DrawingState {
 };
 extern DrawingState drawingState;
 
+// The current position in half units, held while the last move gave it in whole or half units;
+// the doubles above count only while it is not (currentWorldPosition).
+struct HalfPosition {
+    bool held;
+    int64_t x, y;
+};
+extern HalfPosition halfPosition;
+
 inline uint8_t drawingColour() {
     return drawingState.colour;
 }

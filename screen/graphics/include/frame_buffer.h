@@ -34,8 +34,8 @@ extern FrameBuffer screenFrameBuffer;
 inline FrameBuffer& frameBuffer() {
     return screenFrameBuffer;
 }
-// Gives the buffer a new size with every pixel 0 (black), and text the scale of that height;
-// the surface calls it on a mode switch and a resize.
+// Gives the buffer a new size with every pixel 0 (black). A surface resizes the screen, text
+// with it, through resizeScreen (surface.h).
 void resetFrameBuffer(int width, int height);
 // The size alone, no pixels: a picture drawn as vectors only (openVectorPicture).
 void resetFrameBufferSize(int width, int height);

@@ -1,7 +1,9 @@
 #pragma once
-// Points and one-pixel lines in real pixel coordinates, clipped to the frame buffer.
+// Points and one-pixel lines in real pixel coordinates, or held exactly as fractions
+// (pixel_fraction.h), clipped to the frame buffer.
 
 #include "frame_buffer.h"
+#include "pixel_fraction.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -31,3 +33,18 @@ void drawPixelLine(double x0, double y0, double x1, double y1, uint8_t colour);
 // The same on a buffer of the caller's.
 void drawPixelLineOn(FrameBuffer& buffer, double x0, double y0, double x1, double y1,
                      uint8_t colour);
+
+// drawPixelLineOn for ends held as fractions (numerators below 2^48): the same pixels, from
+// integer arithmetic and one division where the ends lie on the buffer.
+void drawFractionLine(FrameBuffer& buffer, const FractionAxis& axisX, const FractionAxis& axisY,
+                      FractionPoint from, FractionPoint to, uint8_t colour);
+
+// plotPixelAt for a position held as a fraction.
+inline void plotFractionPoint(FrameBuffer& buffer, const FractionAxis& axisX,
+                              const FractionAxis& axisY, FractionPoint at, uint8_t colour) {
+    int column = 0, row = 0;
+    if (fractionPointPixel(axisX, axisY, at, buffer.width, buffer.height, column, row)) {
+        buffer.pixels[static_cast<size_t>(row) * static_cast<size_t>(buffer.width) +
+                      static_cast<size_t>(column)] = colour;
+    }
+}

@@ -16,3 +16,7 @@ using LibraryBinder = const void* (*)(void* handle);
 
 // On the first call opens path and binds it; every call returns the table kept then.
 const void* loadLibraryOnce(LoadedLibrary& library, const std::string& path, LibraryBinder bind);
+
+// "Can't load <path>: <the loader's message>" on standard error, both through the '?' rule of a
+// terminal: the path is the program's folder, the message names it again.
+void sayNotLoaded(const std::string& path, const LoadedLibrary& library);
