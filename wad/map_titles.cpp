@@ -1,6 +1,7 @@
 #include "map_titles.h"
 
 #include "directory_walk.h"
+#include "lump_name.h"
 #include "title_sources.h"
 
 #include <algorithm>
@@ -15,14 +16,8 @@ struct TitleLumps {
          hasLanguage = false;
 };
 
-bool namedExactly(const DirEntry& entry, const char* name) {
-    size_t length = std::strlen(name);
-    return std::memcmp(entry.name, name, length) == 0 &&
-           (length == lumpNameSize || entry.name[length] == '\0');
-}
-
 void noteLump(const DirEntry& entry, const char* name, LumpLocation& lump, bool& seen) {
-    if (namedExactly(entry, name)) {
+    if (lumpNameIs(entry, name)) {
         lump = {entry.filePos, entry.size};
         seen = true;
     }
@@ -46,26 +41,10 @@ TitleLumps findTitleLumps(WadFile& wad) {
     return l;
 }
 
-std::string upperCase(const char* text) {
-    std::string upper(text);
-    for (char& c : upper) {
-        c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    }
-    return upper;
-}
-
-template <typename Entry, typename Field>
-Entry* findSorted(std::vector<Entry>& entries, Field field, const char* name) {
-    std::string wanted = upperCase(name);
-    auto at = std::lower_bound(entries.begin(), entries.end(), wanted,
-                               [field](const Entry& e, const std::string& n) { return e.*field < n; });
-    return at != entries.end() && (*at).*field == wanted ? &*at : nullptr;
-}
-
 void buildSlots(TitleTable& table, const MapTitle* maps, int count) {
     for (int i = 0; i < count; ++i) {
         table.slots.push_back(TitleSlot{});
-        table.slots.back().marker = upperCase(maps[i].marker);
+        table.slots.back().marker = upperCaseName(maps[i].marker);
     }
     auto byMarker = [](const TitleSlot& a, const TitleSlot& b) { return a.marker < b.marker; };
     std::sort(table.slots.begin(), table.slots.end(), byMarker);
@@ -79,7 +58,7 @@ void buildWanted(TitleTable& table) {
     for (const TitleSlot& slot : table.slots) {
         if (slot.lookupKey.set) {
             table.wanted.push_back(WantedString{});
-            table.wanted.back().key = upperCase(slot.lookupKey.text.c_str());
+            table.wanted.back().key = upperCaseName(slot.lookupKey.text.c_str());
         }
     }
     auto byKey = [](const WantedString& a, const WantedString& b) { return a.key < b.key; };
@@ -116,23 +95,6 @@ void copyText(const std::string& text, char* out, size_t size) {
 }
 
 } // namespace
-
-TitleSlot* titleSlotOf(TitleTable& table, const char* name) {
-    return findSorted(table.slots, &TitleSlot::marker, name);
-}
-
-WantedString* wantedStringOf(TitleTable& table, const char* key) {
-    return table.wanted.empty() ? nullptr : findSorted(table.wanted, &WantedString::key, key);
-}
-
-bool setTitleText(TitleText& title, const char* text, size_t length) {
-    if (length > mapTitleLimit || std::memchr(text, '\0', length) != nullptr) {
-        return false;
-    }
-    title.set = true;
-    title.text.assign(text, length);
-    return true;
-}
 
 void findMapTitles(WadFile& wad, MapTitle* maps, int count) {
     TitleTable table;

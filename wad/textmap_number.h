@@ -3,7 +3,7 @@
 // hexadecimal, that fits 64 bits), a real, or no number. A word longer than a token's text is
 // reduced as it is read to a short text of the same kind and value.
 
-#include "textmap_scanner.h"
+#include "textmap_token_kind.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,22 +3,10 @@
 // words and the four symbols, with the line each stands on. Comments are passed over.
 
 #include "record_reader.h"
+#include "textmap_token_kind.h"
 
 #include <cstddef>
 #include <cstdint>
-
-enum class TokenKind : uint8_t {
-    end,     // the lump is read
-    name,    // [A-Za-z_][A-Za-z0-9_]*, of any length
-    integer, // decimal or 0x hexadecimal, signed, of any length that fits 64 bits
-    real,    // digits with a point or an exponent, of any length
-    string,  // "...": its inside, each backslash dropped and the character after it kept
-    word,    // any other run of characters
-    symbol,  // one of { } = ;
-    nulByte, // a run of characters holding a NUL byte, outside a string: always a fault
-};
-
-inline constexpr size_t tokenTextLimit = 64;
 
 // Only the fields of the token's kind are set; text always is.
 struct Token {
