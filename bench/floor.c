@@ -1,15 +1,17 @@
 /* The least work a scripted viewer run must do, for the benchmarks to measure the viewer against:
  * the same reads through stdio (a 16 KiB block of whole records per refill, as the viewer reads
- * its directory and lumps) and the same bytes on standard output, on a WAD of well-formed maps. One directory walk at start-up; per map a second walk, VERTEXES into one buffer,
- * LINEDEFS twice (bounds, then integer lines into a 640x480 byte buffer with label stamps from a
- * fixed bitmap), THINGS twice (pixels, then the statistics by a type lookup).
- *   levplot_floor file.wad < menu-input > output */
+ * its directory and lumps), the same bytes on standard output and the same pixels, on a WAD of
+ * well-formed maps. One directory walk at start-up; per map a second walk, VERTEXES into one
+ * buffer, LINEDEFS twice (bounds, then the viewer's lines and label stamps into a 640x480 byte
+ * buffer, bench/floor_picture.h), THINGS twice (pixels, then the statistics by a type lookup).
+ * With a folder, each picture is also written there as a PPM file, for its pixels to be compared.
+ *   levplot_floor file.wad [folder] < menu-input > output */
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
-#include "floor_line.h"
+#include "floor_picture.h"
 #include "floor_thing_rows.h"
 
 enum { width = 640, height = 480 };
@@ -30,7 +32,8 @@ static struct Lump indexThings[episodes][missions];
 static struct Lump lumps[levelLumpCount]; /* in the order of lumpNames */
 static uint8_t* vertices;
 static int32_t vertexCount;
-static uint8_t pixels[width * height];
+static struct FloorPicture picture;
+static const char* pictureFolder; /* where each picture is written for comparison; NULL: none */
 
 static const char* const lumpNames[levelLumpCount] = {
     "THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES", "SSECTORS",
@@ -39,20 +42,6 @@ enum { thingsLump = 0, linedefsLump = 1, vertexesLump = 3 };
 
 /* Row + 1 of each type below 4096, 0 for an uncounted type. */
 static uint8_t rowOfType[4096];
-
-/* The label pixels of "E", "ES" and "C" in the 8-pixel Modern font, from their top left. */
-struct Dot {
-    int8_t x, y;
-};
-static const struct Dot labelE[] = {{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {1, 1},
-                                    {1, 2}, {1, 3}, {2, 3}, {3, 3}, {4, 3}, {1, 4},
-                                    {1, 5}, {1, 6}, {2, 6}, {3, 6}, {4, 6}, {5, 6}};
-static const struct Dot labelES[] = {
-    {1, 0}, {2, 0},  {3, 0},  {4, 0}, {5, 0}, {8, 0},  {9, 0},  {1, 1},  {7, 1},  {10, 1}, {11, 1},
-    {1, 2}, {7, 2},  {1, 3},  {2, 3}, {3, 3}, {4, 3},  {8, 3},  {9, 3},  {10, 3}, {1, 4},  {11, 4},
-    {1, 5}, {7, 5},  {10, 5}, {11, 5}, {1, 6}, {2, 6},  {3, 6},  {4, 6},  {5, 6},  {8, 6},  {9, 6}};
-static const struct Dot labelC[] = {{3, 0}, {4, 0}, {2, 1}, {5, 1}, {1, 2}, {5, 2}, {1, 3},
-                                    {1, 4}, {5, 4}, {2, 5}, {5, 5}, {3, 6}, {4, 6}};
 
 /* Whole records read a block at a time from the stream's position, as the viewer reads them. */
 struct Records {
@@ -122,10 +111,6 @@ static int32_t recordsIn(struct Lump lump, int32_t size) {
 static void startLump(struct Lump lump, int32_t size) {
     int32_t count = recordsIn(lump, size);
     startRecords((size_t)size, count > 0 && fseek(wad, lump.pos, SEEK_SET) == 0 ? (long)count * size : 0);
-}
-
-static int spanOf(int low, int high) {
-    return high - low > 0 ? high - low : 1;
 }
 
 static int indexMaps(void) {
@@ -207,72 +192,58 @@ struct Box {
     int minX, minY, maxX, maxY;
 };
 
-static void stamp(const struct Dot* dots, size_t n, int x, int y) {
-    if (x < 0 || y < 0 || x + 12 > width || y + 7 > height) {
-        return;
-    }
-    for (size_t i = 0; i < n; ++i) {
-        pixels[(y + dots[i].y) * width + x + dots[i].x] = 15;
-    }
-}
-
-/* Both passes over LINEDEFS: pass 0 grows the box, pass 1 draws with it. */
+/* Both passes over LINEDEFS: pass 0 grows the box, pass 1 draws in its window. */
 static void lines(struct Box* box, int pass) {
     const uint8_t* b;
-    int spanX = spanOf(box->minX, box->maxX), spanY = spanOf(box->minY, box->maxY);
+    struct FloorWindow window = floorBoxWindow(box->minX, box->minY, box->maxX, box->maxY);
     startLump(lumps[linedefsLump], lineSize);
     while ((b = nextRecord()) != NULL) {
         int start = b[0] | (b[1] << 8), end = b[2] | (b[3] << 8);
         if (start >= vertexCount || end >= vertexCount) {
             continue;
         }
-        int ax = s16(vertices + start * 4), ay = s16(vertices + start * 4 + 2);
-        int bx = s16(vertices + end * 4), by = s16(vertices + end * 4 + 2);
+        int e[4] = {s16(vertices + start * 4), s16(vertices + start * 4 + 2),
+                    s16(vertices + end * 4), s16(vertices + end * 4 + 2)};
         if (pass == 0) {
-            box->minX = ax < box->minX ? ax : box->minX, box->minX = bx < box->minX ? bx : box->minX;
-            box->maxX = ax > box->maxX ? ax : box->maxX, box->maxX = bx > box->maxX ? bx : box->maxX;
-            box->minY = ay < box->minY ? ay : box->minY, box->minY = by < box->minY ? by : box->minY;
-            box->maxY = ay > box->maxY ? ay : box->maxY, box->maxY = by > box->maxY ? by : box->maxY;
+            box->minX = e[0] < box->minX ? e[0] : box->minX, box->minX = e[2] < box->minX ? e[2] : box->minX;
+            box->maxX = e[0] > box->maxX ? e[0] : box->maxX, box->maxX = e[2] > box->maxX ? e[2] : box->maxX;
+            box->minY = e[1] < box->minY ? e[1] : box->minY, box->minY = e[3] < box->minY ? e[3] : box->minY;
+            box->maxY = e[1] > box->maxY ? e[1] : box->maxY, box->maxY = e[3] > box->maxY ? e[3] : box->maxY;
             continue;
         }
-        int x0 = (ax - box->minX) * (width - 1) / spanX, y0 = (box->maxY - ay) * (height - 1) / spanY;
-        int x1 = (bx - box->minX) * (width - 1) / spanX, y1 = (box->maxY - by) * (height - 1) / spanY;
-        floorLine(pixels, width, x0, y0, x1, y1, (uint8_t)(b[4] & 15));
-        int special = s16(b + 6);
-        if (special == 11 || special == 51 || special == 77) {
-            int mx = (x0 + x1) / 2, my = (y0 + y1) / 2;
-            if (special == 11) {
-                stamp(labelE, sizeof labelE / sizeof labelE[0], mx, my);
-            } else if (special == 51) {
-                stamp(labelES, sizeof labelES / sizeof labelES[0], mx, my);
-            } else {
-                stamp(labelC, sizeof labelC / sizeof labelC[0], mx, my);
-            }
-        }
+        floorMapLine(&picture, &window, e, floorFlagColour(b[4]), floorSpecialLabel(s16(b + 6)));
     }
-}
-
-static uint8_t thingColour(int type) {
-    if (type >= 1 && type <= 4) {
-        return 15;
-    }
-    if (type == 7 || type == 11 || type == 14) {
-        return 10;
-    }
-    return type == 9 || type == 58 || type >= 3000 ? 4 : 3;
 }
 
 static void things(const struct Box* box) {
     const uint8_t* b;
-    int spanX = spanOf(box->minX, box->maxX), spanY = spanOf(box->minY, box->maxY);
+    struct FloorWindow window = floorBoxWindow(box->minX, box->minY, box->maxX, box->maxY);
     startLump(lumps[thingsLump], thingSize);
     while ((b = nextRecord()) != NULL) {
-        int x = (s16(b) - box->minX) * (width - 1) / spanX;
-        int y = (box->maxY - s16(b + 2)) * (height - 1) / spanY;
-        if ((b[8] & skillFourMask) == skillFourSingle && x >= 0 && y >= 0 && x < width && y < height) {
-            pixels[y * width + x] = thingColour(s16(b + 6));
+        if ((b[8] & skillFourMask) == skillFourSingle) {
+            floorMapThing(&picture, &window, s16(b), s16(b + 2), floorTypeColour(s16(b + 6)));
         }
     }
+}
+
+/* The picture as a PPM file of its palette colours, for the pixels to be compared. */
+static void writePicture(int episode, int mission) {
+    static const uint8_t palette[16][3] = {
+        {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+        {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+        {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+        {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF}};
+    char path[4096];
+    snprintf(path, sizeof path, "%s/E%dM%d.ppm", pictureFolder, episode, mission);
+    FILE* out = fopen(path, "wb");
+    if (out == NULL) {
+        return;
+    }
+    fprintf(out, "P6\n%d %d\n255\n", width, height);
+    for (int i = 0; i < width * height; ++i) {
+        fwrite(palette[picture.pixels[i] & 15], 1, 3, out);
+    }
+    fclose(out);
 }
 
 static void statistics(int episode, int mission) {
@@ -305,13 +276,20 @@ static void statistics(int episode, int mission) {
 
 static void viewMap(int episode, int mission) {
     locate(episode, mission);
+    /* The buffer and the label stamps are made for the first picture, as the viewer's are. */
+    if (picture.pixels == NULL && !floorOpenPicture(&picture, width, height)) {
+        return;
+    }
     if (loadVertices()) {
         fflush(stdout);
         struct Box box = {32000, 32000, -32000, -32000};
         lines(&box, 0);
-        memset(pixels, 0, sizeof pixels);
+        memset(picture.pixels, 0, (size_t)width * (size_t)height);
         lines(&box, 1);
         things(&box);
+        if (pictureFolder != NULL) {
+            writePicture(episode, mission);
+        }
         getchar();
         free(vertices);
         vertices = NULL;
@@ -360,10 +338,11 @@ static void menu(const char* name) {
 }
 
 int main(int argc, char** argv) {
-    if (argc != 2 || (wad = fopen(argv[1], "rb")) == NULL) {
-        fprintf(stderr, "usage: levplot_floor <file.wad>\n");
+    if (argc < 2 || argc > 3 || (wad = fopen(argv[1], "rb")) == NULL) {
+        fprintf(stderr, "usage: levplot_floor <file.wad> [picture folder]\n");
         return 1;
     }
+    pictureFolder = argc == 3 ? argv[2] : NULL;
     fseek(wad, 0, SEEK_END);
     fileLength = ftell(wad);
     rewind(wad);

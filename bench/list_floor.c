@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
           "Secrets\tTitle\n", stdout);
     for (int i = 0; i < wad.mapCount; ++i) {
         struct FloorMap map;
-        floorLocate(&wad, wad.maps[i], &map);
+        floorLocate(&wad, i, &map);
         int32_t bytes = 0;
         uint8_t* things = floorReadLump(&wad, map.lumps[floorThings], &bytes);
         int32_t thingCount = records(map.lumps[floorThings], floorThingSize);

@@ -170,15 +170,18 @@ int exportMaps(const MapName* maps, int count) {
     findMapTitles(wadFile, titles.data(), count);
     int status = 0;
     for (int i = 0; i < count; ++i) {
-        // Each map from its own lumps alone, in its own format.
+        // Each map from its own lumps alone, in its own format, read from its WAD at the marker
+        // the listing found: no walk from the directory's start per map.
         MapLumps map;
-        MapLoad load = findFileMap(maps[i].text, map)
+        selectViewerWad(maps[i].member);
+        MapLoad load = findSelectedMapAt(maps[i].markerIndex, map)
                            ? loadShownMap(ownMapSource(map), LumpReport::quiet)
                            : MapLoad::noVertexes;
         if (load != MapLoad::loaded) {
             if (load == MapLoad::noVertexes) {
                 std::fprintf(stderr, "Can't read the vertexes of %s\n", maps[i].text);
             }
+            freeShownMap();
             status = 1;
             continue;
         }

@@ -1,6 +1,6 @@
 #pragma once
 // The frame buffer as a PNG file of its palette colours, written by the module png_picture,
-// which alone links libpng.
+// which alone links libpng and libdeflate.
 
 #include "frame_buffer.h"
 #include "program_module.h"

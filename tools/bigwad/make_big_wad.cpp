@@ -6,6 +6,8 @@
 //   make_big_wad map N out.wad         the same kind of map with N linedefs, N / 2 vertices
 //                                      and N things (N from 2 to 32767)
 //   make_big_wad oneline out.wad       one map with a single (labelled) linedef and one thing
+//   make_big_wad spread N out.wad      N entries of no map, then MAP01..MAP99, each the one-line
+//                                      map, so that the export lists every map far from the start
 //   make_big_wad textmap N out.wad     the grid map of N linedefs as MAP01's TEXTMAP, laid out
 //                                      as map editors write it (N from 2 to 32767)
 #include "wad_writer.h"
@@ -29,6 +31,7 @@ constexpr int thingSpacing = 180;
 constexpr int thingOrigin = -16000;
 constexpr uint16_t allSkills = 0x07;
 constexpr int16_t noSidedef = -1;
+constexpr int lastMapNumber = 99; // MAP99
 
 WadWriter directoryOf(long entries) {
     WadWriter wad;
@@ -80,13 +83,39 @@ WadWriter gridMap(int linedefCount) {
     return wad;
 }
 
-WadWriter oneLineMap() {
+void addOneLineMap(WadWriter& wad, const char* marker) {
     const int16_t exitSwitch = 11, playerOne = 1;
-    WadWriter wad;
-    wad.map("E1M1", encodeThings({{32, 32, 0, playerOne, allSkills}}),
+    wad.map(marker, encodeThings({{32, 32, 0, playerOne, allSkills}}),
             encodeLinedefs({{0, 1, 1, exitSwitch, 0, 0, noSidedef}}),
             encodeVertexes({{0, 0}, {64, 64}}));
+}
+
+WadWriter oneLineMap() {
+    WadWriter wad;
+    addOneLineMap(wad, "E1M1");
     return wad;
+}
+
+WadWriter spreadMaps(long otherEntries) {
+    WadWriter wad;
+    for (long i = 0; i < otherEntries; ++i) {
+        wad.lump("FILLER");
+    }
+    for (int number = 1; number <= lastMapNumber; ++number) {
+        char marker[6];
+        std::snprintf(marker, sizeof marker, "MAP%02d", number);
+        addOneLineMap(wad, marker);
+    }
+    return wad;
+}
+
+long entryCount(const char* text) {
+    long entries = std::strtol(text, nullptr, 10);
+    if (entries < 0 || entries > maxDirectoryEntries) {
+        std::fprintf(stderr, "make_big_wad: entry count out of range\n");
+        return -1;
+    }
+    return entries;
 }
 
 // One block as editors write it: its name, a comment with its number, one key per line.
@@ -158,12 +187,12 @@ int save(const WadWriter& wad, const char* path) {
 
 int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "directory") == 0) {
-        long entries = std::strtol(argv[2], nullptr, 10);
-        if (entries < 0 || entries > maxDirectoryEntries) {
-            std::fprintf(stderr, "make_big_wad: entry count out of range\n");
-            return 1;
-        }
-        return save(directoryOf(entries), argv[3]);
+        long entries = entryCount(argv[2]);
+        return entries < 0 ? 1 : save(directoryOf(entries), argv[3]);
+    }
+    if (argc == 4 && std::strcmp(argv[1], "spread") == 0) {
+        long entries = entryCount(argv[2]);
+        return entries < 0 ? 1 : save(spreadMaps(entries), argv[3]);
     }
     if (argc == 3 && std::strcmp(argv[1], "limit") == 0) {
         return save(gridMap(maxLinedefs), argv[2]);
@@ -183,6 +212,6 @@ int main(int argc, char** argv) {
         return save(oneLineMap(), argv[2]);
     }
     std::fprintf(stderr, "usage: make_big_wad directory N out.wad | limit out.wad | map N out.wad |"
-                         " oneline out.wad | textmap N out.wad\n");
+                         " oneline out.wad | spread N out.wad | textmap N out.wad\n");
     return 1;
 }
