@@ -1,12 +1,11 @@
 #include "archive_wads.h"
 
 #include "archive_kind.h"
+#include "libarchive_calls.h"
 #include "maps_member.h"
 #include "shown_text.h"
 #include "unnamed_file.h"
 
-#include <archive.h>
-#include <archive_entry.h>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -16,6 +15,8 @@
 #include <vector>
 
 namespace {
+
+const LibarchiveCalls* lib = nullptr; // loaded with the first archive
 
 // The archive is read, and each member inflated, in blocks of this size.
 constexpr size_t readBlockSize = 64 * 1024;
@@ -63,9 +64,19 @@ void endRead(ArchiveRead& read, ArchiveStatus status, const std::string& words) 
             : "Can't read " + shownOnErrors(read.path) + ": " + shownOnErrors(words);
 }
 
+// The library's words for its last fault, without the line end some of them carry.
+std::string libraryWords(struct archive* reader) {
+    const char* said = lib->errorString(reader);
+    std::string words = said != nullptr ? said : "unknown fault";
+    while (!words.empty() &&
+           (words.back() == '\n' || words.back() == '\r' || words.back() == ' ')) {
+        words.pop_back();
+    }
+    return words;
+}
+
 void endReadWithLibraryWords(ArchiveRead& read) {
-    const char* words = archive_error_string(read.reader);
-    endRead(read, ArchiveStatus::unreadable, words != nullptr ? words : "unknown fault");
+    endRead(read, ArchiveStatus::unreadable, libraryWords(read.reader));
 }
 
 void leaveOut(ArchiveRead& read, const std::string& member, const char* why) {
@@ -88,9 +99,9 @@ int openRegularFile(const char* path) {
 }
 
 std::string memberNameOf(struct archive_entry* entry) {
-    const char* name = archive_entry_pathname(entry);
+    const char* name = lib->pathname(entry);
     if (name == nullptr) {
-        name = archive_entry_pathname_utf8(entry);
+        name = lib->pathnameUtf8(entry);
     }
     return name != nullptr ? name : "";
 }
@@ -113,14 +124,13 @@ bool writeWhole(int fd, const uint8_t* bytes, size_t size) {
 // The next bytes of the member into the block after `held` bytes already there; 0 at its end,
 // negative for a fault, which ends the archive's read unless the library can go on past it.
 ssize_t readMemberBytes(ArchiveRead& read, size_t held) {
-    return archive_read_data(read.reader, read.block.data() + held, read.block.size() - held);
+    return lib->readData(read.reader, read.block.data() + held, read.block.size() - held);
 }
 
 // A read fault of one member: the library's words for it when only that member is lost.
 MemberEnd memberFault(ArchiveRead& read, const std::string& member, ssize_t fault) {
     if (fault == ARCHIVE_FAILED) {
-        const char* words = archive_error_string(read.reader);
-        leaveOut(read, member, words != nullptr ? words : "unknown fault");
+        leaveOut(read, member, libraryWords(read.reader).c_str());
         return MemberEnd::passedOver;
     }
     endReadWithLibraryWords(read);
@@ -174,8 +184,8 @@ MemberEnd copyMember(ArchiveRead& read, const std::string& member, size_t held, 
 
 // A stated size within the limit is the bound; a member without one has the limit.
 MemberBound boundOf(struct archive_entry* entry) {
-    if (archive_entry_size_is_set(entry)) {
-        return {archive_entry_size(entry), tooLargeForStatedSize};
+    if (lib->sizeIsSet(entry)) {
+        return {lib->size(entry), tooLargeForStatedSize};
     }
     return {archiveMemberLimit, tooLargeForLimit};
 }
@@ -205,18 +215,18 @@ MemberEnd keepWad(ArchiveRead& read, const std::string& member, size_t held, Mem
 
 MemberEnd readMember(ArchiveRead& read, struct archive_entry* entry) {
     std::string member = memberNameOf(entry);
-    if (archive_entry_filetype(entry) != AE_IFREG || !hasWadSuffix(member)) {
+    if (lib->filetype(entry) != AE_IFREG || !hasWadSuffix(member)) {
         return MemberEnd::passedOver;
     }
-    if (archive_entry_is_encrypted(entry)) {
+    if (lib->isEncrypted(entry)) {
         leaveOut(read, member, encryptedMember);
         // Skipped here, its fault unheeded: the next header's own skip of a 7z's encrypted
         // data fails, and would end the read of every member after it.
-        archive_read_data_skip(read.reader);
+        lib->dataSkip(read.reader);
         return MemberEnd::passedOver;
     }
     // A member stated larger than any WAD can be is left out before a byte is inflated.
-    if (archive_entry_size_is_set(entry) && archive_entry_size(entry) > archiveMemberLimit) {
+    if (lib->sizeIsSet(entry) && lib->size(entry) > archiveMemberLimit) {
         leaveOut(read, member, tooLargeForLimit);
         return MemberEnd::passedOver;
     }
@@ -233,7 +243,7 @@ MemberEnd readMember(ArchiveRead& read, struct archive_entry* entry) {
 void readMembers(ArchiveRead& read) {
     for (;;) {
         struct archive_entry* entry = nullptr;
-        int step = archive_read_next_header(read.reader, &entry);
+        int step = lib->nextHeader(read.reader, &entry);
         if (step == ARCHIVE_EOF) {
             break;
         }
@@ -256,17 +266,17 @@ void readArchive(ArchiveRead& read, int fd, ArchiveKind kind) {
     // its end record; the streaming one reads that as the empty archive it is.
     switch (kind) {
     case ArchiveKind::zip:
-        archive_read_support_format_zip_seekable(read.reader);
+        lib->supportZipSeekable(read.reader);
         break;
     case ArchiveKind::emptyZip:
-        archive_read_support_format_zip_streamable(read.reader);
+        lib->supportZipStreamable(read.reader);
         break;
     case ArchiveKind::sevenZip:
     case ArchiveKind::none:
-        archive_read_support_format_7zip(read.reader);
+        lib->support7zip(read.reader);
         break;
     }
-    if (archive_read_open_fd(read.reader, fd, readBlockSize) != ARCHIVE_OK) {
+    if (lib->openFd(read.reader, fd, readBlockSize) != ARCHIVE_OK) {
         endReadWithLibraryWords(read);
         return;
     }
@@ -305,9 +315,18 @@ ArchiveStatus openArchiveWads(const char* path, ArchiveWads& archive) {
         return archive.status;
     }
     ArchiveKind kind = archiveKindOfFile(fd);
-    struct archive* reader = kind != ArchiveKind::none ? archive_read_new() : nullptr;
+    if (kind == ArchiveKind::none) {
+        close(fd);
+        return archive.status;
+    }
+    std::string words;
+    lib = libarchiveCalls(words);
+    struct archive* reader = lib != nullptr ? lib->readNew() : nullptr;
     if (reader == nullptr) {
         close(fd);
+        archive.status = ArchiveStatus::unreadable;
+        archive.message = "Can't read " + shownOnErrors(path) + ": " +
+                          shownOnErrors(lib != nullptr ? "out of memory" : words.c_str());
         return archive.status;
     }
     ArchiveRead read{reader, path, archive};
@@ -315,7 +334,7 @@ ArchiveStatus openArchiveWads(const char* path, ArchiveWads& archive) {
         Utf8Names names;
         readArchive(read, fd, kind);
     }
-    archive_read_free(reader);
+    lib->readFree(reader);
     close(fd);
     if (archive.status != ArchiveStatus::opened) {
         closeWadStreams(archive); // the lines of members left out are still owed

@@ -13,7 +13,8 @@ inline constexpr int64_t archiveMemberLimit = int64_t{1} << 31;
 enum class ArchiveStatus : uint8_t {
     notArchive, // no archive by its first bytes, or no regular file that opens: read it as a WAD
     opened,     // wads holds one WAD or more
-    unreadable, // a damaged archive, or a WAD that could not be held: message says which
+    unreadable, // a damaged archive, a WAD that could not be held, or libarchive that will not
+                // load: message says which
     noWad,      // message: "No WAD in <path>"
 };
 

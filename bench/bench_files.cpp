@@ -2,6 +2,7 @@
 
 #include "directory_walk.h"
 #include "map_index.h"
+#include "lump_name.h"
 #include "screen.h"
 #include "wad_file.h"
 

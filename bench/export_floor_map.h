@@ -1,14 +1,16 @@
 #ifndef EXPORT_FLOOR_MAP_H
 #define EXPORT_FLOOR_MAP_H
-/* The export floors' map reading, plain C on stdio: the directory in one read, each map's lumps
-   found by name after its marker (the same lumps as the export's own for maps that hold all nine,
-   as every benchmark WAD does), VERTEXES, LINEDEFS and THINGS each in one read, and the map's
+/* The export floors' map reading, plain C on stdio: the directory in one read, the markers listed
+   in one pass, each map's own lumps read from its marker on (Doom-format maps, as every benchmark
+   WAD holds), VERTEXES, LINEDEFS and THINGS each in one read, and the map's
    window with the export's double mapping of map units onto pixels. */
 
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+
+#include "floor_picture.h"
 
 enum { floorEntrySize = 16, floorLineSize = 14, floorThingSize = 10, floorVertexSize = 4 };
 enum { floorLumpNames = 9, floorMapLimit = 199, floorVertexLimit = 65535 };
@@ -25,6 +27,7 @@ struct FloorWad {
     int32_t lumpCount;
     uint8_t* directory; /* lumpCount entries */
     char maps[floorMapLimit][6];
+    int32_t markers[floorMapLimit]; /* each map's marker entry */
     int mapCount;
 };
 
@@ -67,30 +70,31 @@ static int floorPadded(const char* name, int from) {
     return 1;
 }
 
-/* 4 for ExMy, 5 for MAPxx but MAP00, else 0. */
-static int floorMarkerLength(const char* n) {
+/* 4 for ExMy, 5 for MAPxx but MAP00, else 0; the name's slot among the 199 in *slot. */
+static int floorMarkerLength(const char* n, int* slot) {
     if (n[0] == 'E' && floorDigit(n[1]) && n[2] == 'M' && floorDigit(n[3]) && floorPadded(n, 4)) {
+        *slot = (n[1] - '0') * 10 + (n[3] - '0');
         return 4;
     }
     if (memcmp(n, "MAP", 3) == 0 && floorDigit(n[3]) && floorDigit(n[4]) &&
         !(n[3] == '0' && n[4] == '0') && floorPadded(n, 5)) {
+        *slot = 100 + (n[3] - '0') * 10 + (n[4] - '0') - 1;
         return 5;
     }
     return 0;
 }
 
+/* One pass: each name's first marker, in directory order. */
 static void floorListMaps(struct FloorWad* wad) {
+    char seen[floorMapLimit] = {0};
     for (int32_t i = 0; i < wad->lumpCount; ++i) {
         const char* name = (const char*)wad->directory + (size_t)i * floorEntrySize + 8;
-        int length = floorMarkerLength(name);
-        char marker[6] = {0};
-        memcpy(marker, name, (size_t)length);
-        int listed = 0;
-        for (int k = 0; k < wad->mapCount && !listed; ++k) {
-            listed = strcmp(wad->maps[k], marker) == 0;
-        }
-        if (length > 0 && !listed && wad->mapCount < floorMapLimit) {
-            memcpy(wad->maps[wad->mapCount++], marker, 6);
+        int slot = 0, length = floorMarkerLength(name, &slot);
+        if (length > 0 && !seen[slot]) {
+            seen[slot] = 1;
+            memset(wad->maps[wad->mapCount], 0, 6);
+            memcpy(wad->maps[wad->mapCount], name, (size_t)length);
+            wad->markers[wad->mapCount++] = i;
         }
     }
 }
@@ -118,24 +122,30 @@ static int floorOpenWad(struct FloorWad* wad, const char* path) {
     return wad->mapCount;
 }
 
-/* After the first entry named like the marker, every entry whose name begins with a level
-   lump's name, until all nine are found. */
-static void floorLocate(const struct FloorWad* wad, const char* marker, struct FloorMap* map) {
-    size_t length = strlen(marker);
-    int found = 0, finds = 0;
-    memset(map, 0, sizeof *map);
-    for (int32_t i = 0; i < wad->lumpCount && finds < floorLumpNames; ++i) {
+/* The map lumps right after the map's marker, the first of each name. */
+static void floorLocate(const struct FloorWad* wad, int map, struct FloorMap* out) {
+    static const char* const others[] = {"SEGS", "BEHAVIOR", "SCRIPTS", "GL_"};
+    unsigned found = 0;
+    memset(out, 0, sizeof *out);
+    for (int32_t i = wad->markers[map] + 1; i < wad->lumpCount; ++i) {
         const uint8_t* entry = wad->directory + (size_t)i * floorEntrySize;
-        if (!found) {
-            found = memcmp(entry + 8, marker, length) == 0;
-            continue;
-        }
+        const char* name = (const char*)entry + 8;
+        int known = 0;
         for (int n = 0; n < floorLumpNames; ++n) {
-            if (strncmp((const char*)entry + 8, floorLumpOrder[n], strlen(floorLumpOrder[n])) == 0) {
-                map->lumps[n].pos = floorS32(entry);
-                map->lumps[n].size = floorS32(entry + 4);
-                ++finds;
+            if (strncmp(name, floorLumpOrder[n], 8) == 0) {
+                known = 1;
+                if ((found & 1u << n) == 0) {
+                    found |= 1u << n;
+                    out->lumps[n].pos = floorS32(entry);
+                    out->lumps[n].size = floorS32(entry + 4);
+                }
             }
+        }
+        for (int n = 0; n < 4; ++n) {
+            known |= strncmp(name, others[n], n == 3 ? 3 : 8) == 0;
+        }
+        if (!known) {
+            return;
         }
     }
 }
@@ -196,8 +206,7 @@ static inline int floorMax(int a, int b) {
     return a > b ? a : b;
 }
 
-/* The lines' bounding box as the window, a side widened by one unit each way where it is empty.
-   The box of no line is turned inside out, so its window is ordered again. */
+/* The window of the lines' bounding box (floorBoxWindow). */
 static void floorWindow(struct FloorMap* map) {
     int minX = 32000, minY = 32000, maxX = -32000, maxY = -32000, e[4];
     for (int32_t i = 0; i < map->lineCount; ++i) {
@@ -208,43 +217,23 @@ static void floorWindow(struct FloorMap* map) {
             maxY = floorMax(maxY, floorMax(e[1], e[3]));
         }
     }
-    if (minX == maxX) {
-        --minX, ++maxX;
-    }
-    if (minY == maxY) {
-        --minY, ++maxY;
-    }
-    map->originX = floorMin(minX, maxX);
-    map->spanX = abs(maxX - minX);
-    map->top = floorMax(minY, maxY);
-    map->spanY = abs(maxY - minY);
+    struct FloorWindow w = floorBoxWindow(minX, minY, maxX, maxY);
+    map->originX = w.originX;
+    map->spanX = w.spanX;
+    map->top = w.top;
+    map->spanY = w.spanY;
 }
 
-/* The export's colour of a line: that of the highest of its low eight flag bits. */
 static inline uint8_t floorLineColour(const uint8_t* line) {
-    static const uint8_t byBit[8] = {7, 6, 8, 6, 4, 2, 3, 1};
-    unsigned flags = line[4];
-    uint8_t colour = 5;
-    for (int bit = 0; bit < 8; ++bit) {
-        colour = (flags >> bit) & 1 ? byBit[bit] : colour;
-    }
-    return colour;
+    return floorFlagColour(line[4]);
 }
 
 static inline uint8_t floorThingColour(int type) {
-    if (type >= 1 && type <= 4) {
-        return 15;
-    }
-    if (type == 7 || type == 11 || type == 14) {
-        return 10;
-    }
-    return type == 9 || type == 58 || type >= 3000 ? 4 : 3;
+    return floorTypeColour(type);
 }
 
-/* The label of a line's special: 0 none, 1 "E", 2 "ES", 3 "C". */
 static inline int floorLabel(const uint8_t* line) {
-    int special = floorS16(line + 6);
-    return special == 11 ? 1 : special == 51 ? 2 : special == 77 ? 3 : 0;
+    return floorSpecialLabel(floorS16(line + 6));
 }
 
 #endif

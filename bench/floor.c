@@ -1,21 +1,24 @@
 /* The least work a scripted viewer run must do, for the benchmarks to measure the viewer against:
  * the same reads through stdio (a 16 KiB block of whole records per refill, as the viewer reads
- * its directory and lumps) and the same bytes on standard output, on a WAD of well-formed maps. One directory walk at start-up; per map a second walk, VERTEXES into one buffer,
- * LINEDEFS twice (bounds, then integer lines into a 640x480 byte buffer with label stamps from a
- * fixed bitmap), THINGS twice (pixels, then the statistics by a type lookup). With --map, one map
- * by its marker's name, in the Doom or the Hexen format, as levplot --map shows it: one walk to the
- * marker and its own lumps, then the same per map.
- *   levplot_floor file.wad < menu-input > output
- *   levplot_floor --map NAME file.wad < keys > output */
+ * its directory and lumps), the same bytes on standard output and the same pixels, on a WAD of
+ * well-formed maps. One directory walk at start-up; per map a second walk, VERTEXES into one
+ * buffer, LINEDEFS twice (bounds, then the viewer's lines and label stamps into a 640x480 byte
+ * buffer, bench/floor_picture.h), THINGS twice (pixels, then the statistics by a type lookup).
+ * With --map, one map by its marker's name, in the Doom or the Hexen format, as levplot --map shows
+ * it: one walk to the marker and its own lumps, then the same per map. With a folder, each picture
+ * is also written there as a PPM file, for its pixels to be compared.
+ *   levplot_floor file.wad [folder] < menu-input > output
+ *   levplot_floor --map NAME file.wad [folder] < keys > output */
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
-#include "floor_line.h"
+#include "floor_picture.h"
+#include "floor_thing_rows.h"
 
 enum { width = 640, height = 480 };
-enum { episodes = 3, missions = 9, levelLumpCount = 9, typeCount = 30, doom2TypeCount = 12 };
+enum { episodes = 3, missions = 9, levelLumpCount = 9, typeCount = floorDoomRows };
 enum { entrySize = 16, vertexSize = 4 };
 /* Shown at skill 4 in a single-player game: Doom's bit 4 without its multiplayer bit, Hexen's with
    its single-player bit. */
@@ -46,44 +49,16 @@ static struct Lump indexThings[episodes][missions];
 static struct Lump lumps[levelLumpCount]; /* in the order of lumpNames */
 static uint8_t* vertices;
 static int32_t vertexCount;
-static uint8_t pixels[width * height];
+static struct FloorPicture picture;
+static const char* pictureFolder; /* where each picture is written for comparison; NULL: none */
 
 static const char* const lumpNames[levelLumpCount] = {
     "THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES", "SSECTORS",
     "NODES",  "SECTORS",  "REJECT",   "BLOCKMAP"};
 enum { thingsLump = 0, linedefsLump = 1, vertexesLump = 3 };
 
-static const int16_t rowTypes[typeCount] = {
-    1,    2,    3,    4,    11,   2001, 2002, 2003, 2004, 2005, 2006, 2008, 2007, 2010, 2047,
-    2049, 2048, 2046, 17,   8,    3004, 9,    3001, 58,   3002, 3006, 3005, 3003, 16,   7};
-static const char* const rowNames[typeCount] = {
-    "Player1",       "Player2",     "Player3",       "Player4",     "Deathmatch Start",
-    "Shotgun",       "Chaingun",    "Rocket Launcher", "Plasma Gun", "Chainsaw",
-    "BFG 9000",      "Shells",      "Ammo clip",     "Rocket",      "Energy cell",
-    "Box of shells", "Box of Ammo", "Box of rockets", "Energy pack", "Backpack",
-    "Trooper",       "Sargent",     "Imp",           "Spector",     "Demon",
-    "Lost Soul",     "Cacodemon",   "Baron",         "Cyber Demon", "Spider Boss"};
-static const int16_t doom2Types[doom2TypeCount] = {82, 83, 64, 65, 66, 67, 68, 69, 71, 84, 72, 88};
-static const char* const doom2Names[doom2TypeCount] = {
-    "Super Shotgun",  "Megasphere",     "Arch-Vile",      "Chaingunner",
-    "Revenant",       "Mancubus",       "Arachnotron",    "Hell Knight",
-    "Pain Elemental", "Wolfenstein SS", "Commander Keen", "Boss Brain"};
 /* Row + 1 of each type below 4096, 0 for an uncounted type; Doom II's after the 30. */
 static uint8_t rowOfType[4096];
-
-/* The label pixels of "E", "ES" and "C" in the 8-pixel Modern font, from their top left. */
-struct Dot {
-    int8_t x, y;
-};
-static const struct Dot labelE[] = {{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {1, 1},
-                                    {1, 2}, {1, 3}, {2, 3}, {3, 3}, {4, 3}, {1, 4},
-                                    {1, 5}, {1, 6}, {2, 6}, {3, 6}, {4, 6}, {5, 6}};
-static const struct Dot labelES[] = {
-    {1, 0}, {2, 0},  {3, 0},  {4, 0}, {5, 0}, {8, 0},  {9, 0},  {1, 1},  {7, 1},  {10, 1}, {11, 1},
-    {1, 2}, {7, 2},  {1, 3},  {2, 3}, {3, 3}, {4, 3},  {8, 3},  {9, 3},  {10, 3}, {1, 4},  {11, 4},
-    {1, 5}, {7, 5},  {10, 5}, {11, 5}, {1, 6}, {2, 6},  {3, 6},  {4, 6},  {5, 6},  {8, 6},  {9, 6}};
-static const struct Dot labelC[] = {{3, 0}, {4, 0}, {2, 1}, {5, 1}, {1, 2}, {5, 2}, {1, 3},
-                                    {1, 4}, {5, 4}, {2, 5}, {5, 5}, {3, 6}, {4, 6}};
 
 /* Whole records read a block at a time from the stream's position, as the viewer reads them. */
 struct Records {
@@ -153,10 +128,6 @@ static int32_t recordsIn(struct Lump lump, int32_t size) {
 static void startLump(struct Lump lump, int32_t size) {
     int32_t count = recordsIn(lump, size);
     startRecords((size_t)size, count > 0 && fseek(wad, lump.pos, SEEK_SET) == 0 ? (long)count * size : 0);
-}
-
-static int spanOf(int low, int high) {
-    return high - low > 0 ? high - low : 1;
 }
 
 static int indexMaps(void) {
@@ -238,78 +209,65 @@ struct Box {
     int minX, minY, maxX, maxY;
 };
 
-static void stamp(const struct Dot* dots, size_t n, int x, int y) {
-    if (x < 0 || y < 0 || x + 12 > width || y + 7 > height) {
-        return;
-    }
-    for (size_t i = 0; i < n; ++i) {
-        pixels[(y + dots[i].y) * width + x + dots[i].x] = 15;
-    }
-}
-
 /* The record loops are made once per format, inline, so the Doom format's read no offsets. */
 #define FORMAT_INLINE static inline __attribute__((always_inline))
 
-/* Both passes over LINEDEFS: pass 0 grows the box, pass 1 draws with it. */
+/* Both passes over LINEDEFS: pass 0 grows the box, pass 1 draws in its window. */
 FORMAT_INLINE void linesIn(const struct Format in, struct Box* box, int pass) {
     const uint8_t* b;
-    int spanX = spanOf(box->minX, box->maxX), spanY = spanOf(box->minY, box->maxY);
+    struct FloorWindow window = floorBoxWindow(box->minX, box->minY, box->maxX, box->maxY);
     startLump(lumps[linedefsLump], in.lineSize);
     while ((b = nextRecord()) != NULL) {
         int start = b[0] | (b[1] << 8), end = b[2] | (b[3] << 8);
         if (start >= vertexCount || end >= vertexCount) {
             continue;
         }
-        int ax = s16(vertices + start * 4), ay = s16(vertices + start * 4 + 2);
-        int bx = s16(vertices + end * 4), by = s16(vertices + end * 4 + 2);
+        int e[4] = {s16(vertices + start * 4), s16(vertices + start * 4 + 2),
+                    s16(vertices + end * 4), s16(vertices + end * 4 + 2)};
         if (pass == 0) {
-            box->minX = ax < box->minX ? ax : box->minX, box->minX = bx < box->minX ? bx : box->minX;
-            box->maxX = ax > box->maxX ? ax : box->maxX, box->maxX = bx > box->maxX ? bx : box->maxX;
-            box->minY = ay < box->minY ? ay : box->minY, box->minY = by < box->minY ? by : box->minY;
-            box->maxY = ay > box->maxY ? ay : box->maxY, box->maxY = by > box->maxY ? by : box->maxY;
+            box->minX = e[0] < box->minX ? e[0] : box->minX, box->minX = e[2] < box->minX ? e[2] : box->minX;
+            box->maxX = e[0] > box->maxX ? e[0] : box->maxX, box->maxX = e[2] > box->maxX ? e[2] : box->maxX;
+            box->minY = e[1] < box->minY ? e[1] : box->minY, box->minY = e[3] < box->minY ? e[3] : box->minY;
+            box->maxY = e[1] > box->maxY ? e[1] : box->maxY, box->maxY = e[3] > box->maxY ? e[3] : box->maxY;
             continue;
         }
-        int x0 = (ax - box->minX) * (width - 1) / spanX, y0 = (box->maxY - ay) * (height - 1) / spanY;
-        int x1 = (bx - box->minX) * (width - 1) / spanX, y1 = (box->maxY - by) * (height - 1) / spanY;
-        floorLine(pixels, width, x0, y0, x1, y1, (uint8_t)(b[4] & 15));
         int special = in.hexen ? (b[6] == 243 ? 11 : b[6] == 244 ? 51 : 0) : s16(b + 6);
-        if (special == 11 || special == 51 || special == 77) {
-            int mx = (x0 + x1) / 2, my = (y0 + y1) / 2;
-            if (special == 11) {
-                stamp(labelE, sizeof labelE / sizeof labelE[0], mx, my);
-            } else if (special == 51) {
-                stamp(labelES, sizeof labelES / sizeof labelES[0], mx, my);
-            } else {
-                stamp(labelC, sizeof labelC / sizeof labelC[0], mx, my);
-            }
-        }
+        floorMapLine(&picture, &window, e, floorFlagColour(b[4]), floorSpecialLabel(special));
     }
-}
-
-static uint8_t thingColour(int type) {
-    if (type >= 1 && type <= 4) {
-        return 15;
-    }
-    if (type == 7 || type == 11 || type == 14) {
-        return 10;
-    }
-    return type == 9 || type == 58 || type >= 3000 ? 4 : 3;
 }
 
 FORMAT_INLINE void thingsIn(const struct Format in, const struct Box* box) {
     const uint8_t* b;
-    int spanX = spanOf(box->minX, box->maxX), spanY = spanOf(box->minY, box->maxY);
+    struct FloorWindow window = floorBoxWindow(box->minX, box->minY, box->maxX, box->maxY);
     startLump(lumps[thingsLump], in.thingSize);
     while ((b = nextRecord()) != NULL) {
-        int x = (s16(b + in.thingX) - box->minX) * (width - 1) / spanX;
-        int y = (box->maxY - s16(b + in.thingX + 2)) * (height - 1) / spanY;
         /* Doom's bits are in the low byte. */
         int flags = b[in.thingFlags] | (in.hexen ? b[in.thingFlags + 1] << 8 : 0);
-        if ((flags & in.shownMask) == in.shownBits && x >= 0 && y >= 0 && x < width &&
-            y < height) {
-            pixels[y * width + x] = thingColour(s16(b + in.thingType));
+        if ((flags & in.shownMask) == in.shownBits) {
+            floorMapThing(&picture, &window, s16(b + in.thingX), s16(b + in.thingX + 2),
+                          floorTypeColour(s16(b + in.thingType)));
         }
     }
+}
+
+/* The picture as a PPM file of its palette colours, for the pixels to be compared. */
+static void writePicture(const char* name) {
+    static const uint8_t palette[16][3] = {
+        {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+        {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+        {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+        {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF}};
+    char path[4096];
+    snprintf(path, sizeof path, "%s/%s.ppm", pictureFolder, name);
+    FILE* out = fopen(path, "wb");
+    if (out == NULL) {
+        return;
+    }
+    fprintf(out, "P6\n%d %d\n255\n", width, height);
+    for (int i = 0; i < width * height; ++i) {
+        fwrite(palette[picture.pixels[i] & 15], 1, 3, out);
+    }
+    fclose(out);
 }
 
 static void printRow(const char* name, const int32_t* counts) {
@@ -349,7 +307,7 @@ static void things(const struct Box* box) {
 
 /* The table of the lump's things after its head; Doom II's rows too for a map of MAPnn. */
 static void statistics(struct Lump lump, int doom2Rows) {
-    int32_t counts[typeCount + doom2TypeCount][3] = {{0}};
+    int32_t counts[floorAllRows][3] = {{0}};
     if (format.hexen) {
         countThingsIn(hexenFormat, lump, doom2Rows, counts);
     } else {
@@ -357,13 +315,13 @@ static void statistics(struct Lump lump, int doom2Rows) {
     }
     printf("                    \t1,2\t3\t4\n");
     for (int row = 0; row < typeCount; ++row) {
-        printRow(rowNames[row], counts[row]);
+        printRow(floorRowNames[row], counts[row]);
         if (row == 4 || row == 10 || row == 19 || row == 29) {
             printf("\n");
         }
     }
-    for (int row = 0; doom2Rows && row < doom2TypeCount; ++row) {
-        printRow(doom2Names[row], counts[typeCount + row]);
+    for (int row = 0; doom2Rows && row < floorAllRows - typeCount; ++row) {
+        printRow(floorRowNames[typeCount + row], counts[typeCount + row]);
     }
     if (doom2Rows) {
         printf("\n");
@@ -376,23 +334,36 @@ static int32_t thingCount(struct Lump lump) {
     return lump.size > 0 ? lump.size / format.thingSize : 0;
 }
 
-/* The picture of the located lumps: the box, the lines and labels, the things. */
-static void drawMap(void) {
+/* The picture of the located lumps: the box, the lines and labels, the things; written to the
+   folder, if one is given, under the map's name. */
+static void drawMap(const char* name) {
     fflush(stdout);
     struct Box box = {32000, 32000, -32000, -32000};
     lines(&box, 0);
-    memset(pixels, 0, sizeof pixels);
+    memset(picture.pixels, 0, (size_t)width * (size_t)height);
     lines(&box, 1);
     things(&box);
+    if (pictureFolder != NULL) {
+        writePicture(name);
+    }
     getchar();
     free(vertices);
     vertices = NULL;
 }
 
+/* The buffer and the label stamps are made for the first picture, as the viewer's are. */
+static int openPicture(void) {
+    return picture.pixels != NULL || floorOpenPicture(&picture, width, height);
+}
+
 static void viewMap(int episode, int mission) {
+    char name[5] = {'E', (char)('0' + episode), 'M', (char)('0' + mission), 0};
     locate(episode, mission);
+    if (!openPicture()) {
+        return;
+    }
     if (loadVertices()) {
-        drawMap();
+        drawMap(name);
     }
     struct Lump lump = indexThings[episode - 1][mission - 1];
     printf("Stats for Episode: %d, Level: %d. Number of Things: %d\n", episode, mission,
@@ -464,8 +435,11 @@ static int showMap(const char* name) {
     if (!findOwnMap(name)) {
         return 1;
     }
+    if (!openPicture()) {
+        return 1;
+    }
     if (loadVertices()) {
-        drawMap();
+        drawMap(name);
     }
     int32_t things = thingCount(lumps[thingsLump]);
     int doom2 = name[0] == 'M';
@@ -520,18 +494,18 @@ static void menu(const char* name) {
 }
 
 int main(int argc, char** argv) {
-    int ownMap = argc == 4 && strcmp(argv[1], "--map") == 0;
-    const char* file = argv[ownMap ? 3 : 1];
-    if ((argc != 2 && !ownMap) || (wad = fopen(file, "rb")) == NULL) {
-        fprintf(stderr, "usage: levplot_floor [--map NAME] <file.wad>\n");
+    int ownMap = argc >= 4 && strcmp(argv[1], "--map") == 0;
+    int fileArg = ownMap ? 3 : 1;
+    if (argc < fileArg + 1 || argc > fileArg + 2 || (wad = fopen(argv[fileArg], "rb")) == NULL) {
+        fprintf(stderr, "usage: levplot_floor [--map NAME] <file.wad> [picture folder]\n");
         return 1;
     }
+    pictureFolder = argc == fileArg + 2 ? argv[fileArg + 1] : NULL;
     fseek(wad, 0, SEEK_END);
     fileLength = ftell(wad);
     rewind(wad);
-    for (int row = 0; row < typeCount + doom2TypeCount; ++row) {
-        int16_t type = row < typeCount ? rowTypes[row] : doom2Types[row - typeCount];
-        rowOfType[type & 4095] = (uint8_t)(row + 1);
+    for (int row = 0; row < floorAllRows; ++row) {
+        rowOfType[floorRowTypes[row] & 4095] = (uint8_t)(row + 1);
     }
     format = doomFormat;
     if (ownMap) {
@@ -542,7 +516,7 @@ int main(int argc, char** argv) {
     if (indexMaps() == 0) {
         return 1;
     }
-    menu(file);
+    menu(argv[1]);
     fclose(wad);
     return 0;
 }

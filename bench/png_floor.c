@@ -1,8 +1,12 @@
 /* The least work a PNG export must do, for the benchmarks to measure `levplot --png` against: the
  * same maps read (bench/export_floor_map.h), the same pixels drawn by the plain double expression
- * of a line, labels stamped from their strokes drawn once, and each picture written by libpng
- * with the export's settings: 4-bit palette of the 16 colours, zlib level 6, no filter.
+ * of a line, labels stamped from their strokes drawn once, and each picture written as the
+ * export writes it: 4-bit palette of the 16 colours, a titled map's tEXt Title, no filter, the
+ * rows compressed by libdeflate at the export's level in one call, the chunks by libpng. A text
+ * map's TEXTMAP is read in one read and one scan (bench/textmap_floor_scan.h), its records then
+ * drawn as a binary map's.
  *   png_floor FOLDER WIDTHxHEIGHT file.wad */
+#include <libdeflate.h>
 #include <png.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -11,154 +15,146 @@
 #include <unistd.h>
 
 #include "export_floor_map.h"
-#include "label_strokes.h"
+#include "floor_titles.h"
+#include "textmap_floor_scan.h"
 
-enum { stampRoom = 256, zlibLevel = 6, paletteSize = 16, sizeLimit = 8192 };
+enum { deflateLevel = 8, paletteSize = 16, sizeLimit = floorPictureLimit };
+enum { chunkLimit = 1 << 20 };
+enum { multiplayerOnly = 0x10 };
 
 static int width, height;
-static uint8_t* pixels;
+static struct FloorPicture picture;
 static uint8_t* packed;
 
-struct Dot {
-    int16_t x, y;
-};
-/* Each label's pixels from its top left, drawn once per run. */
-static struct Dot* stamps[labelKinds];
-static int stampSizes[labelKinds];
-
-static inline int nearest(double p) {
-    return (int)(p + 0.5);
-}
-
-static inline void put(uint8_t* target, int stride, int x, int y, uint8_t colour) {
-    target[(size_t)y * (size_t)stride + (size_t)x] = colour;
-}
-
-/* Every pixel on the major axis between the ends, the minor one the line's, rounded. */
-static void line(uint8_t* target, int stride, double x0, double y0, double x1, double y1,
-                 uint8_t colour) {
-    double dx = x1 - x0, dy = y1 - y0;
-    int steep = fabs(dy) > fabs(dx);
-    double slope = steep ? dx / dy : (dx == 0.0 ? 0.0 : dy / dx);
-    double a0 = steep ? y0 : x0, b0 = steep ? x0 : y0, a1 = steep ? y1 : x1, b1 = steep ? x1 : y1;
-    int first = nearest(a0), last = nearest(a1), step = first < last ? 1 : -1;
-    int minor = nearest(b0);
-    steep ? put(target, stride, minor, first, colour) : put(target, stride, first, minor, colour);
-    for (int a = first + step; first != last && a != last; a += step) {
-        minor = nearest(b0 + (a - a0) * slope);
-        steep ? put(target, stride, minor, a, colour) : put(target, stride, a, minor, colour);
-    }
-    minor = nearest(b1);
-    steep ? put(target, stride, minor, last, colour) : put(target, stride, last, minor, colour);
-}
-
-static void makeStamps(void) {
-    double scaleX, scaleY;
-    labelScale(height, &scaleX, &scaleY);
-    uint8_t* scratch = calloc(stampRoom * stampRoom, 1);
-    for (int kind = 0; kind < labelKinds; ++kind) {
-        memset(scratch, 0, stampRoom * stampRoom);
-        double x = 0;
-        for (int g = 0; g < 2 && labelGlyphs[kind][g] != 0; ++g) {
-            const struct LabelGlyph* glyph = labelGlyphs[kind][g];
-            for (int s = 0; s < glyph->strokeCount; ++s) {
-                const struct GridStroke* k = &glyph->strokes[s];
-                line(scratch, stampRoom, x + k->x0 * scaleX, k->y0 * scaleY, x + k->x1 * scaleX,
-                     k->y1 * scaleY, floorWhite);
-            }
-            x += glyph->width * scaleX;
-        }
-        stamps[kind] = malloc(sizeof(struct Dot) * stampRoom * stampRoom);
-        for (int y = 0; y < stampRoom; ++y) {
-            for (int dx = 0; dx < stampRoom; ++dx) {
-                if (scratch[y * stampRoom + dx] != 0) {
-                    stamps[kind][stampSizes[kind]++] = (struct Dot){(int16_t)dx, (int16_t)y};
-                }
-            }
-        }
-    }
-    free(scratch);
-}
-
-static void stamp(int kind, int left, int top) {
-    for (int i = 0; i < stampSizes[kind]; ++i) {
-        int x = left + stamps[kind][i].x, y = top + stamps[kind][i].y;
-        if (x >= 0 && y >= 0 && x < width && y < height) {
-            put(pixels, width, x, y, floorWhite);
-        }
-    }
-}
-
-/* A map position on the picture, by the export's double mapping. */
-static inline double pixelX(const struct FloorMap* map, double x) {
-    return (x - map->originX) * (double)(width - 1) / map->spanX;
-}
-
-static inline double pixelY(const struct FloorMap* map, double y) {
-    return (map->top - y) * (double)(height - 1) / map->spanY;
+static void put16(uint8_t* p, int value) {
+    p[0] = (uint8_t)value;
+    p[1] = (uint8_t)((unsigned)value >> 8);
 }
 
 static void draw(const struct FloorMap* map) {
+    const struct FloorWindow window = {map->originX, map->spanX, map->top, map->spanY};
     int e[4];
-    memset(pixels, 0, (size_t)width * (size_t)height);
+    memset(picture.pixels, 0, (size_t)width * (size_t)height);
     for (int32_t i = 0; i < map->lineCount; ++i) {
         const uint8_t* record = map->lines + (size_t)i * floorLineSize;
-        if (!floorLineEnds(map, i, e)) {
-            continue;
-        }
-        line(pixels, width, pixelX(map, e[0]), pixelY(map, e[1]), pixelX(map, e[2]),
-             pixelY(map, e[3]), floorLineColour(record));
-        int kind = floorLabel(record);
-        if (kind > 0) {
-            stamp(kind - 1, (int)floor(pixelX(map, (e[0] + e[2]) / 2.0) + 0.5),
-                  (int)floor(pixelY(map, (e[1] + e[3]) / 2.0) + 0.5));
+        if (floorLineEnds(map, i, e)) {
+            floorMapLine(&picture, &window, e, floorLineColour(record), floorLabel(record));
         }
     }
     for (int32_t i = 0; i < map->thingCount; ++i) {
         const uint8_t* t = map->things + (size_t)i * floorThingSize;
-        double x = pixelX(map, floorS16(t)), y = pixelY(map, floorS16(t + 2));
-        if ((t[8] & floorSkill4Mask) == floorSkill4 && x >= -0.5 && x < width - 0.5 && y >= -0.5 &&
-            y < height - 0.5) {
-            put(pixels, width, nearest(x), nearest(y), floorThingColour(floorS16(t + 6)));
+        if ((t[8] & floorSkill4Mask) == floorSkill4) {
+            floorMapThing(&picture, &window, floorS16(t), floorS16(t + 2),
+                          floorThingColour(floorS16(t + 6)));
         }
     }
 }
 
-/* Two pixels a byte, the first in the high half, rows of the 4-bit palette picture. */
-static int writePicture(FILE* out) {
+/* Two pixels a byte, the first in the high half, each row after its filter byte (none): the
+ * 4-bit palette picture's scanlines, compressed in one call and written as IDAT chunks. */
+static int writePicture(FILE* out, const char* marker, const char* title) {
     static const png_color palette[paletteSize] = {
         {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
         {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
         {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
         {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF}};
+    /* In locals: a byte store may alias the globals, which would be reloaded after each. */
+    const int pairs = width / 2, odd = width % 2;
+    const size_t stride = 1 + (size_t)pairs + (size_t)odd;
+    uint8_t* to = packed;
+    for (int y = 0; y < height; ++y, to += stride) {
+        const uint8_t* row = picture.pixels + (size_t)y * (size_t)width;
+        to[0] = 0;
+        for (int k = 0; k < pairs; ++k) {
+            to[1 + k] = (uint8_t)(row[2 * k] << 4 | row[2 * k + 1]);
+        }
+        if (odd) {
+            to[1 + pairs] = (uint8_t)(row[2 * pairs] << 4);
+        }
+    }
+    size_t rawSize = stride * (size_t)height;
+    struct libdeflate_compressor* compressor = libdeflate_alloc_compressor(deflateLevel);
+    size_t bound = libdeflate_zlib_compress_bound(compressor, rawSize);
+    uint8_t* stream = malloc(bound);
+    size_t streamSize = libdeflate_zlib_compress(compressor, packed, rawSize, stream, bound);
+    libdeflate_free_compressor(compressor);
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, NULL, NULL, NULL);
     png_infop info = png != NULL ? png_create_info_struct(png) : NULL;
-    if (info == NULL || setjmp(png_jmpbuf(png))) {
+    if (info == NULL || streamSize == 0 || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
+        free(stream);
         return 0;
     }
     png_init_io(png, out);
     png_set_IHDR(png, info, (png_uint_32)width, (png_uint_32)height, 4, PNG_COLOR_TYPE_PALETTE,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
     png_set_PLTE(png, info, palette, paletteSize);
-    png_set_compression_level(png, zlibLevel);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-    png_write_info(png, info);
-    /* In locals: a byte store may alias the globals, which would be reloaded after each. */
-    const int pairs = width / 2, odd = width % 2;
-    uint8_t* to = packed;
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* row = pixels + (size_t)y * (size_t)width;
-        for (int k = 0; k < pairs; ++k) {
-            to[k] = (uint8_t)(row[2 * k] << 4 | row[2 * k + 1]);
-        }
-        if (odd) {
-            to[pairs] = (uint8_t)(row[2 * pairs] << 4);
-        }
-        png_write_row(png, to);
+    /* A titled map's name as the export gives it: the title where it begins with the marker,
+       else "MARKER (title)"; the benchmark's titles are ASCII, so Latin-1 as they stand. */
+    char named[2 * floorTitleSize], key[] = "Title";
+    size_t length = strlen(marker);
+    int own = strncasecmp(title, marker, length) == 0 && !isalnum((unsigned char)title[length]);
+    snprintf(named, sizeof named, own ? "%s" : "%s (%s)", own ? title : marker, title);
+    png_text text = {.compression = PNG_TEXT_COMPRESSION_NONE, .key = key, .text = named};
+    if (title[0] != 0) {
+        png_set_text(png, info, &text, 1);
     }
-    png_write_end(png, NULL);
+    png_write_info(png, info);
+    for (size_t at = 0; at < streamSize; at += chunkLimit) {
+        png_write_chunk(png, (png_const_bytep) "IDAT", stream + at,
+                        streamSize - at < chunkLimit ? streamSize - at : chunkLimit);
+    }
+    png_write_chunk(png, (png_const_bytep) "IEND", NULL, 0);
     png_destroy_write_struct(&png, &info);
+    free(stream);
+    return 1;
+}
+
+/* The records of a text map as a binary map's: whole map units, a thing's skills and single
+   player in the flag bits. 0 when the marker's next entry is no TEXTMAP. */
+static int floorReadTextMap(const struct FloorWad* wad, int mapIndex, struct FloorMap* map) {
+    const int32_t next = wad->markers[mapIndex] + 1;
+    const uint8_t* entry = wad->directory + (size_t)next * floorEntrySize;
+    if (next >= wad->lumpCount || strncmp((const char*)entry + 8, "TEXTMAP", 8) != 0) {
+        return 0;
+    }
+    memset(map, 0, sizeof *map);
+    int32_t bytes = 0;
+    uint8_t* text = floorReadLump(wad, (struct FloorLump){floorS32(entry), floorS32(entry + 4)}, &bytes);
+    struct TextScan scan;
+    scanTextmap(&scan, text, (size_t)bytes);
+    map->vertices = malloc((size_t)scan.vertexCount * floorVertexSize + 1);
+    map->lines = malloc((size_t)scan.lineCount * floorLineSize + 1);
+    map->things = malloc((size_t)scan.thingCount * floorThingSize + 1);
+    for (int32_t k = 0; k < scan.vertexCount; ++k) {
+        put16(map->vertices + k * floorVertexSize, (int)floor(scan.vertices[k].x + 0.5));
+        put16(map->vertices + k * floorVertexSize + 2, (int)floor(scan.vertices[k].y + 0.5));
+    }
+    for (int32_t k = 0; k < scan.lineCount; ++k) {
+        uint8_t* l = map->lines + k * floorLineSize;
+        memset(l, 0, floorLineSize);
+        put16(l, scan.lines[k].start > 65535 ? 65535 : (int)scan.lines[k].start);
+        put16(l + 2, scan.lines[k].end > 65535 ? 65535 : (int)scan.lines[k].end);
+        put16(l + 4, scan.lines[k].flags);
+        put16(l + 6, scan.lines[k].special);
+    }
+    for (int32_t k = 0; k < scan.thingCount; ++k) {
+        uint8_t* t = map->things + k * floorThingSize;
+        const struct TextThingF* f = &scan.things[k];
+        memset(t, 0, floorThingSize);
+        put16(t, (int)floor(f->x + 0.5));
+        put16(t + 2, (int)floor(f->y + 0.5));
+        put16(t + 6, f->type);
+        put16(t + 8, f->classes | (f->single ? 0 : multiplayerOnly));
+    }
+    map->vertexCount = scan.vertexCount;
+    map->lineCount = scan.lineCount;
+    map->thingCount = scan.thingCount;
+    free(scan.vertices);
+    free(scan.lines);
+    free(scan.things);
+    free(text);
     return 1;
 }
 
@@ -170,19 +166,26 @@ int main(int argc, char** argv) {
         fprintf(stderr, "usage: png_floor FOLDER WIDTHxHEIGHT file.wad\n");
         return 1;
     }
-    pixels = malloc((size_t)width * (size_t)height);
-    packed = malloc((size_t)width / 2 + 1);
-    makeStamps();
+    packed = malloc(((size_t)width / 2 + 2) * (size_t)height);
+    if (packed == NULL || !floorOpenPicture(&picture, width, height)) {
+        return 1;
+    }
+    static struct FloorTitles titles;
+    floorFindTitles(&wad, &titles);
     for (int i = 0; i < wad.mapCount; ++i) {
         struct FloorMap map;
         char path[4096];
         FILE* out;
-        floorLocate(&wad, wad.maps[i], &map);
         snprintf(path, sizeof path, "%s/%s.png", argv[1], wad.maps[i]);
-        if (floorReadMap(&wad, &map) && (out = fopen(path, "wb")) != NULL) {
+        int read = floorReadTextMap(&wad, i, &map);
+        if (!read) {
+            floorLocate(&wad, i, &map);
+            read = floorReadMap(&wad, &map);
+        }
+        if (read && (out = fopen(path, "wb")) != NULL) {
             floorWindow(&map);
             draw(&map);
-            int written = writePicture(out);
+            int written = writePicture(out, wad.maps[i], titles.text[i]);
             /* On the disk before it counts as written, as the export's files are. */
             written = written && fflush(out) == 0 && fsync(fileno(out)) == 0;
             if (fclose(out) == 0 && written) {

@@ -25,8 +25,26 @@ void handBackLineByte(int byte);
 // The next key byte within timeoutMs (below 0: as long as it takes): a byte, inputNone or
 // inputEnd.
 int nextKeyByte(int timeoutMs);
+// When the byte nextKeyByte last gave arrived: the read that fetched it, in milliseconds of the
+// monotonic clock. Bytes read together arrived together; a key's bytes within its gap.
+long long lastKeyArrivalMs();
+long long monotonicMs();
 // A key byte, or the end, can be taken at once, or could within timeoutMs.
 bool keyByteWaits(int timeoutMs);
-// Bytes taken as key bytes go back in front of the next key reads, in their order. Bytes beyond
-// the queue's room are dropped.
-void handBackKeyBytes(const char* bytes, size_t count);
+// Bytes taken as key bytes go back in front of the next key reads, in their order, each with its
+// arrival (null: now). Bytes beyond the queue's room are dropped.
+void handBackKeyBytes(const char* bytes, size_t count, const long long* arrivalsMs = nullptr);
+
+// Where the terminal must not echo what comes (an answer it still owes), a reader of the key
+// bytes can take over fetching the terminal's lines: set, it is called when the line input has
+// no byte left, and gives a line through addLineBytes, or none (the terminal's own line is read
+// then), or the end of input.
+enum class LineFetch {
+    line,
+    none,
+    ended,
+};
+using LineFetcher = LineFetch (*)();
+void setLineFetcher(LineFetcher fetcher); // nullptr: the terminal's lines as it gives them
+// Bytes for the line input, behind those it holds.
+void addLineBytes(const char* bytes, size_t count);

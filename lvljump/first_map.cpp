@@ -1,6 +1,7 @@
 #include "first_map.h"
 
 #include "directory_walk.h"
+#include "lump_name.h"
 #include "shown_text.h"
 
 #include <cstdio>

@@ -2,6 +2,8 @@
 
 #include "interrupted_call.h"
 #include "shown_text.h"
+#include "signal_cleanup.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -20,25 +22,11 @@ const int interruptSignals[] = {SIGINT, SIGQUIT};
 // leave it running without its launcher.
 const int forwardedSignals[] = {SIGTERM, SIGHUP};
 constexpr size_t interruptCount = sizeof interruptSignals / sizeof interruptSignals[0];
-constexpr size_t forwardedCount = sizeof forwardedSignals / sizeof forwardedSignals[0];
-
-// The game's process id from its start until it has ended; 0 otherwise. Cleared before the game
-// is reaped, so a signal never reaches a process that took over its number.
-volatile sig_atomic_t runningGame = 0;
 
 struct SavedSignals {
     struct sigaction interrupts[interruptCount];
-    struct sigaction forwarded[forwardedCount];
     sigset_t mask;
 };
-
-void passOnSignal(int signalNumber) {
-    int savedErrno = errno;
-    if (runningGame > 0) {
-        kill(static_cast<pid_t>(runningGame), signalNumber);
-    }
-    errno = savedErrno;
-}
 
 // Ignores the interrupts and holds back the forwarded signals until the game's id is known.
 SavedSignals holdSignals() {
@@ -59,25 +47,14 @@ SavedSignals holdSignals() {
 }
 
 // Signals the launcher was started ignoring stay ignored, by the launcher and by the game alike.
-void forwardSignalsTo(pid_t game, SavedSignals& saved) {
-    runningGame = game;
-    struct sigaction forward {};
-    forward.sa_handler = passOnSignal;
-    forward.sa_flags = SA_RESTART;
-    sigemptyset(&forward.sa_mask);
-    for (size_t i = 0; i < forwardedCount; ++i) {
-        sigaction(forwardedSignals[i], nullptr, &saved.forwarded[i]);
-        if (saved.forwarded[i].sa_handler != SIG_IGN) {
-            sigaction(forwardedSignals[i], &forward, nullptr);
-        }
-    }
+void forwardSignalsTo(pid_t game, const SavedSignals& saved) {
+    passSignalsTo(game, signalList(forwardedSignals));
     sigprocmask(SIG_SETMASK, &saved.mask, nullptr);
 }
 
 void restoreSignals(const SavedSignals& saved, bool forwarding) {
-    runningGame = 0;
-    for (size_t i = 0; forwarding && i < forwardedCount; ++i) {
-        sigaction(forwardedSignals[i], &saved.forwarded[i], nullptr);
+    if (forwarding) {
+        stopPassingSignals();
     }
     for (size_t i = 0; i < interruptCount; ++i) {
         sigaction(interruptSignals[i], &saved.interrupts[i], nullptr);
@@ -136,7 +113,8 @@ int waitForExit(pid_t child) {
     if (retryInterrupted(exited) != 0) {
         return -1;
     }
-    runningGame = 0;
+    // Dropped from now on: a signal never reaches a process that took over the game's number.
+    passSignalsTo(0, signalList(forwardedSignals));
     int status = 0;
     if (retryInterrupted([&] { return waitpid(child, &status, 0); }) < 0) {
         return -1;

@@ -1,5 +1,7 @@
 #include "private_folder.h"
 
+#include "signal_cleanup.h"
+
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -17,12 +19,10 @@ constexpr const char* defaultTemporaryFolder = "/tmp";
 constexpr const char* folderPattern = "/lvljump-XXXXXX";
 constexpr const char* placeVariables[] = {"XDG_RUNTIME_DIR", "TMPDIR"};
 const int removingSignals[] = {SIGTERM, SIGINT, SIGHUP};
-constexpr size_t removingCount = sizeof removingSignals / sizeof removingSignals[0];
 constexpr size_t listingBlockSize = 4096;
 
 // The folder's path, kept where a signal handler can read it; empty when there is none.
 char folderPath[PATH_MAX];
-struct sigaction savedActions[removingCount];
 
 struct LinuxDirEntry {
     uint64_t inode;
@@ -54,38 +54,16 @@ void removeFolderNow() {
     rmdir(folderPath);
 }
 
-void removeAndEnd(int signalNumber) {
+void removeOnSignal(int) {
     int savedErrno = errno;
     removeFolderNow();
-    // The action was reset on entry and the signal is not held, so it now ends the launcher.
-    raise(signalNumber);
     errno = savedErrno;
-}
-
-void installRemoval() {
-    struct sigaction removal {};
-    removal.sa_handler = removeAndEnd;
-    removal.sa_flags = static_cast<int>(SA_RESETHAND | SA_NODEFER);
-    sigemptyset(&removal.sa_mask);
-    for (size_t i = 0; i < removingCount; ++i) {
-        sigaction(removingSignals[i], nullptr, &savedActions[i]);
-        // A signal the launcher was started ignoring stays ignored.
-        if (savedActions[i].sa_handler != SIG_IGN) {
-            sigaction(removingSignals[i], &removal, nullptr);
-        }
-    }
 }
 
 // The signals are held while the path is written, so that a handler sees either none or the
 // whole path of a folder that exists.
 bool makeFolderIn(const char* place) {
-    sigset_t held;
-    sigset_t saved;
-    sigemptyset(&held);
-    for (int signalNumber : removingSignals) {
-        sigaddset(&held, signalNumber);
-    }
-    sigprocmask(SIG_BLOCK, &held, &saved);
+    CleanupSignalsHeld held;
     bool fits = std::snprintf(folderPath, sizeof folderPath, "%s%s", place, folderPattern) <
                 static_cast<int>(sizeof folderPath);
     bool made = fits && mkdtemp(folderPath) != nullptr;
@@ -93,7 +71,6 @@ bool makeFolderIn(const char* place) {
     if (!made) {
         folderPath[0] = '\0';
     }
-    sigprocmask(SIG_SETMASK, &saved, nullptr);
     errno = error;
     return made;
 }
@@ -101,7 +78,9 @@ bool makeFolderIn(const char* place) {
 } // namespace
 
 std::string makePrivateFolder() {
-    installRemoval();
+    // Registered once; with no folder made it removes nothing.
+    static bool registered = addSignalCleanup(removeOnSignal, signalList(removingSignals));
+    (void)registered;
     for (const char* variable : placeVariables) {
         const char* place = std::getenv(variable);
         if (place != nullptr && place[0] != '\0' && makeFolderIn(place)) {
@@ -118,9 +97,7 @@ std::string makePrivateFolder() {
 }
 
 void removePrivateFolder() {
+    CleanupSignalsHeld held;
     removeFolderNow();
     folderPath[0] = '\0';
-    for (size_t i = 0; i < removingCount; ++i) {
-        sigaction(removingSignals[i], &savedActions[i], nullptr);
-    }
 }

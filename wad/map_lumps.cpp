@@ -1,5 +1,7 @@
 #include "map_lumps.h"
 
+#include "lump_name.h"
+
 #include <cstring>
 
 namespace {
@@ -7,20 +9,6 @@ namespace {
 constexpr const char* mapLumpNames[] = {"THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES",
                                         "SEGS",   "SSECTORS", "NODES",    "SECTORS",
                                         "REJECT", "BLOCKMAP", "BEHAVIOR", "SCRIPTS"};
-
-// The whole name: these characters, then a NUL (what follows it is padding) or the field's end.
-bool namedExactly(const DirEntry& entry, const char* name) {
-    size_t length = std::strlen(name);
-    if (length > lumpNameSize || std::memcmp(entry.name, name, length) != 0) {
-        return false;
-    }
-    // The name ends at its first NUL; what follows it is padding, whatever it holds.
-    return length == lumpNameSize || entry.name[length] == '\0';
-}
-
-bool matches(const DirEntry& entry, const char* name, NameMatch match) {
-    return match == NameMatch::exact ? namedExactly(entry, name) : lumpNameStartsWith(entry, name);
-}
 
 void keepFirst(LumpLocation& member, bool& seen, const DirEntry& entry) {
     if (!seen) {
@@ -35,13 +23,13 @@ struct LumpScan {
 };
 
 void noteLump(MapLumps& map, LumpScan& scan, const DirEntry& entry) {
-    if (namedExactly(entry, "THINGS")) {
+    if (lumpNameIs(entry, "THINGS")) {
         keepFirst(map.things, scan.things, entry);
-    } else if (namedExactly(entry, "LINEDEFS")) {
+    } else if (lumpNameIs(entry, "LINEDEFS")) {
         keepFirst(map.linedefs, scan.linedefs, entry);
-    } else if (namedExactly(entry, "VERTEXES")) {
+    } else if (lumpNameIs(entry, "VERTEXES")) {
         keepFirst(map.vertexes, scan.vertexes, entry);
-    } else if (namedExactly(entry, "BEHAVIOR")) {
+    } else if (lumpNameIs(entry, "BEHAVIOR")) {
         map.format = MapFormat::hexen;
     }
 }
@@ -71,7 +59,7 @@ void scanTextMap(DirWalk& walk, MapLumps& map, const DirEntry& textmap) {
             return;
         }
         ++map.lumpCount;
-        if (namedExactly(entry, "ENDMAP")) {
+        if (lumpNameIs(entry, "ENDMAP")) {
             return;
         }
     }
@@ -86,7 +74,7 @@ void scanMap(DirWalk& walk, const DirEntry& marker, int32_t markerIndex, MapLump
     if (!nextDirEntry(walk, entry)) {
         return;
     }
-    if (namedExactly(entry, "TEXTMAP")) {
+    if (lumpNameIs(entry, "TEXTMAP")) {
         scanTextMap(walk, map, entry);
     } else {
         scanBinaryMap(walk, map, entry);
@@ -96,11 +84,11 @@ void scanMap(DirWalk& walk, const DirEntry& marker, int32_t markerIndex, MapLump
 } // namespace
 
 bool isMapLumpName(const DirEntry& entry) {
-    if (std::memcmp(entry.name, "GL_", 3) == 0) {
+    if (lumpNameStartsWith(entry, "GL_")) {
         return true;
     }
     for (const char* name : mapLumpNames) {
-        if (namedExactly(entry, name)) {
+        if (lumpNameIs(entry, name)) {
             return true;
         }
     }
@@ -120,10 +108,10 @@ bool findMapAt(WadFile& wad, int32_t markerIndex, MapLumps& map) {
     return found;
 }
 
-bool findMapNamed(WadFile& wad, const char* name, NameMatch match, MapLumps& map) {
+bool findMapNamed(WadFile& wad, const char* name, MapLumps& map) {
     bool found = false;
     forEachDirEntry(wad, [&](DirWalk& walk, int32_t index, const DirEntry& entry) {
-        if (!matches(entry, name, match)) {
+        if (!lumpNameIs(entry, name)) {
             return WalkStep::next;
         }
         scanMap(walk, entry, index, map);

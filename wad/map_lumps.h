@@ -25,15 +25,10 @@ struct MapLumps {
     LumpLocation textmap{};
 };
 
-enum class NameMatch {
-    exact,  // the whole name, padding included
-    prefix, // the name's characters only, as the viewer's lump search compares
-};
-
 // The map whose marker is the directory's entry markerIndex; false when there is no such entry.
 bool findMapAt(WadFile& wad, int32_t markerIndex, MapLumps& map);
-// The map of the first entry with the name; false when no entry has it.
-bool findMapNamed(WadFile& wad, const char* name, NameMatch match, MapLumps& map);
+// The map of the first entry with the whole name; false when no entry has it.
+bool findMapNamed(WadFile& wad, const char* name, MapLumps& map);
 
 // THINGS, LINEDEFS, SIDEDEFS, VERTEXES, SEGS, SSECTORS, NODES, SECTORS, REJECT, BLOCKMAP,
 // BEHAVIOR, SCRIPTS, and every name beginning GL_.

@@ -6,37 +6,120 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
-#include <strings.h>
+#include <iterator>
+#include <string>
 
 namespace {
 
-enum class BlockKind { vertex, linedef, thing, other };
+enum class BlockKind : uint8_t { top, vertex, linedef, thing, sector, other };
+
+// What a key's value must be.
+enum class ValueKind : uint8_t {
+    number,      // an integer or a real
+    wholeNumber, // an integer
+    boolean,     // the name true or false
+    string,      // "..."
+};
+
+// Where a key's value goes.
+enum class Field : uint8_t {
+    nameSpace,
+    vertexX,
+    vertexY,
+    lineStart,
+    lineEnd,
+    lineSpecial,
+    lineFlag, // the flag bit of the rule's index
+    thingX,
+    thingY,
+    thingType,
+    thingSkill, // the skill of the rule's index, from 0
+    thingSingle,
+    sectorSpecial,
+};
+
+struct KeyRule {
+    BlockKind block;
+    const char* key; // lower case; keys are matched without regard to case
+    size_t length;
+    ValueKind kind;
+    Field field;
+    uint8_t index;
+};
+
+constexpr KeyRule keyRule(BlockKind block, const char* key, ValueKind kind, Field field,
+                          uint8_t index = 0) {
+    return {block, key, std::char_traits<char>::length(key), kind, field, index};
+}
+
+using B = BlockKind;
+using V = ValueKind;
+using F = Field;
+// Every key the reader takes; a key of no row is read over, whatever its value.
+constexpr KeyRule keyRules[] = {
+    keyRule(B::top, "namespace", V::string, F::nameSpace),
+    keyRule(B::vertex, "x", V::number, F::vertexX),
+    keyRule(B::vertex, "y", V::number, F::vertexY),
+    keyRule(B::linedef, "v1", V::wholeNumber, F::lineStart),
+    keyRule(B::linedef, "v2", V::wholeNumber, F::lineEnd),
+    keyRule(B::linedef, "special", V::wholeNumber, F::lineSpecial),
+    // MapLineDef::flags' bits 0 to 7.
+    keyRule(B::linedef, "blocking", V::boolean, F::lineFlag, 0),
+    keyRule(B::linedef, "blockmonsters", V::boolean, F::lineFlag, 1),
+    keyRule(B::linedef, "twosided", V::boolean, F::lineFlag, 2),
+    keyRule(B::linedef, "dontpegtop", V::boolean, F::lineFlag, 3),
+    keyRule(B::linedef, "dontpegbottom", V::boolean, F::lineFlag, 4),
+    keyRule(B::linedef, "secret", V::boolean, F::lineFlag, 5),
+    keyRule(B::linedef, "blocksound", V::boolean, F::lineFlag, 6),
+    keyRule(B::linedef, "dontdraw", V::boolean, F::lineFlag, 7),
+    keyRule(B::thing, "x", V::number, F::thingX),
+    keyRule(B::thing, "y", V::number, F::thingY),
+    keyRule(B::thing, "type", V::wholeNumber, F::thingType),
+    keyRule(B::thing, "skill1", V::boolean, F::thingSkill, 0),
+    keyRule(B::thing, "skill2", V::boolean, F::thingSkill, 1),
+    keyRule(B::thing, "skill3", V::boolean, F::thingSkill, 2),
+    keyRule(B::thing, "skill4", V::boolean, F::thingSkill, 3),
+    keyRule(B::thing, "skill5", V::boolean, F::thingSkill, 4),
+    keyRule(B::thing, "single", V::boolean, F::thingSingle),
+    keyRule(B::sector, "special", V::wholeNumber, F::sectorSpecial),
+};
+
+constexpr int skillCount = 5;
+constexpr int hardSkill = 3; // skill4: the skill the picture shows things of
+// The statistics' column of each skill, skill1 to skill5.
+constexpr uint8_t classOfSkill[skillCount] = {skillClass12, skillClass12, skillClass3, skillClass4,
+                                              skillClass4};
+constexpr uint32_t noVertex = UINT32_MAX;
 
 // One block's keys as read so far; what it lacks keeps these defaults.
 struct BlockFields {
     TextVertex vertex{0, 0};
-    MapLineDef line{UINT32_MAX, UINT32_MAX, 0, 0}; // no vertex numbers: a line to skip
+    MapLineDef line{noVertex, noVertex, 0, 0}; // no vertex numbers: a line to skip
     RealMapThing thing{0, 0, 0, 0, false, false};
-    bool skills[5] = {};
+    bool skills[skillCount] = {};
+    TextSector sector{0};
 };
 
 struct Parser {
     TextmapScanner scanner;
     TextMap& text;
     TextmapParts parts;
-    Token token;
 };
 
-bool fail(Parser& p, int32_t line, const char* format, const char* name = "") {
+bool fail(Parser& p, int64_t line, const char* format, const char* name = "") {
     p.text.error.line = line;
     std::snprintf(p.text.error.what, sizeof p.text.error.what, format, name);
     return false;
 }
 
-bool advance(Parser& p) {
+// The next token; a fault for a comment or string left open, or for a NUL byte where role belongs.
+bool advance(Parser& p, Token& token, const char* role) {
     const char* what = "";
-    if (!nextToken(p.scanner, p.token, what)) {
-        return fail(p, p.token.line, "%s", what);
+    if (!nextToken(p.scanner, token, what)) {
+        return fail(p, token.line, "%s", what);
+    }
+    if (token.kind == TokenKind::nulByte) {
+        return fail(p, token.line, "a NUL byte where %s belongs", role);
     }
     return true;
 }
@@ -45,24 +128,97 @@ bool isSymbol(const Token& token, char symbol) {
     return token.kind == TokenKind::symbol && token.text[0] == symbol;
 }
 
-bool named(const char* key, const char* name) {
-    return strcasecmp(key, name) == 0;
+// A name's character in lower case: of [A-Za-z0-9_], only the capitals lack the 0x20 bit, and
+// the '_' it turns into 0x7F is in no key.
+constexpr char folded(char c) {
+    constexpr char lowerCaseBit = 0x20;
+    return static_cast<char>(c | lowerCaseBit);
 }
 
-// Every block's values are checked whatever parts are kept, so a text that fails in one reading
-// fails, at the same place, in every reading.
-BlockKind blockKind(const char* name) {
+// The name as written against a lower-case word, without regard to case.
+bool named(const Token& name, const char* lower, size_t length) {
+    if (name.length != length) {
+        return false;
+    }
+    for (size_t i = 0; i < length; ++i) {
+        if (folded(name.text[i]) != lower[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+template <size_t size> bool named(const Token& name, const char (&lower)[size]) {
+    return named(name, lower, size - 1);
+}
+
+BlockKind blockKind(const Token& name) {
     if (named(name, "thing")) {
         return BlockKind::thing;
     }
     if (named(name, "vertex")) {
         return BlockKind::vertex;
     }
+    if (named(name, "sector")) {
+        return BlockKind::sector;
+    }
     return named(name, "linedef") ? BlockKind::linedef : BlockKind::other;
 }
 
+// The rules by a hash of their length and folded first and last characters, one table per
+// block kind, collisions in the next free slot: a key costs one hash and mostly one compare.
+constexpr size_t keySlotCount = 64; // a power of two, several times the rules of any block
+constexpr size_t blockKindCount = static_cast<size_t>(BlockKind::other) + 1;
+constexpr int8_t noRule = -1;
+
+constexpr size_t keySlot(size_t length, char first, char last) {
+    return (length * 7 + static_cast<unsigned char>(first) * 3 + static_cast<unsigned char>(last)) &
+           (keySlotCount - 1);
+}
+
+struct KeySlots {
+    int8_t rule[blockKindCount][keySlotCount];
+};
+
+constexpr KeySlots keySlots() {
+    KeySlots slots{};
+    for (auto& block : slots.rule) {
+        for (int8_t& rule : block) {
+            rule = noRule;
+        }
+    }
+    for (size_t i = 0; i < std::size(keyRules); ++i) {
+        const KeyRule& r = keyRules[i];
+        size_t slot = keySlot(r.length, r.key[0], r.key[r.length - 1]);
+        int8_t* block = slots.rule[static_cast<size_t>(r.block)];
+        while (block[slot] != noRule) {
+            slot = (slot + 1) & (keySlotCount - 1);
+        }
+        block[slot] = static_cast<int8_t>(i);
+    }
+    return slots;
+}
+
+constexpr KeySlots keySlotTable = keySlots();
+
+const KeyRule* findKey(BlockKind block, const Token& key) {
+    if (key.length == 0 || key.length > tokenTextLimit) {
+        return nullptr; // longer than any rule's key
+    }
+    const int8_t* rules = keySlotTable.rule[static_cast<size_t>(block)];
+    size_t slot = keySlot(key.length, folded(key.text[0]), folded(key.text[key.length - 1]));
+    for (int8_t r; (r = rules[slot]) != noRule; slot = (slot + 1) & (keySlotCount - 1)) {
+        const KeyRule& rule = keyRules[static_cast<size_t>(r)];
+        if (named(key, rule.key, rule.length)) {
+            return &rule;
+        }
+    }
+    return nullptr;
+}
+
 double unitsInRange(double units) {
-    return std::clamp(units, -32768.0, 32767.0);
+    return std::clamp(units, double{std::numeric_limits<int16_t>::min()},
+                      double{std::numeric_limits<int16_t>::max()});
 }
 
 template <typename Whole> Whole wholeInRange(int64_t value) {
@@ -70,121 +226,109 @@ template <typename Whole> Whole wholeInRange(int64_t value) {
                                                   std::numeric_limits<Whole>::max()));
 }
 
-// The value's kind as a key wants it: a number, a whole number or a boolean.
-bool isNumber(const Token& v) {
-    return v.kind == TokenKind::integer || v.kind == TokenKind::real;
-}
-
 bool isBoolean(const Token& v, bool& value) {
-    value = v.kind == TokenKind::name && named(v.text, "true");
-    return v.kind == TokenKind::name && (value || named(v.text, "false"));
+    value = v.kind == TokenKind::name && named(v, "true");
+    return v.kind == TokenKind::name && (value || named(v, "false"));
 }
 
-int flagBit(const char* key) {
-    for (int bit = 0; bit < 8; ++bit) {
-        if (named(key, textLineFlagKeys[bit])) {
-            return bit;
-        }
-    }
-    return -1;
-}
-
-int skillNumber(const char* key) {
-    bool skill = strncasecmp(key, "skill", 5) == 0 && key[5] >= '1' && key[5] <= '5' && !key[6];
-    return skill ? key[5] - '0' : 0;
-}
-
-// Which kind a key of the block wants; 'n' number, 'w' whole number, 'b' boolean, 0 any.
-char wantedKind(BlockKind kind, const char* key) {
-    bool position = named(key, "x") || named(key, "y");
-    switch (kind) {
-    case BlockKind::vertex:
-        return position ? 'n' : 0;
-    case BlockKind::linedef:
-        if (named(key, "v1") || named(key, "v2") || named(key, "special")) {
-            return 'w';
-        }
-        return flagBit(key) >= 0 ? 'b' : 0;
-    case BlockKind::thing:
-        if (position) {
-            return 'n';
-        }
-        if (named(key, "type")) {
-            return 'w';
-        }
-        return skillNumber(key) > 0 || named(key, "single") ? 'b' : 0;
-    case BlockKind::other:
-        break;
-    }
-    return 0;
-}
-
-bool checkKind(Parser& p, char wanted, const char* key, const Token& v) {
-    bool flag = false;
-    if (wanted == 'n' && !isNumber(v)) {
-        return fail(p, v.line, "%s is not a number", key);
-    }
-    if (wanted == 'w' && v.kind != TokenKind::integer) {
-        return fail(p, v.line, "%s is not a whole number", key);
-    }
-    if (wanted == 'b' && !isBoolean(v, flag)) {
-        return fail(p, v.line, "%s is not true or false", key);
+// The value as the key's rule wants it; on, the value of a boolean.
+bool checkKind(Parser& p, const KeyRule& rule, const Token& key, const Token& v, bool& on) {
+    switch (rule.kind) {
+    case ValueKind::number:
+        return v.kind == TokenKind::integer || v.kind == TokenKind::real ||
+               fail(p, v.line, "%s is not a number", key.text);
+    case ValueKind::wholeNumber:
+        return v.kind == TokenKind::integer ||
+               fail(p, v.line, "%s is not a whole number", key.text);
+    case ValueKind::boolean:
+        return isBoolean(v, on) || fail(p, v.line, "%s is not true or false", key.text);
+    case ValueKind::string:
+        return v.kind == TokenKind::string || fail(p, v.line, "%s is not a string", key.text);
     }
     return true;
 }
 
-void storeLineKey(MapLineDef& line, const char* key, const Token& v) {
-    bool on = false;
-    if (named(key, "v1") || named(key, "v2")) {
-        // A negative number names no vertex.
-        uint32_t vertex = v.integer < 0 ? UINT32_MAX : wholeInRange<uint32_t>(v.integer);
-        (named(key, "v1") ? line.startVertex : line.endVertex) = vertex;
-    } else if (named(key, "special")) {
-        line.special = wholeInRange<int16_t>(v.integer);
-    } else if (int bit = flagBit(key); bit >= 0 && isBoolean(v, on)) {
-        uint16_t mask = static_cast<uint16_t>(1u << bit);
-        line.flags = static_cast<uint16_t>(on ? line.flags | mask : line.flags & ~mask);
-    }
+void keepNameSpace(TextMap& text, const Token& v) {
+    // Cut to fit: every namespace the drawing knows is far shorter than the field.
+    size_t length = std::min(std::strlen(v.text), sizeof text.nameSpace - 1);
+    std::memcpy(text.nameSpace, v.text, length);
+    text.nameSpace[length] = '\0';
 }
 
-void storeThingKey(BlockFields& f, const char* key, const Token& v) {
-    bool on = false;
-    if (named(key, "x") || named(key, "y")) {
-        (named(key, "x") ? f.thing.x : f.thing.y) = unitsInRange(v.real);
-    } else if (named(key, "type")) {
+// A negative number names no vertex.
+uint32_t vertexNumber(int64_t value) {
+    return value < 0 ? noVertex : wholeInRange<uint32_t>(value);
+}
+
+void store(const KeyRule& rule, BlockFields& f, const Token& v, bool on, TextMap& text) {
+    uint16_t mask = static_cast<uint16_t>(1u << rule.index);
+    switch (rule.field) {
+    case Field::nameSpace:
+        keepNameSpace(text, v);
+        break;
+    case Field::vertexX:
+        f.vertex.x = unitsInRange(v.real);
+        break;
+    case Field::vertexY:
+        f.vertex.y = unitsInRange(v.real);
+        break;
+    case Field::lineStart:
+        f.line.startVertex = vertexNumber(v.integer);
+        break;
+    case Field::lineEnd:
+        f.line.endVertex = vertexNumber(v.integer);
+        break;
+    case Field::lineSpecial:
+        f.line.special = wholeInRange<int16_t>(v.integer);
+        break;
+    case Field::lineFlag:
+        f.line.flags = static_cast<uint16_t>(on ? f.line.flags | mask : f.line.flags & ~mask);
+        break;
+    case Field::thingX:
+        f.thing.x = unitsInRange(v.real);
+        break;
+    case Field::thingY:
+        f.thing.y = unitsInRange(v.real);
+        break;
+    case Field::thingType:
         f.thing.type = wholeInRange<int32_t>(v.integer);
-    } else if (int skill = skillNumber(key); skill > 0 && isBoolean(v, on)) {
-        f.skills[skill - 1] = on;
-    } else if (named(key, "single") && isBoolean(v, on)) {
+        break;
+    case Field::thingSkill:
+        f.skills[rule.index] = on;
+        break;
+    case Field::thingSingle:
         f.thing.singlePlayer = on;
+        break;
+    case Field::sectorSpecial:
+        f.sector.special = wholeInRange<int32_t>(v.integer);
+        break;
     }
 }
 
-void storeKey(BlockKind kind, BlockFields& f, const char* key, const Token& v) {
-    bool position = named(key, "x") || named(key, "y");
-    if (kind == BlockKind::vertex && position) {
-        (named(key, "x") ? f.vertex.x : f.vertex.y) = unitsInRange(v.real);
-    } else if (kind == BlockKind::linedef) {
-        storeLineKey(f.line, key, v);
-    } else if (kind == BlockKind::thing) {
-        storeThingKey(f, key, v);
-    }
-}
-
-// key = value ; with the key's name in key and the parser on the "=".
-bool readAssignment(Parser& p, const char (&key)[tokenTextLimit + 1], Token& value) {
-    if (!advance(p)) {
+// "= value ;" after the key, with the "=" read: the value checked and stored by the key's rule.
+bool readAssignment(Parser& p, BlockKind block, const Token& key, BlockFields& fields) {
+    Token value;
+    if (!advance(p, value, "a value")) {
         return false;
     }
-    value = p.token;
     if (value.kind == TokenKind::end || value.kind == TokenKind::symbol) {
-        return fail(p, value.line, "%s has no value", key);
+        return fail(p, value.line, "%s has no value", key.text);
     }
-    if (!advance(p)) {
+    if (Token after; !takeSymbol(p.scanner, ';')) {
+        if (!advance(p, after, ";")) {
+            return false;
+        }
+        if (!isSymbol(after, ';')) {
+            return fail(p, after.line, "no ; after the value of %s", key.text);
+        }
+    }
+    const KeyRule* rule = findKey(block, key);
+    bool on = false;
+    if (rule != nullptr && !checkKind(p, *rule, key, value, on)) {
         return false;
     }
-    if (!isSymbol(p.token, ';')) {
-        return fail(p, p.token.line, "no ; after the value of %s", key);
+    if (rule != nullptr) {
+        store(*rule, fields, value, on, p.text);
     }
     return true;
 }
@@ -199,100 +343,94 @@ void finishBlock(Parser& p, BlockKind kind, BlockFields& f) {
     } else if (kind == BlockKind::linedef && text.lines.size() < size_t{maxTextRecords}) {
         text.lines.push_back(f.line);
     } else if (kind == BlockKind::thing && text.things.size() < size_t{maxTextRecords}) {
-        uint8_t classes = static_cast<uint8_t>((f.skills[0] || f.skills[1] ? skillClass12 : 0) |
-                                               (f.skills[2] ? skillClass3 : 0) |
-                                               (f.skills[3] || f.skills[4] ? skillClass4 : 0));
+        uint8_t classes = 0;
+        for (int skill = 0; skill < skillCount; ++skill) {
+            classes = static_cast<uint8_t>(classes | (f.skills[skill] ? classOfSkill[skill] : 0));
+        }
         f.thing.skillClasses = classes;
-        f.thing.plotted = f.thing.singlePlayer && f.skills[3];
+        f.thing.plotted = f.thing.singlePlayer && f.skills[hardSkill];
         text.things.push_back(f.thing);
+    } else if (kind == BlockKind::sector && text.sectors.size() < size_t{maxTextRecords}) {
+        text.sectors.push_back(f.sector);
     }
 }
 
-// The block's assignments up to its "}", with the parser on its "{".
-bool readBlock(Parser& p, const char* blockName, int32_t openLine) {
-    BlockKind kind = blockKind(blockName);
+// The block's assignments up to its "}", after its "{". Every block's values are checked
+// whatever parts are kept, so a text that fails in one reading fails, at the same place, in
+// every reading.
+bool readBlock(Parser& p, const Token& name) {
+    BlockKind kind = blockKind(name);
     BlockFields fields;
     for (;;) {
-        if (!advance(p)) {
-            return false;
-        }
-        if (isSymbol(p.token, '}')) {
+        Token key;
+        if (takeSymbol(p.scanner, '}')) {
             finishBlock(p, kind, fields);
             return true;
         }
-        if (p.token.kind == TokenKind::end) {
-            return fail(p, openLine, "the %s block is not closed", blockName);
-        }
-        if (p.token.kind != TokenKind::name) {
-            return fail(p, p.token.line, "%s where a key belongs", p.token.text);
-        }
-        char key[tokenTextLimit + 1];
-        std::memcpy(key, p.token.text, sizeof key);
-        int32_t keyLine = p.token.line;
-        if (!advance(p)) {
+        if (!advance(p, key, "a key")) {
             return false;
         }
-        if (isSymbol(p.token, '{')) {
-            return fail(p, openLine, "the %s block is not closed", blockName);
+        if (isSymbol(key, '}')) {
+            finishBlock(p, kind, fields);
+            return true;
         }
-        if (!isSymbol(p.token, '=')) {
-            return fail(p, keyLine, "no = after %s", key);
+        if (key.kind == TokenKind::end) {
+            return fail(p, name.line, "the %s block is not closed", name.text);
         }
-        Token value;
-        if (!readAssignment(p, key, value) || !checkKind(p, wantedKind(kind, key), key, value)) {
+        if (key.kind != TokenKind::name) {
+            return fail(p, key.line, "%s where a key belongs", key.text);
+        }
+        if (Token mark; !takeSymbol(p.scanner, '=')) {
+            if (!advance(p, mark, "=")) {
+                return false;
+            }
+            if (isSymbol(mark, '{')) {
+                return fail(p, name.line, "the %s block is not closed", name.text);
+            }
+            if (!isSymbol(mark, '=')) {
+                return fail(p, key.line, "no = after %s", key.text);
+            }
+        }
+        if (!readAssignment(p, kind, key, fields)) {
             return false;
         }
-        storeKey(kind, fields, key, value);
     }
 }
 
-// A top-level name: "namespace = ...;", another assignment, or a block.
-bool readTopLevel(Parser& p) {
-    char name[tokenTextLimit + 1];
-    std::memcpy(name, p.token.text, sizeof name);
-    int32_t line = p.token.line;
-    if (!advance(p)) {
+// After a top-level name: "= value;" or a block.
+bool readTopLevel(Parser& p, const Token& name) {
+    Token mark;
+    if (!advance(p, mark, "= or {")) {
         return false;
     }
-    if (isSymbol(p.token, '{')) {
-        return readBlock(p, name, line);
+    if (isSymbol(mark, '{')) {
+        return readBlock(p, name);
     }
-    if (!isSymbol(p.token, '=')) {
-        return fail(p, line, "no = or { after %s", name);
+    if (!isSymbol(mark, '=')) {
+        return fail(p, name.line, "no = or { after %s", name.text);
     }
-    Token value;
-    if (!readAssignment(p, name, value)) {
-        return false;
-    }
-    if (named(name, "namespace")) {
-        if (value.kind != TokenKind::string) {
-            return fail(p, value.line, "%s is not a string", name);
-        }
-        // Cut to fit: every namespace the drawing knows is far shorter than the field.
-        size_t length = std::min(std::strlen(value.text), sizeof p.text.nameSpace - 1);
-        std::memcpy(p.text.nameSpace, value.text, length);
-        p.text.nameSpace[length] = '\0';
-    }
-    return true;
+    BlockFields unused;
+    return readAssignment(p, BlockKind::top, name, unused);
 }
 
 } // namespace
 
 bool readTextmap(WadFile& wad, LumpLocation lump, TextmapParts parts, TextMap& text) {
     text = TextMap{};
-    Parser p{TextmapScanner{}, text, parts, Token{}};
+    Parser p{TextmapScanner{}, text, parts};
     startScanner(p.scanner, wad, lump);
     for (;;) {
-        if (!advance(p)) {
+        Token name;
+        if (!advance(p, name, "a name")) {
             return false;
         }
-        if (p.token.kind == TokenKind::end) {
+        if (name.kind == TokenKind::end) {
             return true;
         }
-        if (p.token.kind != TokenKind::name) {
-            return fail(p, p.token.line, "%s where a name belongs", p.token.text);
+        if (name.kind != TokenKind::name) {
+            return fail(p, name.line, "%s where a name belongs", name.text);
         }
-        if (!readTopLevel(p)) {
+        if (!readTopLevel(p, name)) {
             return false;
         }
     }

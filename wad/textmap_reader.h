@@ -11,8 +11,8 @@
 
 // Where and why a TEXTMAP could not be read; line 0 when it could.
 struct TextmapError {
-    int32_t line = 0;
-    char what[96] = {};
+    int64_t line = 0;
+    char what[96] = {}; // zero-ended; may hold a token's first bytes, as the file has them
 };
 
 struct TextVertex {
@@ -20,14 +20,14 @@ struct TextVertex {
     double y;
 };
 
-// Bits of MapLineDef::flags that the linedef block's booleans set, in this order.
-inline constexpr const char* textLineFlagKeys[] = {"blocking",   "blockmonsters", "twosided",
-                                                   "dontpegtop", "dontpegbottom", "secret",
-                                                   "blocksound", "dontdraw"};
-
 enum class TextmapParts {
     things, // thing blocks only are kept
     all,    // vertices, lines and things
+};
+
+// A sector block's effect, for the secrets' count.
+struct TextSector {
+    int32_t special;
 };
 
 struct TextMap {
@@ -35,6 +35,7 @@ struct TextMap {
     std::vector<TextVertex> vertices;
     std::vector<MapLineDef> lines; // vertex numbers as written; a number past the end is no vertex
     std::vector<RealMapThing> things;
+    std::vector<TextSector> sectors; // kept with TextmapParts::all
     TextmapError error;
 };
 

@@ -1,148 +1,198 @@
 #include "textmap_scanner.h"
 
-#include <cctype>
-#include <charconv>
+#include "textmap_number.h"
+
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 
 namespace {
 
-constexpr int noChar = -1;
+// Bits of a byte's class, which the scan's loops test through one table lookup.
+constexpr uint8_t spaceBit = 0x01;       // passed over between tokens
+constexpr uint8_t endsWordBit = 0x02;    // a space, a symbol, a quote or a bracket
+constexpr uint8_t notNameBit = 0x04;     // none of [A-Za-z0-9_]
+constexpr uint8_t nulBit = 0x08;         // the NUL byte
+constexpr uint8_t stringStopBit = 0x10;  // ends a string's plain run: quote, backslash, line end
+constexpr uint8_t commentStopBit = 0x20; // ends a block comment's plain run: star, line end
 
-int peekChar(TextmapScanner& s) {
-    if (s.at == s.end) {
-        size_t length = 0;
-        s.at = nextBlock(s.reader, length);
-        s.end = s.at + length;
-        if (length == 0) {
-            return noChar;
-        }
-    }
-    return *s.at;
-}
-
-void skipChar(TextmapScanner& s) {
-    if (*s.at == '\n') {
-        ++s.line;
-    }
-    ++s.at;
-}
-
-bool isSpace(int c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
-
-bool isSymbol(int c) {
+constexpr bool isSymbolChar(unsigned c) {
     return c == '{' || c == '}' || c == '=' || c == ';';
 }
 
-// Ends a word: a space, a symbol, a quote or a bracket.
-bool endsWord(int c) {
-    return c == noChar || isSpace(c) || isSymbol(c) || c == '"' || c == '\'' || c == '(' ||
-           c == ')';
+constexpr size_t byteValues = 256;
+
+constexpr std::array<uint8_t, byteValues> byteClasses() {
+    std::array<uint8_t, byteValues> classes{};
+    for (unsigned c = 0; c < classes.size(); ++c) {
+        bool space = c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+        bool name =
+            (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+        bool ends = space || isSymbolChar(c) || c == '"' || c == '\'' || c == '(' || c == ')';
+        classes[c] = static_cast<uint8_t>((space ? spaceBit : 0) | (ends ? endsWordBit : 0) |
+                                          (name ? 0 : notNameBit) | (c == 0 ? nulBit : 0) |
+                                          (c == '"' || c == '\\' || c == '\n' ? stringStopBit : 0) |
+                                          (c == '*' || c == '\n' ? commentStopBit : 0));
+    }
+    return classes;
 }
 
-void keep(Token& token, size_t& length, int c) {
-    if (length < tokenTextLimit) {
-        token.text[length++] = static_cast<char>(c);
-        token.text[length] = '\0';
-    } else {
-        token.cut = true;
-    }
+constexpr std::array<uint8_t, byteValues> classOf = byteClasses();
+
+bool refill(TextmapScanner& s) {
+    size_t length = 0;
+    s.at = nextBlock(s.reader, length);
+    s.end = s.at + length;
+    return length != 0;
 }
 
-// After a "/" that may begin a comment; false for one the lump's end leaves open. A "/" that
-// begins none is the start of a word, and slash says so.
-bool skipComment(TextmapScanner& s, bool& slash) {
-    int c = peekChar(s);
-    slash = c != '/' && c != '*';
-    if (slash) {
-        return true;
+// Whether a byte is left, refilling the block when it is used up.
+inline bool more(TextmapScanner& s) {
+    return s.at != s.end || refill(s);
+}
+
+// Appends a run of the block's bytes to the token: its first characters into text, every one
+// into its length. A short run that the block's buffer holds 16 bytes of is copied as 16, which
+// is one move.
+constexpr size_t shortRun = 16;
+
+void keepBytes(TextmapScanner& s, Token& token, const uint8_t* from, size_t n) {
+    const uint8_t* bufferEnd = s.reader.buffer + recordBufferSize;
+    if (n <= shortRun && token.length + shortRun <= tokenTextLimit &&
+        bufferEnd - from >= std::ptrdiff_t{shortRun}) {
+        std::memcpy(token.text + token.length, from, shortRun);
+    } else if (token.length < tokenTextLimit) {
+        std::memcpy(token.text + token.length, from, std::min(n, tokenTextLimit - token.length));
     }
-    skipChar(s);
-    if (c == '/') {
-        for (c = peekChar(s); c != noChar && c != '\n'; c = peekChar(s)) {
-            skipChar(s);
+    token.length += n;
+}
+
+void keepByte(Token& token, uint8_t c) {
+    if (token.length < tokenTextLimit) {
+        token.text[token.length] = static_cast<char>(c);
+    }
+    ++token.length;
+}
+
+void endText(Token& token) {
+    token.text[std::min(token.length, tokenTextLimit)] = '\0';
+}
+
+// After "//": up to the line's end, which is left for the spaces.
+void skipLineComment(TextmapScanner& s) {
+    while (more(s)) {
+        const void* found = std::memchr(s.at, '\n', static_cast<size_t>(s.end - s.at));
+        if (found != nullptr) {
+            s.at = static_cast<const uint8_t*>(found);
+            return;
         }
-        return true;
+        s.at = s.end;
     }
-    for (bool star = false; (c = peekChar(s)) != noChar; star = c == '*') {
-        skipChar(s);
+}
+
+// After "/*": past its "*/"; false when the lump's end leaves it open.
+bool skipBlockComment(TextmapScanner& s) {
+    bool star = false;
+    while (more(s)) {
+        uint8_t c = *s.at++;
         if (star && c == '/') {
             return true;
         }
+        s.line += c == '\n';
+        star = c == '*';
+        while (!star && s.at != s.end && (classOf[*s.at] & commentStopBit) == 0) {
+            ++s.at;
+        }
     }
     return false;
 }
 
-bool isNameStart(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-}
-
-bool isName(const char* text) {
-    for (const char* c = text; *c != '\0'; ++c) {
-        if (!isNameStart(*c) && !(c != text && *c >= '0' && *c <= '9')) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Integer or real when the whole text is one, without locale: [+-] then digits (or 0x and hex).
-TokenKind numberKind(Token& t) {
-    const char* first = t.text + (t.text[0] == '+' || t.text[0] == '-' ? 1 : 0);
-    const char* last = t.text + std::strlen(t.text);
-    bool negative = t.text[0] == '-';
-    bool hex = first[0] == '0' && (first[1] == 'x' || first[1] == 'X');
-    const char* digits = first + (hex ? 2 : 0);
-    // from_chars takes a sign of its own, which after the one above would make --5 a number.
-    bool digitFirst = hex ? std::isxdigit(static_cast<unsigned char>(*digits)) != 0
-                          : *digits >= '0' && *digits <= '9';
-    auto whole = std::from_chars(digits, last, t.integer, hex ? 16 : 10);
-    if (digitFirst && whole.ec == std::errc{} && whole.ptr == last && last > digits) {
-        t.integer = negative ? -t.integer : t.integer;
-        t.real = static_cast<double>(t.integer);
-        return TokenKind::integer;
-    }
-    if (hex || !((*first >= '0' && *first <= '9') || *first == '.')) {
-        return TokenKind::word;
-    }
-    auto real = std::from_chars(first, last, t.real);
-    if (real.ec != std::errc{} || real.ptr != last) {
-        return TokenKind::word;
-    }
-    t.real = negative ? -t.real : t.real;
-    return TokenKind::real;
-}
-
-void scanWord(TextmapScanner& s, Token& token, size_t& length) {
-    for (int c = peekChar(s); !endsWord(c); c = peekChar(s)) {
-        keep(token, length, c);
-        skipChar(s);
-    }
-    if (token.cut) {
-        token.kind = TokenKind::word;
-    } else if (isName(token.text)) {
-        token.kind = TokenKind::name;
-    } else {
-        token.kind = numberKind(token);
-    }
-}
-
+// After the opening quote: the string's inside up to its closing quote; false when the lump's
+// end leaves it open.
 bool scanString(TextmapScanner& s, Token& token) {
-    size_t length = 0;
     token.kind = TokenKind::string;
-    for (int c = peekChar(s); c != noChar; c = peekChar(s)) {
-        skipChar(s);
+    token.length = 0;
+    while (more(s)) {
+        const uint8_t* run = s.at;
+        while (s.at != s.end && (classOf[*s.at] & stringStopBit) == 0) {
+            ++s.at;
+        }
+        keepBytes(s, token, run, static_cast<size_t>(s.at - run));
+        if (s.at == s.end) {
+            continue;
+        }
+        uint8_t c = *s.at++;
         if (c == '"') {
+            endText(token);
             return true;
         }
-        if (c == '\\' && (c = peekChar(s)) != noChar) {
-            skipChar(s);
+        if (c == '\\') {
+            if (!more(s)) {
+                break;
+            }
+            c = *s.at++;
         }
-        keep(token, length, c);
+        s.line += c == '\n';
+        keepByte(token, c);
     }
+    endText(token);
     return false;
+}
+
+// A word that outgrows the text, from the run in which it does: its bytes are read on and given
+// to a long number, which stands in for the text the number's kind and value are read from.
+TokenKind scanLongWord(TextmapScanner& s, Token& token, const uint8_t* run, size_t before,
+                       uint8_t& seen) {
+    LongNumber number{};
+    feedLongNumber(number, token.text, tokenTextLimit);
+    run += tokenTextLimit - before;
+    for (;;) {
+        feedLongNumber(number, reinterpret_cast<const char*>(run), static_cast<size_t>(s.at - run));
+        if (s.at != s.end || !refill(s)) {
+            break;
+        }
+        run = s.at;
+        while (s.at != s.end && (classOf[*s.at] & endsWordBit) == 0) {
+            seen |= classOf[*s.at++];
+        }
+        token.length += static_cast<size_t>(s.at - run);
+    }
+    return longNumberKind(number, token.integer, token.real);
+}
+
+// The rest of a word whose first byte is kept; its kind from all its bytes.
+void scanWord(TextmapScanner& s, Token& token, uint8_t first) {
+    uint8_t seen = classOf[first];
+    token.text[0] = static_cast<char>(first);
+    token.length = 1;
+    TokenKind longKind = TokenKind::word;
+    bool numberRead = false;
+    do {
+        const uint8_t* run = s.at;
+        while (s.at != s.end && (classOf[*s.at] & endsWordBit) == 0) {
+            seen |= classOf[*s.at++];
+        }
+        size_t before = token.length;
+        keepBytes(s, token, run, static_cast<size_t>(s.at - run));
+        if (token.length > tokenTextLimit) {
+            longKind = scanLongWord(s, token, run, before, seen);
+            numberRead = true;
+            break;
+        }
+    } while (s.at == s.end && refill(s));
+    endText(token);
+    bool nameStart =
+        (first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z') || first == '_';
+    if ((seen & nulBit) != 0) {
+        token.kind = TokenKind::nulByte;
+    } else if (nameStart && (seen & notNameBit) == 0) {
+        token.kind = TokenKind::name;
+    } else if (numberRead) {
+        token.kind = longKind;
+    } else {
+        token.kind = numberKind(token.text, token.text + token.length, token.integer, token.real);
+    }
 }
 
 } // namespace
@@ -155,34 +205,41 @@ void startScanner(TextmapScanner& scanner, WadFile& wad, LumpLocation lump) {
 }
 
 bool nextToken(TextmapScanner& s, Token& token, const char*& what) {
-    token = Token{};
-    size_t length = 0;
-    for (int c = peekChar(s); c != noChar; c = peekChar(s)) {
+    while (more(s)) {
+        while (s.at != s.end && (classOf[*s.at] & spaceBit) != 0) {
+            s.line += *s.at++ == '\n';
+        }
+        if (s.at == s.end) {
+            continue;
+        }
         token.line = s.line;
-        skipChar(s);
-        if (isSpace(c)) {
-            continue;
-        }
-        bool slash = false;
-        if (c == '/' && !skipComment(s, slash)) {
-            what = "a comment is not closed";
-            return false;
-        }
-        if (c == '/' && !slash) {
-            continue;
-        }
+        uint8_t c = *s.at++;
         if (c == '"') {
             what = "a string is not closed";
             return scanString(s, token);
         }
-        keep(token, length, c);
-        if (isSymbol(c)) {
-            token.kind = TokenKind::symbol;
-        } else {
-            scanWord(s, token, length);
+        if (c == '/' && more(s) && (*s.at == '/' || *s.at == '*')) {
+            if (*s.at++ == '/') {
+                skipLineComment(s);
+            } else if (!skipBlockComment(s)) {
+                what = "a comment is not closed";
+                return false;
+            }
+            continue;
         }
+        if (isSymbolChar(c)) {
+            token.kind = TokenKind::symbol;
+            token.length = 1;
+            token.text[0] = static_cast<char>(c);
+            token.text[1] = '\0';
+            return true;
+        }
+        scanWord(s, token, c);
         return true;
     }
+    token.kind = TokenKind::end;
     token.line = s.line;
+    token.length = 0;
+    token.text[0] = '\0';
     return true;
 }

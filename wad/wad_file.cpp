@@ -1,7 +1,6 @@
 #include "wad_file.h"
 
 #include <algorithm>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -68,22 +67,6 @@ bool readWadHeader(WadFile& wad) {
     wad.directoryOffset = header.directoryOffset;
     wad.isIwad = header.identification[0] == 'I';
     return true;
-}
-
-bool isMapNumberMarker(const DirEntry& entry) {
-    const char* n = entry.name;
-    auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
-    return n[0] == 'M' && n[1] == 'A' && n[2] == 'P' && isDigit(n[3]) && isDigit(n[4]) &&
-           !(n[3] == '0' && n[4] == '0') && n[5] == '\0';
-}
-
-int mapNumberOfMarker(const DirEntry& entry) {
-    return isMapNumberMarker(entry) ? (entry.name[3] - '0') * 10 + (entry.name[4] - '0') : 0;
-}
-
-bool lumpNameStartsWith(const DirEntry& entry, const char* name) {
-    size_t length = std::min(std::strlen(name), static_cast<size_t>(lumpNameSize));
-    return std::memcmp(entry.name, name, length) == 0;
 }
 
 int64_t lumpBytesInFile(const WadFile& wad, LumpLocation lump) {

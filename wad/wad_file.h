@@ -26,21 +26,6 @@ void closeWadFile(WadFile& wad);
 // Compares nothing with the file's length.
 bool readWadHeader(WadFile& wad);
 
-// 'E' at character 0 and 'M' at character 2; nothing else is examined. Inline: the walks test
-// every entry.
-inline bool isMapMarker(const DirEntry& entry) {
-    return entry.name[0] == 'E' && entry.name[2] == 'M';
-}
-// Doom II's numbering: exactly "MAP" and two digits 01 to 99, ended by a NUL at character 5
-// (what follows the NUL is padding and not examined).
-bool isMapNumberMarker(const DirEntry& entry);
-// Its map number, 1 to 99; 0 for an entry that is no map number marker.
-int mapNumberOfMarker(const DirEntry& entry);
-// The most map numbers a file can hold: MAP01 to MAP99.
-inline constexpr int mapNumberLimit = 99;
-// True when the entry's name begins with the given name (compared over its length, at most 8).
-bool lumpNameStartsWith(const DirEntry& entry, const char* name);
-
 // Bytes of the lump that lie inside the file: 0 for a negative position or size, and a lump
 // running past the end is cut there. Every lump reader bounds its reads with this.
 int64_t lumpBytesInFile(const WadFile& wad, LumpLocation lump);

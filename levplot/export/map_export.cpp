@@ -1,10 +1,12 @@
 #include "map_export.h"
 
 #include "export_options.h"
+#include "file_maps.h"
 #include "lump_locator.h"
 #include "map_drawing.h"
 #include "map_markers.h"
 #include "map_source.h"
+#include "map_titles.h"
 #include "png_picture.h"
 #include "replacement_file.h"
 #include "screen.h"
@@ -18,6 +20,7 @@
 #include <fcntl.h>
 #include <initializer_list>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -75,14 +78,15 @@ bool openFolders() {
     return true;
 }
 
-// Draws the located map into the off-screen picture, its vectors into svg when given; a picture
-// without pixels when no PNG is wanted.
-void drawPicture(FILE* svg, bool pixels) {
+// Draws the located map into the off-screen picture, its vectors into svg when given, titled
+// (UTF-8); a picture without pixels when no PNG is wanted.
+void drawPicture(FILE* svg, bool pixels, const char* title) {
     mapPictureBox = mapBoundingBox();
     (pixels ? openOffscreenPicture : openVectorPicture)(options.width, options.height);
     VectorSink sink{};
     if (svg != nullptr) {
-        beginSvgPicture(picture, svg, options.width, options.height, mapWindow(mapPictureBox));
+        beginSvgPicture(picture, svg, options.width, options.height, mapWindow(mapPictureBox),
+                        title);
         sink = svgPictureSink(picture);
         setVectorSink(&sink);
     }
@@ -121,7 +125,7 @@ bool finishPicture(PictureKind kind, ReplacementFile& file, const std::string& n
 
 // One map in every kind asked for: the SVG written while the picture is drawn, the PNG from the
 // pixels that drawing left. False after a file could not be written; nothing of it is left.
-bool exportMap(const MapName& map) {
+bool exportMap(const MapName& map, const MapTitle& title) {
     ReplacementFile files[pictureKindCount];
     std::string names[pictureKindCount];
     for (PictureKind kind : {PictureKind::png, PictureKind::svg}) {
@@ -135,11 +139,20 @@ bool exportMap(const MapName& map) {
     }
     ReplacementFile& png = files[slot(PictureKind::png)];
     ReplacementFile& svg = files[slot(PictureKind::svg)];
-    drawPicture(svg.stream, png.stream != nullptr);
+    // A map the file names carries its name; one it does not is a picture as before.
+    char named[2 * mapTitleLimit] = {};
+    if (title.text[0] != '\0') {
+        pictureNameOf(map.text, title.text, named, sizeof named);
+    }
+    char utf8[4 * sizeof named];
+    titleAsUtf8(named, utf8, sizeof utf8);
+    drawPicture(svg.stream, png.stream != nullptr, utf8);
     errno = 0;
+    char latin1[sizeof named];
+    titleAsLatin1(named, latin1, sizeof latin1);
     bool ok =
         png.stream == nullptr || finishPicture(PictureKind::png, png, names[slot(PictureKind::png)],
-                                               writePngPicture(png.stream));
+                                               writePngPicture(png.stream, latin1));
     if (!ok) {
         discardReplacement(svg);
         return false;
@@ -150,21 +163,29 @@ bool exportMap(const MapName& map) {
 
 // Every map the file holds, in directory order; stops at the first file it cannot write.
 int exportMaps(const MapName* maps, int count) {
+    std::vector<MapTitle> titles(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        std::memcpy(titles[static_cast<size_t>(i)].marker, maps[i].text, sizeof maps[i].text);
+    }
+    findMapTitles(wadFile, titles.data(), count);
     int status = 0;
     for (int i = 0; i < count; ++i) {
-        // Each map from its own lumps alone, in its own format.
+        // Each map from its own lumps alone, in its own format, read from its WAD at the marker
+        // the listing found: no walk from the directory's start per map.
         MapLumps map;
-        MapLoad load = findMapNamed(wadFile, maps[i].text, NameMatch::exact, map)
+        selectViewerWad(maps[i].member);
+        MapLoad load = findSelectedMapAt(maps[i].markerIndex, map)
                            ? loadShownMap(ownMapSource(map), LumpReport::quiet)
                            : MapLoad::noVertexes;
         if (load != MapLoad::loaded) {
             if (load == MapLoad::noVertexes) {
                 std::fprintf(stderr, "Can't read the vertexes of %s\n", maps[i].text);
             }
+            freeShownMap();
             status = 1;
             continue;
         }
-        bool written = exportMap(maps[i]);
+        bool written = exportMap(maps[i], titles[static_cast<size_t>(i)]);
         freeShownMap();
         if (!written) {
             return 1;
@@ -174,12 +195,12 @@ int exportMaps(const MapName* maps, int count) {
 }
 
 int exportWad() {
-    if (!readWadHeader(wadFile)) {
+    if (!readViewerHeaders()) {
         std::fprintf(stderr, "%s is not a WAD file\n", shownText(stderr, options.wadPath).text());
         return 1;
     }
     MapName maps[mapNameLimit];
-    int count = listMapMarkers(wadFile, maps);
+    int count = listFileMapMarkers(maps);
     if (count == 0) {
         std::fprintf(stderr, "%s holds no map\n", shownText(stderr, options.wadPath).text());
         return 1;
@@ -203,6 +224,6 @@ int runMapExport(const ExportOptions& given) {
     }
     int status = exportWad();
     closeFolders();
-    closeWadFile(wadFile);
+    closeViewerWad();
     return status;
 }

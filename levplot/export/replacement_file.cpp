@@ -1,7 +1,10 @@
 #include "replacement_file.h"
 
+#include "signal_cleanup.h"
+
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
@@ -15,50 +18,19 @@ constexpr int scratchSlots = 4;
 ReplacementFile* volatile namedScratch[scratchSlots];
 bool cleanupInstalled = false;
 
-// Removes every scratch file, then ends the run by the signal as it would have ended.
-void removeScratchAndEnd(int signal) {
+// Removes every scratch file; the installer then ends the run by the signal.
+void removeScratch(int) {
     for (ReplacementFile* file : namedScratch) {
         if (file != nullptr && file->scratchName[0] != '\0') {
             unlinkat(file->folder, file->scratchName, 0);
         }
     }
-    std::signal(signal, SIG_DFL);
-    std::raise(signal); // delivered as the handler returns, with the default action
 }
 
 void installCleanup() {
     cleanupInstalled = true;
-    for (int signal : endingSignals) {
-        struct sigaction old {};
-        // A signal the run was told to ignore stays ignored.
-        if (sigaction(signal, nullptr, &old) == 0 && old.sa_handler != SIG_IGN) {
-            struct sigaction action {};
-            action.sa_handler = removeScratchAndEnd;
-            sigemptyset(&action.sa_mask);
-            for (int other : endingSignals) {
-                sigaddset(&action.sa_mask, other);
-            }
-            sigaction(signal, &action, nullptr);
-        }
-    }
+    addSignalCleanup(removeScratch, signalList(endingSignals));
 }
-
-// Holds the ending signals back while a scratch name is made, used or given up, so the handler
-// never sees half a name.
-struct SignalsHeld {
-    sigset_t before{};
-    SignalsHeld() {
-        sigset_t held;
-        sigemptyset(&held);
-        for (int signal : endingSignals) {
-            sigaddset(&held, signal);
-        }
-        sigprocmask(SIG_BLOCK, &held, &before);
-    }
-    ~SignalsHeld() { sigprocmask(SIG_SETMASK, &before, nullptr); }
-    SignalsHeld(const SignalsHeld&) = delete;
-    SignalsHeld& operator=(const SignalsHeld&) = delete;
-};
 
 void trackScratch(ReplacementFile& file, bool named) {
     for (ReplacementFile* volatile& slot : namedScratch) {
@@ -87,7 +59,8 @@ void nameScratch(ReplacementFile& file, int attempt) {
 
 // The scratch file, created exclusively under a hidden name.
 int openScratch(ReplacementFile& file) {
-    SignalsHeld held;
+    // Held back while a scratch name is made, used or given up: the clean-up never sees half one.
+    CleanupSignalsHeld held;
     for (int attempt = 0; attempt < scratchAttempts; ++attempt) {
         nameScratch(file, attempt);
         int fd = openat(file.folder, file.scratchName, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
@@ -107,7 +80,7 @@ int openScratch(ReplacementFile& file) {
 // Gives the unnamed file a name in the folder: a link to its descriptor as the process sees it.
 bool linkUnnamed(ReplacementFile& file, int fd) {
     std::string self = "/proc/self/fd/" + std::to_string(fd);
-    SignalsHeld held;
+    CleanupSignalsHeld held;
     for (int attempt = 0; attempt < scratchAttempts; ++attempt) {
         nameScratch(file, attempt);
         if (linkat(AT_FDCWD, self.c_str(), file.folder, file.scratchName, AT_SYMLINK_FOLLOW) == 0) {
@@ -157,7 +130,7 @@ bool finishReplacement(ReplacementFile& file) {
         return fail(file);
     }
     {
-        SignalsHeld held;
+        CleanupSignalsHeld held;
         if (renameat(file.folder, file.scratchName, file.folder, file.name) != 0) {
             return fail(file);
         }
@@ -178,7 +151,7 @@ void discardReplacement(ReplacementFile& file) {
         std::fclose(file.stream);
         file.stream = nullptr;
     }
-    SignalsHeld held;
+    CleanupSignalsHeld held;
     if (file.scratchName[0] != '\0') {
         unlinkat(file.folder, file.scratchName, 0);
         file.scratchName[0] = '\0';

@@ -19,8 +19,8 @@ constexpr double wholeLimit = 1e9;
 constexpr double halfLimit = 1e8;
 constexpr char hexDigits[] = "0123456789abcdef";
 constexpr unsigned long decimalBase = 10;
-// Room for the digits of any long, reversed.
-constexpr int longDigitsRoom = 24;
+// The most decimal digits an unsigned long has.
+constexpr int longDigitsMost = 20;
 // A text segment's numbers: x0, y0, x1, y1.
 constexpr size_t segmentValues = 4;
 // A box's numbers: left, turned top, width, height.
@@ -62,23 +62,31 @@ void putChar(SvgPicture& p, char c) {
     ++p.used;
 }
 
-// The decimal digits of value at at, a sign before them when negative; returns their end.
+// How many decimal digits the magnitude has: counted by comparisons, not divisions.
+int digitCount(unsigned long magnitude) {
+    int count = 1;
+    for (unsigned long power = decimalBase; count < longDigitsMost && magnitude >= power;
+         power *= decimalBase) {
+        ++count;
+    }
+    return count;
+}
+
+// The decimal digits of value at at, a sign before them when negative; returns their end. The
+// count comes first, so the digits go straight to their places from the last.
 char* writeInteger(char* at, long value) {
-    char reversed[longDigitsRoom];
-    int count = 0;
     unsigned long magnitude =
         value < 0 ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
-    do {
-        reversed[count++] = static_cast<char>('0' + magnitude % decimalBase);
-        magnitude /= decimalBase;
-    } while (magnitude > 0);
     if (value < 0) {
         *at++ = '-';
     }
-    while (count > 0) {
-        *at++ = reversed[--count];
-    }
-    return at;
+    char* end = at + digitCount(magnitude);
+    char* digit = end;
+    do {
+        *--digit = static_cast<char>('0' + magnitude % decimalBase);
+        magnitude /= decimalBase;
+    } while (magnitude > 0);
+    return end;
 }
 
 void putInteger(SvgPicture& p, long value) {
@@ -171,18 +179,17 @@ void putPoint(SvgPicture& p, char command, double x, double y) {
     putNext(p, -y);
 }
 
+// Within the limit, a round trip through long is exact for whole values alone, and cheaper than
+// floor's call.
 bool whole(double value) {
-    return std::fabs(value) < wholeLimit && value == std::floor(value);
+    return std::fabs(value) < wholeLimit && value == static_cast<double>(static_cast<long>(value));
 }
 
 // How many characters a whole number takes, its sign counted.
 size_t lengthOf(long value) {
-    size_t length = value < 0 ? 2 : 1;
-    for (unsigned long rest = static_cast<unsigned long>(value < 0 ? -value : value);
-         rest >= decimalBase; rest /= decimalBase) {
-        ++length;
-    }
-    return length;
+    unsigned long magnitude =
+        value < 0 ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
+    return static_cast<size_t>(digitCount(magnitude) + (value < 0 ? 1 : 0));
 }
 
 // How many characters a pair of whole numbers takes after its command letter.
@@ -257,8 +264,7 @@ void svgText(void* context, uint8_t colour, const double* segments, size_t segme
 void svgPoint(void* context, uint8_t colour, double x, double y) {
     SvgPicture& p = *static_cast<SvgPicture*>(context);
     enterRun(p, SvgRun::thing, colour);
-    if (std::fabs(x) < halfLimit && std::fabs(y) < halfLimit && x == std::floor(x) &&
-        y == std::floor(y)) {
+    if (std::fabs(x) < halfLimit && std::fabs(y) < halfLimit && whole(x) && whole(y)) {
         // The corner's halves straight from the whole point: x - 0.5 and the turned y - 0.5.
         long twiceY = -(2 * long(y) + 1);
         char* at = writeHalf(writeLiteral(room(p), "<path d=\"M"), 2 * long(x) - 1);
@@ -289,9 +295,29 @@ void putBox(SvgPicture& p, BoxForm form, double left, double top, double right, 
     }
 }
 
+// Element text: the three characters markup gives a meaning written as references.
+void putEscaped(SvgPicture& p, const char* text) {
+    for (const char* c = text; *c != '\0'; ++c) {
+        switch (*c) {
+        case '&':
+            put(p, "&amp;");
+            break;
+        case '<':
+            put(p, "&lt;");
+            break;
+        case '>':
+            put(p, "&gt;");
+            break;
+        default:
+            putChar(p, *c);
+        }
+    }
+}
+
 } // namespace
 
-void beginSvgPicture(SvgPicture& p, FILE* out, int width, int height, const MapWindow& window) {
+void beginSvgPicture(SvgPicture& p, FILE* out, int width, int height, const MapWindow& window,
+                     const char* title) {
     p.out = out;
     p.run = SvgRun::none;
     p.used = 0;
@@ -306,7 +332,13 @@ void beginSvgPicture(SvgPicture& p, FILE* out, int width, int height, const MapW
     putInteger(p, height);
     put(p, "\" viewBox=\"");
     putBox(p, BoxForm::viewBox, left, top, right, bottom);
-    put(p, "\" preserveAspectRatio=\"none\">\n<rect");
+    put(p, "\" preserveAspectRatio=\"none\">\n");
+    if (title != nullptr && title[0] != '\0') {
+        put(p, "<title>");
+        putEscaped(p, title);
+        put(p, "</title>\n");
+    }
+    put(p, "<rect");
     putBox(p, BoxForm::rectangle, left, top, right, bottom);
     // The pen: one pixel at the picture's own size on the axis of the larger scale, so that no
     // line comes out thinner than the pixels' lines; it stretches with the picture.

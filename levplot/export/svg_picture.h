@@ -23,9 +23,10 @@ struct SvgPicture {
     char text[svgBufferSize];
 };
 
-// The document's start: its size in pixels, the viewBox of the window, a black background.
+// The document's start: its size in pixels, the viewBox of the window, a black background; a
+// <title> when title (UTF-8 without control characters) is given.
 void beginSvgPicture(SvgPicture& picture, FILE* out, int width, int height,
-                     const MapWindow& window);
+                     const MapWindow& window, const char* title = nullptr);
 // Writes each line as a path, each text as one path of its glyph strokes, each point as a
 // one-unit square, in groups of their colour; for setVectorSink.
 VectorSink svgPictureSink(SvgPicture& picture);

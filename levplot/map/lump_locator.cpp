@@ -1,13 +1,12 @@
 #include "lump_locator.h"
 
 #include "directory_walk.h"
+#include "lump_name.h"
 #include "shown_text.h"
 #include "viewer_state.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 LevelLumps levelLumps;
 uint8_t* vertexBuffer = nullptr;

@@ -2,6 +2,7 @@
 
 #include "drawing_state.h"
 #include "map_source.h"
+#include "map_title_cache.h"
 #include "screen.h"
 #include "text_stamp.h"
 #include "viewer_state.h"
@@ -294,7 +295,11 @@ int16_t thingColour(int32_t type) {
 
 void drawShownMap(const char* title) {
     mapPictureBox = mapBoundingBox();
-    setPictureTitle(title);
+    char picture[2 * mapTitleLimit];
+    pictureNameOf(title, cachedMapTitle(wadFile, title), picture, sizeof picture);
+    char shown[4 * sizeof picture];
+    titleAsUtf8(picture, shown, sizeof shown);
+    setPictureTitle(shown);
     setVideoMode(bestGraphicsMode);
     setRedrawStep(drawMapPicture);
     drawMapPicture();

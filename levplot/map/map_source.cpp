@@ -13,8 +13,47 @@ namespace {
 
 constexpr const char* doomLabelNamespaces[] = {"doom", "heretic", "strife", "zdoomtranslated"};
 
-// Whether a UDMF namespace takes the Doom labels (doom, heretic, strife, zdoomtranslated, or
-// none given) rather than Hexen's.
+int linedefSize(MapFormat format) {
+    return format == MapFormat::hexen ? hexenLinedefRecordSize : linedefRecordSize;
+}
+
+int thingSize(MapFormat format) {
+    return format == MapFormat::hexen ? hexenThingRecordSize : thingRecordSize;
+}
+
+bool sameLump(const LumpLocation& a, const LumpLocation& b) {
+    return a.filePos == b.filePos && a.size == b.size;
+}
+
+} // namespace
+
+const TextMap* heldTextOf(const MapSource& source) {
+    const bool held = shownMap.ownLumps && shownMap.own.format == MapFormat::udmf &&
+                      source.format == MapFormat::udmf &&
+                      sameLump(shownMap.own.textmap, source.textmap);
+    return held ? &shownMap.text : nullptr;
+}
+
+// A text map's line count is that of its TEXTMAP's blocks; a binary map's, its lump's records.
+int32_t sourceLineCount(WadFile& wad, const MapSource& source) {
+    if (source.format != MapFormat::udmf) {
+        return lumpRecordCount(wad, source.linedefs, linedefSize(source.format));
+    }
+    if (const TextMap* held = heldTextOf(source); held != nullptr) {
+        return static_cast<int32_t>(held->lines.size());
+    }
+    TextMap text;
+    readTextmap(wad, source.textmap, TextmapParts::all, text);
+    return static_cast<int32_t>(text.lines.size());
+}
+
+int32_t sourceThingCount(WadFile& wad, const MapSource& source) {
+    if (source.format != MapFormat::udmf) {
+        return lumpRecordCount(wad, source.things, thingSize(source.format));
+    }
+    return forEachSourceThing(wad, source, [](const auto&) {});
+}
+
 bool takesDoomLabels(const char* nameSpace) {
     if (nameSpace[0] == '\0') {
         return true;
@@ -26,39 +65,6 @@ bool takesDoomLabels(const char* nameSpace) {
     }
     return false;
 }
-
-int linedefSize(MapFormat format) {
-    return format == MapFormat::hexen ? hexenLinedefRecordSize : linedefRecordSize;
-}
-
-int thingSize(MapFormat format) {
-    return format == MapFormat::hexen ? hexenThingRecordSize : thingRecordSize;
-}
-
-// A text map's line count is that of its TEXTMAP's blocks; a binary map's, its lump's records.
-int32_t lineCountOf(WadFile& wad, const MapSource& source, const TextMap* held) {
-    if (source.format != MapFormat::udmf) {
-        return lumpRecordCount(wad, source.linedefs, linedefSize(source.format));
-    }
-    if (held != nullptr) {
-        return static_cast<int32_t>(held->lines.size());
-    }
-    TextMap text;
-    readTextmap(wad, source.textmap, TextmapParts::all, text);
-    return static_cast<int32_t>(text.lines.size());
-}
-
-int32_t thingCountOf(WadFile& wad, const MapSource& source, const TextMap* held) {
-    if (source.format != MapFormat::udmf) {
-        return lumpRecordCount(wad, source.things, thingSize(source.format));
-    }
-    if (held != nullptr) {
-        return static_cast<int32_t>(held->things.size());
-    }
-    return forEachSourceThing(wad, source, [](const auto&) {});
-}
-
-} // namespace
 
 MapSource locatedMapSource() {
     MapSource source{};
@@ -89,14 +95,6 @@ bool mapSourceAt(WadFile& wad, int32_t markerIndex, MapSource& source) {
     return true;
 }
 
-int32_t sourceLineCount(WadFile& wad, const MapSource& source) {
-    return lineCountOf(wad, source, nullptr);
-}
-
-int32_t sourceThingCount(WadFile& wad, const MapSource& source) {
-    return thingCountOf(wad, source, nullptr);
-}
-
 MapLoad loadShownMap(const MapSource& source, LumpReport report) {
     shownMap.ownLumps = true;
     shownMap.own = source;
@@ -113,7 +111,6 @@ MapLoad loadShownMap(const MapSource& source, LumpReport report) {
                      shownText(stderr, source.marker).text(),
                      static_cast<long>(shownMap.text.error.line),
                      shownText(stderr, shownMap.text.error.what).text());
-        freeShownMap();
         return MapLoad::badTextmap;
     }
     shownMap.exitLabelsOnly = !takesDoomLabels(shownMap.text.nameSpace);
@@ -130,9 +127,9 @@ MapSource shownMapSource() {
 }
 
 int32_t shownLineCount() {
-    return lineCountOf(wadFile, shownMapSource(), &shownMap.text);
+    return sourceLineCount(wadFile, shownMapSource());
 }
 
 int32_t shownThingCount() {
-    return thingCountOf(wadFile, shownMapSource(), &shownMap.text);
+    return sourceThingCount(wadFile, shownMapSource());
 }

@@ -20,6 +20,10 @@ struct MapSource {
     LumpLocation textmap{}; // of a text map
 };
 
+// Whether a UDMF namespace takes the Doom labels (doom, heretic, strife, zdoomtranslated, or
+// none given) rather than Hexen's: also which secrets count.
+bool takesDoomLabels(const char* nameSpace);
+
 // The lumps locateLevelLumps found last, in the Doom format.
 MapSource locatedMapSource();
 // A map's own lumps in its own format.
@@ -33,21 +37,6 @@ bool mapSourceAt(WadFile& wad, int32_t markerIndex, MapSource& source);
 int32_t sourceLineCount(WadFile& wad, const MapSource& source);
 int32_t sourceThingCount(WadFile& wad, const MapSource& source);
 
-// Calls visit(thing) for each thing of the source, a MapThing of a binary map or a RealMapThing
-// of a text map, whose TEXTMAP is read for it up to any fault; returns how many.
-template <typename Visit>
-int32_t forEachSourceThing(WadFile& wad, const MapSource& source, Visit visit) {
-    if (source.format != MapFormat::udmf) {
-        return forEachThingRecord(wad, source.things, source.format, visit);
-    }
-    TextMap text;
-    readTextmap(wad, source.textmap, TextmapParts::things, text);
-    for (const RealMapThing& thing : text.things) {
-        visit(thing);
-    }
-    return static_cast<int32_t>(text.things.size());
-}
-
 // The map whose records are held for its picture: the located lumps until loadShownMap makes a
 // map's own lumps the source, and again after freeShownMap.
 struct ShownMap {
@@ -59,6 +48,30 @@ struct ShownMap {
 
 extern ShownMap shownMap;
 
+// The records held for the picture when they are the source's own: its TEXTMAP read once serves
+// the picture, the statistics and the counts. nullptr when the source's are not held.
+const TextMap* heldTextOf(const MapSource& source);
+
+// Calls visit(thing) for each thing of the source, a MapThing of a binary map or a RealMapThing
+// of a text map, whose TEXTMAP is read for it up to any fault unless its records are held;
+// returns how many.
+template <typename Visit>
+int32_t forEachSourceThing(WadFile& wad, const MapSource& source, Visit visit) {
+    if (source.format != MapFormat::udmf) {
+        return forEachThingRecord(wad, source.things, source.format, visit);
+    }
+    TextMap read;
+    const TextMap* text = heldTextOf(source);
+    if (text == nullptr) {
+        readTextmap(wad, source.textmap, TextmapParts::things, read);
+        text = &read;
+    }
+    for (const RealMapThing& thing : text->things) {
+        visit(thing);
+    }
+    return static_cast<int32_t>(text->things.size());
+}
+
 enum class MapLoad {
     loaded,
     noVertexes, // the VERTEXES lump cannot be held: no picture
@@ -67,7 +80,8 @@ enum class MapLoad {
 
 // Makes the source the picture's, its records held: its VERTEXES in vertexBuffer (a binary map)
 // or its TEXTMAP in shownMap.text. A TEXTMAP fault prints "Can't read NAME: TEXTMAP line N: ..."
-// on standard error; what a vertex load prints goes by report, as for loadVertices.
+// on standard error, and the records read before it stay held for the statistics; what a vertex
+// load prints goes by report, as for loadVertices. Whatever it returns, freeShownMap ends it.
 MapLoad loadShownMap(const MapSource& source, LumpReport report);
 // Back to the located lumps, the records released.
 void freeShownMap();

@@ -1,6 +1,8 @@
 #include "map_view.h"
 
+#include "file_maps.h"
 #include "lump_locator.h"
+#include "lump_name.h"
 #include "map_drawing.h"
 #include "map_source.h"
 #include "shown_text.h"
@@ -34,14 +36,14 @@ bool locatedInOwnFormat(MapLumps& map) {
 
 // One map from its own lumps in its own format, drawn and waited on as the located one is,
 // titled by its marker; nothing drawn when its vertexes or TEXTMAP cannot be read (see
-// loadShownMap, which reports why); false then.
+// loadShownMap, which reports why); false then. Its records stay held for the statistics until
+// freeShownMap.
 bool drawOwnMap(const MapLumps& map) {
     if (loadShownMap(ownMapSource(map), LumpReport::printed) != MapLoad::loaded) {
         return false;
     }
     std::fflush(stdout);
     drawShownMap(map.marker);
-    freeShownMap();
     return true;
 }
 
@@ -57,9 +59,9 @@ void showLocatedMap(int16_t episode, int16_t mission, LumpLocation indexedThings
     } else if (loadVertices()) {
         std::fflush(stdout);
         drawShownMap(levelId);
-        freeVertices();
     }
     showMapStatistics(counted, episodeLevelHead(episode, mission));
+    freeShownMap();
 }
 
 bool showOwnMap(const MapLumps& map, const StatisticsHead& head) {
@@ -67,12 +69,13 @@ bool showOwnMap(const MapLumps& map, const StatisticsHead& head) {
     forEachMapLump(wadFile, map, printOwnLump);
     bool drawn = drawOwnMap(map);
     showMapStatistics(ownMapSource(map), head);
+    freeShownMap();
     return drawn;
 }
 
 void showOwnMapAt(int32_t markerIndex, const StatisticsHead& head) {
     MapLumps map{};
-    if (findMapAt(wadFile, markerIndex, map)) {
+    if (findSelectedMapAt(markerIndex, map)) {
         showOwnMap(map, head);
     }
 }

@@ -1,6 +1,8 @@
 #include "map_index.h"
 
 #include "directory_walk.h"
+#include "file_maps.h"
+#include "lump_name.h"
 
 MapIndex mapIndex;
 
@@ -16,6 +18,39 @@ bool mapSlot(const DirEntry& marker, int& episode, int& mission) {
     episode = e - '1';
     mission = m - '1';
     return true;
+}
+
+// Slots not yet present take the member's.
+void addMemberMaps(MapIndex& index, const MapIndex& found, int32_t member) {
+    for (int e = 0; e < episodeCount; ++e) {
+        for (int m = 0; m < missionCount; ++m) {
+            if (found.present[e][m] != 0 && index.present[e][m] == 0) {
+                index.present[e][m] = 1;
+                index.things[e][m] = found.things[e][m];
+                index.member[e][m] = member;
+                index.ownMarker[e][m] = found.ownMarker[e][m];
+            }
+        }
+    }
+}
+
+// A maps/ member's one map under its file's name: 1 when that name is an ExMy one.
+int32_t indexNamedMap(WadFile& wad, const std::string& name, MapIndex& found) {
+    DirEntry named = mapNameEntry(name.c_str());
+    int32_t marker = firstMapMarker(wad);
+    if (!isMapMarker(named) || marker < 0) {
+        return 0;
+    }
+    int episode = 0;
+    int mission = 0;
+    if (name.size() == 4 && mapSlot(named, episode, mission)) {
+        MapLumps map{};
+        findMapAt(wad, marker, map);
+        found.present[episode][mission] = 1;
+        found.things[episode][mission] = map.things;
+        found.ownMarker[episode][mission] = marker;
+    }
+    return 1;
 }
 
 } // namespace
@@ -38,8 +73,23 @@ int32_t buildMapIndex(WadFile& wad, MapIndex& index) {
         if (mapSlot(marker, episode, mission)) {
             index.present[episode][mission] = 1;
             index.things[episode][mission] = things;
+            index.ownMarker[episode][mission] = -1;
         }
         return WalkStep::next;
     });
+    return count;
+}
+
+int32_t buildFileMapIndex(MapIndex& index) {
+    index = MapIndex{};
+    int32_t count = 0;
+    for (size_t member = 0; member < viewerWads.size(); ++member) {
+        selectViewerWad(member);
+        MapIndex found{};
+        const std::string& name = viewerWads[member].mapName;
+        count += name.empty() ? buildMapIndex(wadFile, found) : indexNamedMap(wadFile, name, found);
+        addMemberMaps(index, found, static_cast<int32_t>(member));
+    }
+    selectViewerWad(0);
     return count;
 }

@@ -43,7 +43,14 @@ bool acceptedChoice(int64_t episode, int64_t mission) {
 } // namespace
 
 void showMapChoice(int64_t episode, int64_t mission) {
-    if (acceptedChoice(episode, mission)) {
+    if (!acceptedChoice(episode, mission)) {
+        return;
+    }
+    selectViewerWad(static_cast<size_t>(mapIndex.member[episode - 1][mission - 1]));
+    if (int32_t marker = mapIndex.ownMarker[episode - 1][mission - 1]; marker >= 0) {
+        showOwnMapAt(marker,
+                     episodeLevelHead(static_cast<int>(episode), static_cast<int>(mission)));
+    } else {
         showLocatedMap(static_cast<int16_t>(episode), static_cast<int16_t>(mission),
                        mapIndex.things[episode - 1][mission - 1]);
     }

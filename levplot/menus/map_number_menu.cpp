@@ -1,6 +1,7 @@
 #include "map_number_menu.h"
 
 #include "map_number_index.h"
+#include "lump_name.h"
 #include "map_view.h"
 #include "menu_loop.h"
 #include "shown_text.h"
@@ -59,6 +60,7 @@ void showMapNumberChoice(int64_t number) {
     if (!mapNumberPresent(mapNumberIndex, number)) {
         return;
     }
+    selectViewerWad(static_cast<size_t>(mapNumberIndex.member[number]));
     StatisticsHead head{StatisticsForm::mapNumber, static_cast<int>(number), 0, nullptr};
     showOwnMapAt(mapNumberIndex.markerEntry[number], head);
 }

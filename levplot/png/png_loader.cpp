@@ -11,7 +11,7 @@ bool loadPngPicture() {
     return moduleTable(pngModule) != nullptr;
 }
 
-bool writePngPicture(FILE* out) {
+bool writePngPicture(FILE* out, const char* title) {
     const PngPictureFunctions* png = moduleTable(pngModule);
-    return png != nullptr && png->write(out, frameBuffer());
+    return png != nullptr && png->write(out, frameBuffer(), title);
 }

@@ -2,8 +2,10 @@
 
 #include "frame_buffer.h"
 
+#include <libdeflate.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -12,6 +14,14 @@ namespace {
 constexpr int paletteEntries = sizeof pcPalette / sizeof pcPalette[0];
 constexpr int bitsPerPixel = 4; // 16 colours
 constexpr int highHalf = 4;
+constexpr uint8_t noFilter = 0; // the row filter byte: every filter makes these pictures larger
+// libdeflate's level 8 reaches further back than zlib's default at less cost: the pictures are
+// mostly black, and their best matches lie a row up (README, Performance).
+constexpr int deflateLevel = 8;
+// The compressed stream is cut into IDAT chunks of at most this many bytes.
+constexpr size_t idatChunkLimit = size_t{1} << 20;
+constexpr png_byte idatName[] = "IDAT";
+constexpr png_byte iendName[] = "IEND";
 
 bool writable(const FrameBuffer& buffer) {
     return buffer.width > 0 && buffer.height > 0 &&
@@ -38,9 +48,38 @@ void packRow(const uint8_t* row, int width, uint8_t* packed) {
     }
 }
 
-// The header, the sRGB mark and palette, then the packed rows. Holds nothing that needs
-// destroying, since a failure leaves it by longjmp.
-bool writeRows(png_structp png, png_infop info, const FrameBuffer& buffer, uint8_t* packed) {
+// The image data before compression: each row its filter byte, then its packed pixels.
+std::vector<uint8_t> scanlines(const FrameBuffer& buffer) {
+    const size_t width = static_cast<size_t>(buffer.width);
+    const size_t stride = 1 + (width + 1) / 2;
+    std::vector<uint8_t> rows(stride * static_cast<size_t>(buffer.height));
+    for (size_t y = 0; y < static_cast<size_t>(buffer.height); ++y) {
+        uint8_t* line = rows.data() + y * stride;
+        line[0] = noFilter;
+        packRow(buffer.pixels.data() + y * width, buffer.width, line + 1);
+    }
+    return rows;
+}
+
+// The scanlines as one zlib stream; empty when it could not be made.
+std::vector<uint8_t> compressed(const std::vector<uint8_t>& rows) {
+    std::vector<uint8_t> stream;
+    libdeflate_compressor* compressor = libdeflate_alloc_compressor(deflateLevel);
+    if (compressor == nullptr) {
+        return stream;
+    }
+    stream.resize(libdeflate_zlib_compress_bound(compressor, rows.size()));
+    stream.resize(libdeflate_zlib_compress(compressor, rows.data(), rows.size(), stream.data(),
+                                           stream.size()));
+    libdeflate_free_compressor(compressor);
+    return stream;
+}
+
+// The header, the sRGB mark and palette, the title's tEXt when there is one, the IDAT chunks of
+// the stream, then IEND. Holds nothing that needs destroying, since a failure leaves it by
+// longjmp.
+bool writeChunks(png_structp png, png_infop info, const FrameBuffer& buffer,
+                 const std::vector<uint8_t>& stream, const char* title) {
     if (setjmp(png_jmpbuf(png)) != 0) {
         return false;
     }
@@ -53,29 +92,40 @@ bool writeRows(png_structp png, png_infop info, const FrameBuffer& buffer, uint8
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
     png_set_PLTE(png, info, colourMap, paletteEntries);
-    png_write_info(png, info);
-    const size_t width = static_cast<size_t>(buffer.width);
-    for (int y = 0; y < buffer.height; ++y) {
-        packRow(buffer.pixels.data() + static_cast<size_t>(y) * width, buffer.width, packed);
-        png_write_row(png, packed);
+    char key[] = "Title";
+    png_text text{};
+    if (title != nullptr && title[0] != '\0') {
+        text.compression = PNG_TEXT_COMPRESSION_NONE;
+        text.key = key;
+        text.text = const_cast<char*>(title); // libpng only reads it
+        png_set_text(png, info, &text, 1);
     }
-    png_write_end(png, nullptr);
+    png_write_info(png, info);
+    for (size_t at = 0; at < stream.size(); at += idatChunkLimit) {
+        png_write_chunk(png, idatName, stream.data() + at,
+                        std::min(idatChunkLimit, stream.size() - at));
+    }
+    // libpng's own end asks for IDAT written by its row writer; the last chunk is written alike.
+    png_write_chunk(png, iendName, nullptr, 0);
     return true;
 }
 
 } // namespace
 
-bool writePalettePng(FILE* out, const FrameBuffer& buffer) {
+bool writePalettePng(FILE* out, const FrameBuffer& buffer, const char* title) {
     if (!writable(buffer)) {
         return false;
     }
-    std::vector<uint8_t> packed(static_cast<size_t>(buffer.width) / 2 + 1);
+    const std::vector<uint8_t> stream = compressed(scanlines(buffer));
+    if (stream.empty()) {
+        return false;
+    }
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, failed, warned);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
     bool ok = info != nullptr;
     if (ok) {
         png_init_io(png, out);
-        ok = writeRows(png, info, buffer, packed.data());
+        ok = writeChunks(png, info, buffer, stream, title);
     }
     png_destroy_write_struct(&png, &info);
     return ok;

@@ -12,6 +12,8 @@ namespace {
 constexpr int menuArguments = 2;        // levplot file.wad
 constexpr int mapArguments = 4;         // levplot --map NAME file.wad
 constexpr int leastOptionArguments = 3; // an option and one more: a form of its own
+constexpr int listArguments = 3;        // levplot --list file.wad
+constexpr const char* listOption = "--list";
 
 struct FormUsage {
     LevplotForm form;
@@ -23,9 +25,15 @@ constexpr FormUsage usageLines[] = {
     {LevplotForm::mapByName, "usage: LEVPLOT --map <name> <file.wad>\n"},
     {LevplotForm::exportMaps,
      "usage: LEVPLOT --png <folder> [--svg <folder>] [--size WxH] <file.wad>\n"},
+    {LevplotForm::listMaps, "usage: LEVPLOT --list <file.wad>\n"},
 };
 
 LevplotForm formOf(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], listOption) == 0) {
+            return LevplotForm::listMaps;
+        }
+    }
     if (argc < leastOptionArguments) {
         return LevplotForm::menu;
     }
@@ -60,6 +68,12 @@ CommandParse parseLevplotCommand(int argc, char** argv, LevplotCommand& command)
         }
         command.mapName = argv[2];
         command.wadPath = argv[3];
+        return CommandParse::ok;
+    case LevplotForm::listMaps:
+        if (argc != listArguments || std::strcmp(argv[1], listOption) != 0) {
+            return CommandParse::usage;
+        }
+        command.wadPath = argv[2];
         return CommandParse::ok;
     case LevplotForm::menu:
         if (argc != menuArguments) {

@@ -8,6 +8,7 @@ enum class LevplotForm {
     menu,       // levplot <file.wad>
     mapByName,  // levplot --map NAME <file.wad>
     exportMaps, // levplot --png/--svg/--size ... <file.wad>
+    listMaps,   // levplot --list <file.wad>
 };
 
 struct LevplotCommand {
@@ -19,8 +20,9 @@ struct LevplotCommand {
 
 enum class CommandParse { ok, usage, badSize };
 
-// The form is told by the first argument: --png, --svg or --size followed by more is the
-// export's, --map followed by more is --map's, any other the menu's.
+// The form is told by the arguments: --list anywhere is the table's (which mixes with nothing);
+// else by the first: --png, --svg or --size followed by more is the export's, --map followed by
+// more is --map's, any other the menu's.
 CommandParse parseLevplotCommand(int argc, char** argv, LevplotCommand& command);
 // The form's usage line, or the bad size message, on standard error.
 void reportCommandFault(CommandParse fault, const LevplotCommand& command);

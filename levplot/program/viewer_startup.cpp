@@ -5,37 +5,40 @@
 #include "lump_locator.h"
 #include "map_export.h"
 #include "map_index.h"
+#include "map_list.h"
 #include "map_menu.h"
 #include "map_number_index.h"
 #include "map_number_menu.h"
 #include "map_option.h"
 #include "map_source.h"
+#include "map_list.h"
+#include "map_title_cache.h"
 #include "viewer_state.h"
 
-WadMenu loadWadMenu(FILE* stream) {
-    attachWadStream(wadFile, stream);
-    for (auto& row : mapIndex.present) {
-        for (int16_t& flag : row) {
-            flag = 0;
-        }
-    }
-    if (!readWadHeader(wadFile)) {
+WadMenu loadOpenFileMenu() {
+    mapIndex = MapIndex{};
+    if (!readViewerHeaders()) {
         return WadMenu::none;
     }
-    if (buildMapIndex(wadFile, mapIndex) != 0) {
+    if (buildFileMapIndex(mapIndex) != 0) {
         return WadMenu::episodes;
     }
-    return buildMapNumberIndex(wadFile, mapNumberIndex) != 0 ? WadMenu::mapNumbers : WadMenu::none;
+    return buildFileMapNumberIndex(mapNumberIndex) != 0 ? WadMenu::mapNumbers : WadMenu::none;
+}
+
+WadMenu loadWadMenu(FILE* stream) {
+    attachViewerStream(stream);
+    return loadOpenFileMenu();
 }
 
 void resetViewerState() {
-    closeWadFile(wadFile);
-    wadFile = WadFile{};
+    closeViewerWad();
     wadFileName.clear();
     mapIndex = MapIndex{};
     mapNumberIndex = MapNumberIndex{};
     levelLumps = LevelLumps{};
     freeShownMap();
+    forgetMapTitles();
 }
 
 namespace {
@@ -45,29 +48,33 @@ int runMenus(const char* path) {
     if (!openViewerWad(path)) {
         return 1;
     }
-    WadMenu menu = loadWadMenu(wadFile.stream);
+    WadMenu menu = loadOpenFileMenu();
     if (menu == WadMenu::episodes) {
         runMapMenu();
     } else if (menu == WadMenu::mapNumbers) {
         runMapNumberMenu();
     }
-    closeWadFile(wadFile);
+    closeViewerWad();
     return menu != WadMenu::none ? 0 : 1;
 }
 
 } // namespace
 
 int runLevplot(int argc, char** argv) {
-    if (!registerLabelFont()) {
+    LevplotCommand command;
+    CommandParse parse = parseLevplotCommand(argc, argv, command);
+    // The table draws nothing, so it needs no font.
+    if (command.form != LevplotForm::listMaps && !registerLabelFont()) {
         std::fprintf(stderr, "Can't register modern font! Exiting");
         return 1;
     }
-    LevplotCommand command;
-    if (CommandParse parse = parseLevplotCommand(argc, argv, command); parse != CommandParse::ok) {
+    if (parse != CommandParse::ok) {
         reportCommandFault(parse, command);
         return 1;
     }
     switch (command.form) {
+    case LevplotForm::listMaps:
+        return runMapList(command.wadPath);
     case LevplotForm::exportMaps:
         return runMapExport(command.exportOptions);
     case LevplotForm::mapByName:

@@ -15,6 +15,8 @@ enum class WadMenu { episodes, mapNumbers, none };
 // showMapNumberChoice and resetViewerState this runs the viewer's whole WAD path in-process, on
 // a memory stream too; with standard input at its end every key wait returns at once.
 WadMenu loadWadMenu(FILE* stream);
+// Indexes the maps of the file openViewerWad opened for their menu, as loadWadMenu does.
+WadMenu loadOpenFileMenu();
 // The file closed and the WAD's state cleared: its name, both indexes, the located lumps and the
 // records of the shown map.
 void resetViewerState();

@@ -7,6 +7,7 @@
 
 #include "braille_picture.h"
 #include "frame_buffer.h"
+#include "key_source.h"
 #include "picture_redraw.h"
 #include "program_module.h"
 #include "sixel_picture.h"
@@ -41,6 +42,8 @@ struct SurfaceHost {
     decltype(&::writeTerminalBytes) writeTerminalBytes;
     decltype(&::encodeCells) encodeCells;
     decltype(&::encodeSixels) encodeSixels;
+    decltype(&::setSurfaceMouseSink) setSurfaceMouseSink;
+    decltype(&::keyBytesWaiting) keyBytesWaiting;
 };
 
 // A surface: its opener, which sizes the frame buffer and returns true, or returns false having

@@ -190,7 +190,7 @@ std::string wantedTitle() {
     if (!program->pictureTitle().empty()) {
         title += " " + program->pictureTitle();
         if (program->hasRedrawStep()) {
-            title += " \xE2\x80\x94 any key goes on; wheel zooms, drag moves";
+            title += std::string(hintDash) + mouseHint;
         }
     }
     return title;

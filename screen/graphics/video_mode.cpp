@@ -77,6 +77,8 @@ const SurfaceHost host = {
     writeTerminalBytes,
     encodeCells,
     encodeSixels,
+    setSurfaceMouseSink,
+    keyBytesWaiting,
 };
 
 const SurfaceEntry* shown = nullptr;

@@ -1,6 +1,7 @@
 #include "terminal.h"
 
 #include "interrupted_call.h"
+#include "signal_cleanup.h"
 #include "terminfo_library.h"
 
 #include <cerrno>
@@ -34,7 +35,14 @@ bool prepared = false;
 bool controls = false;
 Sequences sequences;
 
+// Mouse reports asked for: buttons with drags (1002), in the SGR form (1006).
+constexpr char mouseOnSequence[] = "\x1b[?1002h\x1b[?1006h";
+constexpr char mouseOffSequence[] = "\x1b[?1016l\x1b[?1006l\x1b[?1002l";
+constexpr char pixelMouseSequence[] = "\x1b[?1016h";
+
 volatile sig_atomic_t attributesChanged = 0;
+volatile sig_atomic_t mouseReporting = 0;
+volatile sig_atomic_t pixelMouse = 0;
 volatile sig_atomic_t inAlternate = 0;
 volatile sig_atomic_t inKeyMode = 0;
 // Holders of key mode, nested: a picture shown, a key wait, an answer the terminal owes.
@@ -135,10 +143,14 @@ void applyKeyModes() {
 }
 
 // Puts the terminal back with async-signal-safe calls only, in the order that leaves the shell
-// its default colours: leaving the alternate screen restores the attributes saved on entry (the
-// menu's blue), so they are reset after it; then the cursor and the modes. Text still in the
-// stdout buffer is the caller's to flush first.
+// its default colours (mouse reports off first, so none reaches the shell): leaving the alternate
+// screen restores the attributes saved on entry (the menu's blue), so they are reset after it; then
+// the cursor and the modes. Text still in the stdout buffer is the caller's to flush first.
 void putTerminalBack() {
+    if (controls && mouseReporting) {
+        writeRaw(mouseOffSequence, sizeof mouseOffSequence - 1);
+        mouseReporting = 0;
+    }
     if (controls && inAlternate) {
         writeRaw(sequences.leaveAlternate);
         writeRaw(sequences.reset);
@@ -161,25 +173,28 @@ void restoreAtExit() {
     putTerminalBack();
 }
 
-void onFatalSignal(int signalNumber) {
-    int savedErrno = errno;
+void putTerminalBackOnSignal(int) {
     putTerminalBack();
-    errno = savedErrno;
-    // The handler was installed to reset itself: the default action follows on return.
-    raise(signalNumber);
 }
 
-void installHandler(int signalNumber, void (*handler)(int), int flags) {
+// The signals that end the program with the terminal still in the program's modes: the user's
+// and the system's, and a fault of the program itself.
+constexpr int endingSignals[] = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT,
+                                 SIGABRT, SIGSEGV, SIGBUS, SIGFPE};
+
+void onStop(int);
+
+void installStopHandler() {
     struct sigaction current;
-    if (sigaction(signalNumber, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) {
-        return; // an ignored signal stays ignored (nohup, background jobs)
+    if (sigaction(SIGTSTP, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) {
+        return; // an ignored stop stays ignored (background jobs)
     }
     struct sigaction action;
     std::memset(&action, 0, sizeof action);
-    action.sa_handler = handler;
-    action.sa_flags = flags;
+    action.sa_handler = onStop;
+    action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
-    sigaction(signalNumber, &action, nullptr);
+    sigaction(SIGTSTP, &action, nullptr);
 }
 
 // Ctrl-Z: give the shell a sane terminal while stopped, take the program's state back after.
@@ -188,6 +203,7 @@ void onStop(int) {
     bool keyMode = inKeyMode != 0;
     bool alternate = inAlternate != 0;
     bool coloured = attributesChanged != 0;
+    bool mouse = mouseReporting != 0;
     putTerminalBack();
     struct sigaction action;
     std::memset(&action, 0, sizeof action);
@@ -199,7 +215,7 @@ void onStop(int) {
     sigaddset(&stopOnly, SIGTSTP);
     sigprocmask(SIG_UNBLOCK, &stopOnly, nullptr);
     raise(SIGTSTP);
-    installHandler(SIGTSTP, onStop, SA_RESTART);
+    installStopHandler();
     if (keyMode && tcgetattr(STDIN_FILENO, &savedModes) == 0) {
         inKeyMode = 1;
         applyKeyModes();
@@ -210,6 +226,13 @@ void onStop(int) {
         writeRaw(sequences.hideCursor);
         resumed = 1;
     }
+    if (controls && mouse) {
+        mouseReporting = 1;
+        writeRaw(mouseOnSequence, sizeof mouseOnSequence - 1);
+        if (pixelMouse) {
+            writeRaw(pixelMouseSequence, sizeof pixelMouseSequence - 1);
+        }
+    }
     if (controls && coloured) {
         attributesChanged = 1;
         writeRaw(lastColours, static_cast<size_t>(lastColoursLength));
@@ -218,10 +241,8 @@ void onStop(int) {
 }
 
 void installSignalHandlers() {
-    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-        installHandler(signalNumber, onFatalSignal, static_cast<int>(SA_RESETHAND));
-    }
-    installHandler(SIGTSTP, onStop, SA_RESTART);
+    addSignalCleanup(putTerminalBackOnSignal, signalList(endingSignals));
+    installStopHandler();
 }
 
 bool termIsUsable(const char* term) {
@@ -291,6 +312,20 @@ void writeTerminalAction(TerminalAction action) {
         inAlternate = 1;
         fputs(sequences.enterAlternate.c_str(), stdout);
         fputs(sequences.hideCursor.c_str(), stdout);
+        break;
+    case TerminalAction::mouseReportsOn:
+        fputs(mouseOnSequence, stdout);
+        mouseReporting = 1;
+        break;
+    case TerminalAction::pixelMouseOn:
+        fputs(pixelMouseSequence, stdout);
+        pixelMouse = 1;
+        break;
+    case TerminalAction::mouseReportsOff:
+        fputs(mouseOffSequence, stdout);
+        fflush(stdout);
+        mouseReporting = 0;
+        pixelMouse = 0;
         break;
     case TerminalAction::leaveAlternate:
         fputs(sequences.leaveAlternate.c_str(), stdout);

@@ -64,18 +64,6 @@ Bytes iwadMap02() {
     return WadWriter().identification("IWAD").map("MAP02", {}, {}, {}).bytes();
 }
 
-// A WAD of varied bytes that deflate keeps in several blocks, so one flipped byte in the middle
-// of its compressed data lies far from where its first bytes come from.
-Bytes variedWad(size_t size) {
-    Bytes lump(size);
-    uint32_t state = 1;
-    for (uint8_t& byte : lump) {
-        state = state * 1103515245u + 12345u;
-        byte = static_cast<uint8_t>('a' + (state >> 16) % 16);
-    }
-    return WadWriter().map("MAP01", {}, {}, {}).lump("DATA", lump).bytes();
-}
-
 class ArchiveReader : public testing::Test {
   protected:
     ArchiveFolder folder;
@@ -216,6 +204,9 @@ std::string withPath(std::string text, const std::string& path) {
 
 // True when text is expected, or begins with expected and goes on with the library's words.
 bool saysAsExpected(const std::string& text, const std::string& expected) {
+    if (text.find('\n') != std::string::npos) {
+        return false; // a line is printed with its line end added
+    }
     bool endsInWords = !expected.empty() && expected.back() == ' ';
     return endsInWords ? text.size() > expected.size() && text.rfind(expected, 0) == 0
                        : text == expected;
@@ -245,22 +236,10 @@ TEST_P(DamagedArchive, IsNamedWithWhatWentWrong) {
     EXPECT_EQ(kept, c.kept);
 }
 
-// Zips one member, then lets change rewrite the archive's bytes.
+// Zips one member as the case's archive, then lets change rewrite its bytes.
 bool zipAndChange(ArchiveFolder& f, const std::string& member, const Bytes& bytes,
                   const std::function<void(Bytes&)>& change) {
-    f.put(member, bytes);
-    if (!f.zip(archiveName, {member})) {
-        return false;
-    }
-    Bytes zip = readFileBytes(f.path() + "/" + archiveName);
-    change(zip);
-    writeFileBytes(f.path() + "/" + archiveName, zip);
-    return true;
-}
-
-void flipMiddleByte(Bytes& zip) {
-    ZipMemberFields fields = firstZipMember(zip);
-    zip.at(fields.dataStart + fields.dataSize / 2) ^= 0x5A;
+    return zipAndChange(f, archiveName, member, bytes, change);
 }
 
 const FaultCase faultCases[] = {

@@ -21,7 +21,8 @@ inline const MapLine mapLines[] = {
     {141, 10, 141, 85, lineSecret, 2},       {150, 10, 150, 85, 0, 5},
 };
 
-inline Bytes linesWad() {
+// The map as E1M1 of a writer that may take more lumps.
+inline WadWriter linesWadWriter() {
     std::vector<VertexRecord> vertices;
     std::vector<LinedefRecord> lines;
     for (const MapLine& line : mapLines) {
@@ -30,7 +31,13 @@ inline Bytes linesWad() {
         vertices.push_back({static_cast<int16_t>(line.x1), static_cast<int16_t>(95 - line.y1)});
         lines.push_back({start, static_cast<uint16_t>(start + 1), line.flags, 0, 0, 0, -1});
     }
-    return WadWriter().map("E1M1", {}, encodeLinedefs(lines), encodeVertexes(vertices)).bytes();
+    WadWriter wad;
+    wad.map("E1M1", {}, encodeLinedefs(lines), encodeVertexes(vertices));
+    return wad;
+}
+
+inline Bytes linesWad() {
+    return linesWadWriter().bytes();
 }
 
 

@@ -18,28 +18,47 @@ namespace {
 
 constexpr uint32_t lightGrey = 0xAAAAAA; // the map's top line, at the window's first row
 
-TEST(ViewerWindow, MouseZoomsTheMapAndAKeyGoesOn) {
-    if (findTool("xdotool").empty()) {
-        GTEST_SKIP() << "xdotool is not installed (package xdotool)";
+// Runs the viewer with the arguments in a terminal of its own, its window on the X server; false
+// when the window does not come. The folder holds the WAD (written by the caller) and the font.
+bool viewerWindow(const XServer& server, TmuxSession& pane, const TempDir& dir,
+                  const std::string& args, unsigned long& window) {
+    copyLabelFont(dir.path());
+    if (!pane.start("env DISPLAY=" + server.display() + " DBUS_SESSION_BUS_ADDRESS=unix:path=" +
+                        dir.file("no-bus") + " " + shellQuoted(builtProgram("levplot")) + " " +
+                        args,
+                    80, 24, dir.path())) {
+        return false;
+    }
+    if (args.rfind("--map", 0) != 0 && !pane.waitForText("Select Episode")) {
+        return false;
+    }
+    if (args.rfind("--map", 0) != 0) {
+        pane.sendKeys("1 1", true);
+        pane.sendKeys("Enter");
+    }
+    return waitUntil([&] { return (window = findWindowOfClass(server.display(), "levplot")) != 0; });
+}
+
+// An X server of the test's own, and xdotool to drive it.
+class ViewerWindow : public testing::Test {
+  protected:
+    void SetUp() override {
+        if (findTool("xdotool").empty()) {
+            GTEST_SKIP() << "xdotool is not installed (package xdotool)";
+        }
+        if (!server.start(1280, 1024)) {
+            GTEST_SKIP() << "Xvfb is not available";
+        }
     }
     XServer server;
-    if (!server.start(1280, 1024)) {
-        GTEST_SKIP() << "Xvfb is not available";
-    }
+};
+
+TEST_F(ViewerWindow, MouseZoomsTheMapAndAKeyGoesOn) {
     TempDir dir;
     writeFileBytes(dir.file("lines.wad"), linesWad());
-    copyLabelFont(dir.path());
     TmuxSession pane;
-    ASSERT_TRUE(pane.start("env DISPLAY=" + server.display() +
-                               " DBUS_SESSION_BUS_ADDRESS=unix:path=" + dir.file("no-bus") + " " +
-                               shellQuoted(builtProgram("levplot")) + " lines.wad",
-                           80, 24, dir.path()));
-    ASSERT_TRUE(pane.waitForText("Select Episode"));
-    pane.sendKeys("1 1", true);
-    pane.sendKeys("Enter");
     unsigned long window = 0;
-    ASSERT_TRUE(
-        waitUntil([&] { return (window = findWindowOfClass(server.display(), "levplot")) != 0; }));
+    ASSERT_TRUE(viewerWindow(server, pane, dir, "lines.wad", window));
     std::string title;
     const std::string expected =
         "levplot E1M1 \xE2\x80\x94 any key goes on; wheel zooms, drag moves";
@@ -61,6 +80,23 @@ TEST(ViewerWindow, MouseZoomsTheMapAndAKeyGoesOn) {
     runX(server.display(), "xdotool", {"key", "x"});
     EXPECT_TRUE(pane.waitForText("Stats for Episode: 1, Level: 1."));
     EXPECT_TRUE(waitUntil([&] { return findWindowOfClass(server.display(), "levplot") == 0; }));
+}
+
+// A map the file names is named in the window's title by that name.
+TEST_F(ViewerWindow, TheTitleNamesTheMapAsTheFileDoes) {
+    TempDir dir;
+    WadWriter wad = linesWadWriter();
+    const std::string strings = "[STRINGS]\nHUSTR_E1M1 = E1M1: Hangar Bay\n";
+    wad.lump("DEHACKED", Bytes(strings.begin(), strings.end()));
+    ASSERT_TRUE(wad.write(dir.file("t.wad")));
+    TmuxSession pane;
+    unsigned long window = 0;
+    ASSERT_TRUE(viewerWindow(server, pane, dir, "--map E1M1 t.wad", window));
+    std::string title;
+    const std::string expected =
+        "levplot E1M1: Hangar Bay \xE2\x80\x94 any key goes on; wheel zooms, drag moves";
+    waitUntil([&] { return (title = windowTitle(server.display(), window)) == expected; });
+    EXPECT_EQ(title, expected);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
-// The viewer ended by a signal in tmux shown by a real xterm: the shell's next text is in the
-// terminal's default colours on the screen itself, whether the viewer was in the picture (the
-// alternate screen, entered from the blue menu), in the statistics or at the menu. The
+// The viewer ended by a signal, or by its keys, in tmux shown by a real xterm: the shell's next
+// text is in the terminal's default colours on the screen itself, whether the viewer was in the
+// picture (the alternate screen, entered from the blue menu, zoomed with the wheel), in the
+// statistics or at the menu; and the mouse reports are off, so a click in the window types
+// nothing into the shell. With tmux's mouse on, the mouse reaches the picture through tmux. The
 // screenshots are kept in the test build folder to be looked at.
 
 #include "levplot_runner.h"
@@ -34,7 +36,8 @@ const std::string marker = "shell-text-after-the-viewer";
 const std::string title = "levplot-exit-test";
 
 enum class Stage { menu, picture, statistics };
-constexpr int ctrlC = 0; // typed on the terminal rather than sent with kill
+constexpr int ctrlC = 0;   // typed on the terminal rather than sent with kill
+constexpr int byKeys = -1; // no signal: the keys that go on to the menu, then 0
 
 struct ExitCase {
     const char* name;
@@ -59,6 +62,7 @@ const ExitCase exitCases[] = {
     {"QuitInThePicture", SIGQUIT, Stage::picture},
     {"QuitInTheStatistics", SIGQUIT, Stage::statistics},
     {"QuitAtTheMenu", SIGQUIT, Stage::menu},
+    {"KeysFromThePicture", byKeys, Stage::picture},
 };
 
 // Braille cells with dots in them: the map is drawn in the terminal.
@@ -112,7 +116,8 @@ std::string colourList(const std::map<uint32_t, long>& counts) {
     return list.str();
 }
 
-class XtermExit : public ::testing::TestWithParam<ExitCase> {
+// A shell in tmux in a real xterm, the viewer started in it.
+class XtermTmux : public ::testing::Test {
   protected:
     void SetUp() override {
         if (findTool("xterm").empty() || findTool("xdotool").empty() || findTool("tmux").empty() ||
@@ -166,6 +171,11 @@ class XtermExit : public ::testing::TestWithParam<ExitCase> {
         ASSERT_TRUE(waitUntil([&] {
             return pane.format("#{alternate_on}") == "1" && brailleDots(pane.capture()) > 100;
         })) << pane.capture();
+        ASSERT_TRUE(pane.waitForKeyMode());
+        firstPicture = pane.capture();
+        if (stage == Stage::picture) {
+            zoomIn();
+        }
         if (stage == Stage::statistics) {
             ASSERT_TRUE(pane.waitForKeyMode());
             pane.sendKeys(" ", true);
@@ -174,7 +184,34 @@ class XtermExit : public ::testing::TestWithParam<ExitCase> {
         }
     }
 
+    // The pointer's actions over the window, at the window's middle, through xterm and tmux;
+    // the picture changes.
+    void mouseAtMiddle(std::vector<std::string> actions, const char* what) {
+        std::string before = pane.capture();
+        WindowBox box = windowBox(server.display(), window);
+        actions.insert(actions.begin(), {"mousemove", std::to_string(box.x + box.width / 2),
+                                         std::to_string(box.y + box.height / 2)});
+        runX(server.display(), "xdotool", actions);
+        ASSERT_TRUE(waitUntil([&] { return pane.capture() != before; }))
+            << "nothing drawn for " << what << ", tmux mode "
+            << pane.format("#{pane_in_mode} #{pane_mode}") << ": " << before;
+    }
+
+    void zoomIn() { mouseAtMiddle({"click", "4"}, "the wheel"); }
+
     void deliver(int signalNumber) {
+        if (signalNumber == byKeys) {
+            pane.sendKeys(" ", true);
+            ASSERT_TRUE(pane.waitForText("Stats for Episode: 1, Level: 1.")) << pane.capture();
+            ASSERT_TRUE(pane.waitForKeyMode());
+            pane.sendKeys(" ", true);
+            ASSERT_TRUE(waitUntil([&] {
+                return pane.capture().find("(or 0 to Quit)") != std::string::npos;
+            })) << pane.capture();
+            pane.sendKeys("0", true);
+            pane.sendKeys("Enter");
+            return;
+        }
         if (signalNumber == ctrlC) {
             pane.sendKeys("C-c");
             return;
@@ -215,7 +252,31 @@ class XtermExit : public ::testing::TestWithParam<ExitCase> {
     TmuxSession pane;
     BackgroundProgram xterm;
     unsigned long window = 0;
+    std::string firstPicture; // the pane as the picture was first drawn
 };
+
+class XtermExit : public XtermTmux, public ::testing::WithParamInterface<ExitCase> {};
+
+// With tmux's mouse on, tmux passes the reports to the viewer, which asked for them: the wheel
+// zooms, a drag moves, a right click gives the first picture back, no copy mode comes up, and
+// a key still goes on.
+TEST_F(XtermTmux, WithTmuxsMouseOnTheWheelDragAndRightClickReachThePicture) {
+    pane.setGlobalOption("mouse", "on");
+    ASSERT_NO_FATAL_FAILURE(startShell());
+    ASSERT_NO_FATAL_FAILURE(reach(Stage::picture)); // zoomed by a notch
+    EXPECT_EQ(pane.format("#{mouse_any_flag}"), "1") << "the pane's reports asked for";
+    ASSERT_NO_FATAL_FAILURE(mouseAtMiddle(
+        {"mousedown", "1", "mousemove_relative", "--", "30", "26", "mouseup", "1"}, "the drag"));
+    std::string first = firstPicture;
+    ASSERT_NO_FATAL_FAILURE(mouseAtMiddle({"click", "3"}, "the right click"));
+    EXPECT_TRUE(waitUntil([&] { return pane.capture() == first; })) << pane.capture();
+    EXPECT_EQ(pane.format("#{pane_in_mode}"), "0") << "tmux took the mouse for itself";
+    runX(server.display(), "import",
+         {"-window", "root", "-crop", "600x400+0+0",
+          std::string(XTERM_SHOT_DIR) + "/tmux-mouse-on-reset.png"});
+    pane.sendKeys(" ", true);
+    EXPECT_TRUE(pane.waitForText("Stats for Episode: 1, Level: 1.")) << pane.capture();
+}
 
 TEST_P(XtermExit, TheShellsNextTextIsInTheDefaultColours) {
     const ExitCase& exitCase = GetParam();
@@ -239,6 +300,21 @@ TEST_P(XtermExit, TheShellsNextTextIsInTheDefaultColours) {
     }
     EXPECT_EQ(otherColours, 0) << "under the shell's text: " << colourList(counts);
     EXPECT_GT(counts[defaultForeground], 0) << "no text drawn: " << colourList(counts);
+
+    // A click, then text typed, both through xterm: the prompt's line holds the text alone.
+    const std::string typed = "# typed after the click";
+    WindowBox box = windowBox(server.display(), window);
+    runX(server.display(), "xdotool",
+         {"mousemove", std::to_string(box.x + box.width / 2),
+          std::to_string(box.y + box.height / 2), "click", "1"});
+    runX(server.display(), "xdotool", {"windowfocus", "--sync", std::to_string(window)});
+    runX(server.display(), "xdotool", {"type", typed});
+    ASSERT_TRUE(waitUntil([&] { return pane.capture().find(typed) != std::string::npos; }))
+        << pane.capture();
+    std::vector<std::string> lines = splitLines(pane.capture());
+    ASSERT_GT(lines.size(), static_cast<size_t>(row + 1));
+    EXPECT_EQ(lines[static_cast<size_t>(row + 1)], "$ " + typed)
+        << "the click typed into the shell";
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, XtermExit, ::testing::ValuesIn(exitCases),

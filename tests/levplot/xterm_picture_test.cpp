@@ -29,8 +29,8 @@ constexpr int cellHeight = 13;
 constexpr int sixelWidth = columns * cellWidth;
 constexpr int sixelHeight = cellHeight * (rows - 1) / 6 * 6;
 const std::string title = "levplot-xterm-test";
-constexpr int screenWidth = 1024;
-constexpr int screenHeight = 768;
+constexpr int screenWidth = 1280;
+constexpr int screenHeight = 1024;
 
 // A PC colour as a sixel register shows it (percent of full scale, rounded).
 uint32_t sixelShade(int pcColour) {
@@ -57,7 +57,8 @@ class XtermPicture : public ::testing::Test {
     }
 
     // Starts the viewer in an xterm at the top left of the screen and chooses E1M1.
-    void startViewer(const std::vector<std::string>& xtermOptions) {
+    void startViewer(const std::vector<std::string>& xtermOptions, int across = columns,
+                     int down = rows) {
         writeFileBytes(dir.file("lines.wad"), linesWad());
         copyLabelFont(dir.path());
         std::string script = "cd " + shellQuoted(dir.path()) +
@@ -65,8 +66,8 @@ class XtermPicture : public ::testing::Test {
                              shellQuoted(builtProgram("levplot")) + " lines.wad";
         std::vector<std::string> args = xtermOptions;
         args.insert(args.end(), {"-T", title, "-geometry",
-                                 std::to_string(columns) + "x" + std::to_string(rows) + "+0+0",
-                                 "-e", "sh", "-c", script});
+                                 std::to_string(across) + "x" + std::to_string(down) + "+0+0", "-e",
+                                 "sh", "-c", script});
         Environment env = {{"DISPLAY", server.display()}, {"LC_ALL", "C.UTF-8"}};
         ASSERT_TRUE(xterm.start(findTool("xterm"), args, env, dir.file("xterm-out")));
         ASSERT_TRUE(waitUntil([&] { return findWindow(server.display(), title) != 0; }));
@@ -78,14 +79,15 @@ class XtermPicture : public ::testing::Test {
     }
 
     // Waits until the screen holds the colour, then saves the screenshot.
-    std::map<uint32_t, long> shotWhenShown(uint32_t colour, const std::string& name) {
+    std::map<uint32_t, long> shotWhenShown(uint32_t colour, const std::string& name,
+                                           const std::string& crop = "600x400+0+0") {
         std::map<uint32_t, long> counts;
         waitUntil([&] {
             counts = screenColourCounts(server.display());
             return counts[colour] > 0;
         });
         runX(server.display(), "import",
-             {"-window", "root", "-crop", "600x400+0+0", std::string(XTERM_SHOT_DIR) + "/" + name});
+             {"-window", "root", "-crop", crop, std::string(XTERM_SHOT_DIR) + "/" + name});
         return counts;
     }
 
@@ -102,20 +104,96 @@ TEST_F(XtermPicture, SixelsShowEveryLineOnePixelWideInItsColour) {
         long length = std::max(line.x1 - line.x0, line.y1 - line.y0) + 1;
         EXPECT_EQ(counts[sixelShade(line.colour)], length) << "colour " << line.colour;
     }
-    // The rows below the picture are black too, not xterm's default white: the picture's top
-    // left is the first pixel of its top line.
+    // The rows below the picture are black too, not xterm's default white, but for the last,
+    // which holds the mouse's hint: the picture's top left is the first pixel of its top line.
     std::vector<uint32_t> pixels = screenPixels(server.display());
     auto top = std::find(pixels.begin(), pixels.end(), sixelShade(mapLines[0].colour));
     ASSERT_NE(top, pixels.end());
     long left = (top - pixels.begin()) % screenWidth;
     long first = (top - pixels.begin()) / screenWidth;
     long lit = 0;
-    for (long y = first + sixelHeight; y < first + rows * cellHeight; ++y) {
+    for (long y = first + sixelHeight; y < first + (rows - 1) * cellHeight; ++y) {
         for (long x = left; x < left + sixelWidth; ++x) {
             lit += pixels[static_cast<size_t>(y * screenWidth + x)] != 0x000000 ? 1 : 0;
         }
     }
     EXPECT_EQ(lit, 0) << "pixels not black in the free rows below the picture";
+}
+
+// 200 by 60 cells are 1200 pixels across, more than the 1000 by 1000 xterm draws of a sixel
+// image: the picture is 1000 pixels wide, whole, every line in it.
+TEST_F(XtermPicture, AWideSixelPictureStaysWithinXtermsLimit) {
+    constexpr int across = 200;
+    constexpr int down = 60;
+    constexpr int limit = 1000;
+    constexpr int width = std::min(across * cellWidth, limit);
+    constexpr int height = std::min(cellHeight * (down - 1), limit) / 6 * 6;
+    startViewer({"-ti", "vt340"}, across, down);
+    std::map<uint32_t, long> counts =
+        shotWhenShown(sixelShade(1), "xterm-sixels-wide.png", "1220x800+0+0");
+    for (const MapLine& mapLine : mapLines) {
+        MapLine line = scaledLine(mapLine, width, height);
+        long length = std::max(line.x1 - line.x0, line.y1 - line.y0) + 1;
+        EXPECT_EQ(counts[sixelShade(line.colour)], length) << "colour " << line.colour;
+    }
+}
+
+// The wheel over the picture in xterm: a notch zooms (the lines grow longer), a right click
+// brings the first picture back, pixel for pixel.
+TEST_F(XtermPicture, TheWheelZoomsTheSixelPictureAndARightClickRestoresIt) {
+    startViewer({"-ti", "vt340"});
+    std::map<uint32_t, long> first = shotWhenShown(sixelShade(1), "xterm-sixels-first.png");
+    std::string id = std::to_string(findWindow(server.display(), title));
+    runX(server.display(), "xdotool",
+         {"mousemove", "--window", id, std::to_string(sixelWidth / 2),
+          std::to_string(sixelHeight / 2), "click", "4"});
+    std::map<uint32_t, long> zoomed;
+    EXPECT_TRUE(waitUntil([&] {
+        zoomed = screenColourCounts(server.display());
+        return zoomed[sixelShade(4)] > first[sixelShade(4)];
+    })) << "the red line no longer";
+    runX(server.display(), "import",
+         {"-window", "root", "-crop", "600x400+0+0",
+          std::string(XTERM_SHOT_DIR) + "/xterm-sixels-zoomed.png"});
+    runX(server.display(), "xdotool", {"click", "3"});
+    EXPECT_TRUE(waitUntil([&] { return screenColourCounts(server.display()) == first; }))
+        << "the first picture again";
+}
+
+// xterm reports the mouse in pixels (mode 1016): a notch zooms about the pixel under the
+// pointer, so a line under it stays under it, though it lies far from its cell's centre.
+TEST_F(XtermPicture, TheWheelZoomsAboutThePixelUnderThePointer) {
+    startViewer({"-ti", "vt340"});
+    shotWhenShown(sixelShade(1), "xterm-sixels-before-pixel-zoom.png");
+    std::vector<uint32_t> pixels = screenPixels(server.display());
+    // Of the three lines across the middle, the one farthest from its cells' centres.
+    long bestX = -1;
+    long bestY = -1;
+    long farthest = -1;
+    uint32_t shade = 0;
+    for (int colour : {4, 8, 6}) {
+        auto at = std::find(pixels.begin(), pixels.end(), sixelShade(colour));
+        ASSERT_NE(at, pixels.end()) << "colour " << colour;
+        long y = (at - pixels.begin()) / screenWidth;
+        long x = (at - pixels.begin()) % screenWidth + 100;
+        long fromCentre = std::labs((y - 2) % cellHeight - cellHeight / 2);
+        if (fromCentre > farthest) {
+            farthest = fromCentre;
+            bestX = x;
+            bestY = y;
+            shade = sixelShade(colour);
+        }
+    }
+    ASSERT_GE(farthest, 4) << "every line near its cells' centres";
+    runX(server.display(), "xdotool",
+         {"mousemove", std::to_string(bestX), std::to_string(bestY), "click", "4"});
+    EXPECT_TRUE(waitUntil([&] {
+        std::vector<uint32_t> now = screenPixels(server.display());
+        return now != pixels && now[static_cast<size_t>(bestY * screenWidth + bestX)] == shade;
+    })) << "the line under the pointer moved";
+    runX(server.display(), "import",
+         {"-window", "root", "-crop", "600x400+0+0",
+          std::string(XTERM_SHOT_DIR) + "/xterm-sixels-pixel-zoom.png"});
 }
 
 TEST_F(XtermPicture, BrailleWithoutSixelsInTheTerminalsColours) {

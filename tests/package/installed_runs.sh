@@ -44,6 +44,18 @@ mkdir "$work/pictures"
 [[ $(head -c 4 "$work/pictures/E1M1.png" | od -An -c | tr -d ' ') == '211PNG' ]] ||
   fail "levplot --png wrote no PNG file E1M1.png"
 
+# An idgames-style zip: the installed viewer loads libarchive, the package's dependency, for it.
+freedm=/usr/share/games/doom/freedm.wad
+[[ -f $freedm ]] || fail "$freedm is missing: install the package freedoom"
+mkdir "$work/zip"
+cp "$freedm" "$work/zip/FREEDM.WAD"
+printf 'A deathmatch set.\n' > "$work/zip/FREEDM.TXT"
+(cd "$work/zip" && zip -q freedm.zip FREEDM.TXT FREEDM.WAD) || fail "zip ended with $?"
+out=$(cd "$work/zip" && /usr/bin/levplot --map MAP01 freedm.zip < /dev/null 2> "$work/err") ||
+  fail "levplot --map MAP01 freedm.zip ended with $?: $(cat "$work/err")"
+[[ $out == *"Stats for Map: 1. Number of Things: "* ]] ||
+  fail "levplot on freedm.zip drew no MAP01: $out"
+
 # fix16b on a stand-in DOOM.EXE 1.6beta: its exact length, 9 weapons in the stretch it patches.
 mkdir exe
 cd exe

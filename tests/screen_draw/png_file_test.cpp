@@ -52,6 +52,42 @@ TEST_F(DrawTest, MapPictureRoundTripsThroughPng) {
     EXPECT_EQ(mismatches, 0u);
 }
 
+// Every palette index comes back where it was written: a lone pixel, an odd width whose last
+// pixel fills half a byte, and noise too large for one chunk of the compressed stream.
+TEST(PngWriter, PixelsComeBackExactlyAndTheFileEnds) {
+    struct Case {
+        const char* what;
+        int width, height;
+    };
+    const Case cases[] = {{"one pixel", 1, 1}, {"odd width", 5, 3}, {"noise", 2049, 1100}};
+    const uint8_t fileEnd[] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+    TempDir dir;
+    for (const Case& c : cases) {
+        FrameBuffer written;
+        written.width = c.width;
+        written.height = c.height;
+        written.pixels.resize(static_cast<size_t>(c.width) * static_cast<size_t>(c.height));
+        uint32_t noise = 12345;
+        for (uint8_t& pixel : written.pixels) {
+            noise = noise * 1103515245u + 12345u;
+            pixel = static_cast<uint8_t>((noise >> 16) & pcColourMask);
+        }
+        written.pixels.back() = pcColourMask; // white, the last index, in the last half byte
+        std::string path = dir.file(std::string(c.what) + ".png");
+        ASSERT_TRUE(writeFramePng(path, written)) << c.what;
+        FrameBuffer read;
+        ASSERT_TRUE(readFramePng(path, read)) << c.what;
+        EXPECT_EQ(read.width, c.width) << c.what;
+        EXPECT_EQ(read.height, c.height) << c.what;
+        EXPECT_TRUE(read.pixels == written.pixels) << c.what;
+        std::vector<uint8_t> bytes = readFileBytes(path);
+        ASSERT_GE(bytes.size(), sizeof fileEnd) << c.what;
+        EXPECT_EQ(std::memcmp(bytes.data() + bytes.size() - sizeof fileEnd, fileEnd, sizeof fileEnd),
+                  0)
+            << c.what;
+    }
+}
+
 TEST_F(DrawTest, PngWriterRefusesWhatItCannotWrite) {
     TempDir dir;
     freshBuffer(8, 8);

@@ -1,6 +1,7 @@
 #include "map_copy.h"
 
 #include "directory_walk.h"
+#include "lump_name.h"
 #include "wad_file.h"
 
 #include <cstring>
@@ -38,7 +39,7 @@ bool copyMap(const std::string& from, const std::string& marker, int lumps, WadW
         return false;
     }
     size_t at = 0;
-    while (at < entries.size() && lumpName(entries[at]) != marker) {
+    while (at < entries.size() && !lumpNameIs(entries[at], marker.c_str())) {
         ++at;
     }
     bool whole = at + static_cast<size_t>(lumps) < entries.size();

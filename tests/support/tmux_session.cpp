@@ -98,6 +98,10 @@ std::string TmuxSession::captureAll(bool escapes) {
     return run({"capture-pane", "-p", "-S", "-"});
 }
 
+void TmuxSession::setGlobalOption(const std::string& name, const std::string& value) {
+    run({"set-option", "-g", name, value});
+}
+
 std::string TmuxSession::format(const std::string& text) {
     std::string out = run({"display-message", "-p", text});
     while (!out.empty() && out.back() == '\n') {

@@ -25,6 +25,8 @@ class TmuxSession {
     // All the pane's text from the first line on, the lines scrolled off the top included (tmux
     // scrolls the screen by one line when the pane's command ends).
     std::string captureAll(bool escapes = false);
+    // Sets a server option for every session ("mouse", "on").
+    void setGlobalOption(const std::string& name, const std::string& value);
     // Gives the pane a new size, as when the user resizes the terminal.
     void resize(int columns, int rows);
     // A tmux format such as "#{alternate_on}" evaluated for the pane.

@@ -96,7 +96,7 @@ TEST(MapLumps, OwnLumpsAndFormatFromTheMarker) {
     for (Case& c : cases) {
         OpenWad file(c.wad.bytes(), HeaderRead::yes);
         MapLumps map;
-        ASSERT_TRUE(findMapNamed(file.wad, c.marker, NameMatch::exact, map)) << c.what;
+        ASSERT_TRUE(findMapNamed(file.wad, c.marker, map)) << c.what;
         EXPECT_STREQ(map.marker, c.marker) << c.what;
         EXPECT_EQ(map.format, c.format) << c.what;
         EXPECT_EQ(ownLumpNames(file.wad, map), c.own) << c.what;
@@ -109,36 +109,41 @@ TEST(MapLumps, OwnLumpsAndFormatFromTheMarker) {
 
 // The map's THINGS, LINEDEFS and VERTEXES are its own or none, never another map's.
 TEST(MapLumps, AMissingLumpIsMissing) {
-    Bytes things = encodeThings({{1, 2, 0, 1, 7}});
+    Bytes things = encodeThings({{1, 2, 0, 1, thingOnSkill4}});
     OpenWad file(WadWriter()
                      .lump("E1M1")
                      .lump("THINGS", things)
                      .lump("SIDEDEFS")
-                     .map("E1M2", things, encodeLinedefs({{0, 1, 1, 0, 0, 0, -1}}),
+                     .map("E1M2", things, encodeLinedefs({{0, 1, lineBlocksAll, 0, 0, 0, -1}}),
                           encodeVertexes({{0, 0}, {9, 9}}))
                      .bytes(),
                  HeaderRead::yes);
     MapLumps map;
-    ASSERT_TRUE(findMapNamed(file.wad, "E1M1", NameMatch::exact, map));
+    ASSERT_TRUE(findMapNamed(file.wad, "E1M1", map));
     EXPECT_EQ(map.things.size, 10);
     EXPECT_EQ(map.linedefs.size, 0);
     EXPECT_EQ(map.vertexes.size, 0);
-    EXPECT_FALSE(findMapNamed(file.wad, "E1M3", NameMatch::exact, map));
+    EXPECT_FALSE(findMapNamed(file.wad, "E1M3", map));
     EXPECT_FALSE(findMapAt(file.wad, 99, map));
     EXPECT_FALSE(findMapAt(file.wad, -1, map));
-    ASSERT_TRUE(findMapNamed(file.wad, "E1M", NameMatch::prefix, map));
-    EXPECT_STREQ(map.marker, "E1M1");
+    EXPECT_FALSE(findMapNamed(file.wad, "E1M", map)) << "a name is found whole";
 }
 
 // Each format's things as the picture and the statistics take them: skill classes, and whether a
 // single-player game at skill 4 shows it.
 TEST(MapThings, EachFormatsSkillsAndSinglePlayer) {
-    std::vector<ThingRecord> doom = {
-        {1, 2, 0, 3004, 0x07}, {3, 4, 0, 9, 0x14}, {5, 6, 0, 58, 0x04}, {7, 8, 0, 11, 0x100}};
-    std::vector<HexenThingRecord> hexen = {{0, 1, 2, 0, 0, 3004, 0x107, 0},
-                                           {0, 3, 4, 0, 0, 9, 0x004, 0},
-                                           {0, 5, 6, 0, 0, 58, 0x104, 0},
-                                           {0, 7, 8, 0, 0, 11, 0x600, 0}};
+    constexpr uint16_t allSkills = thingOnSkills1And2 | thingOnSkill3 | thingOnSkill4;
+    constexpr uint16_t otherBit = 0x100; // a bit of neither format's skills or single player
+    constexpr uint16_t hexenCooperative = 0x200, hexenDeathmatch = 0x400;
+    std::vector<ThingRecord> doom = {{1, 2, 0, 3004, allSkills},
+                                     {3, 4, 0, 9, thingOnSkill4 | thingMultiplayerOnly},
+                                     {5, 6, 0, 58, thingOnSkill4},
+                                     {7, 8, 0, 11, otherBit}};
+    std::vector<HexenThingRecord> hexen = {
+        {0, 1, 2, 0, 0, 3004, allSkills | hexenThingInSinglePlayer, 0},
+        {0, 3, 4, 0, 0, 9, thingOnSkill4, 0},
+        {0, 5, 6, 0, 0, 58, thingOnSkill4 | hexenThingInSinglePlayer, 0},
+        {0, 7, 8, 0, 0, 11, hexenCooperative | hexenDeathmatch, 0}};
     std::string text = "namespace = \"hexen\";\n"
                        "thing { x = 1; y = 2; type = 3004; skill2 = true; skill3 = true;"
                        " skill5 = true; single = true; }\n"
@@ -151,12 +156,19 @@ TEST(MapThings, EachFormatsSkillsAndSinglePlayer) {
         bool single;
         bool plotted;
     };
-    std::vector<Expected> doomWant = {
-        {3004, 7, true, true}, {9, 4, false, false}, {58, 4, true, true}, {11, 0, true, false}};
-    std::vector<Expected> hexenWant = {
-        {3004, 7, true, true}, {9, 4, false, false}, {58, 4, true, true}, {11, 0, false, false}};
-    std::vector<Expected> textWant = {
-        {3004, 7, true, false}, {9, 4, false, false}, {58, 4, true, true}, {11, 0, false, false}};
+    constexpr uint8_t all = skillClass12 | skillClass3 | skillClass4, hard = skillClass4;
+    std::vector<Expected> doomWant = {{3004, all, true, true},
+                                      {9, hard, false, false},
+                                      {58, hard, true, true},
+                                      {11, 0, true, false}};
+    std::vector<Expected> hexenWant = {{3004, all, true, true},
+                                       {9, hard, false, false},
+                                       {58, hard, true, true},
+                                       {11, 0, false, false}};
+    std::vector<Expected> textWant = {{3004, all, true, false},
+                                      {9, hard, false, false},
+                                      {58, hard, true, true},
+                                      {11, 0, false, false}};
     OpenWad file(WadWriter()
                      .map("E1M1", encodeThings(doom), {}, {})
                      .hexenMap("E1M2", encodeHexenThings(hexen), {}, {})
@@ -169,7 +181,7 @@ TEST(MapThings, EachFormatsSkillsAndSinglePlayer) {
     } cases[] = {{"E1M1", doomWant}, {"E1M2", hexenWant}, {"E1M3", textWant}};
     for (const Case& c : cases) {
         MapLumps map;
-        ASSERT_TRUE(findMapNamed(file.wad, c.marker, NameMatch::exact, map));
+        ASSERT_TRUE(findMapNamed(file.wad, c.marker, map));
         std::vector<Expected> got;
         TextmapError error;
         int32_t count = forEachMapThing(

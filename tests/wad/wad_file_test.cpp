@@ -1,4 +1,5 @@
 #include "directory_walk.h"
+#include "lump_name.h"
 #include "open_wad.h"
 #include "temp_dir.h"
 #include "wad_file.h"
@@ -99,6 +100,48 @@ TEST(MapNumberMarker, ExactlyMapAndTwoDigitsFromOneTo99) {
     DirEntry padded{};
     std::memcpy(padded.name, "MAP12\0XY", lumpNameSize);
     EXPECT_EQ(mapNumberOfMarker(padded), 12);
+}
+
+// "E<digits>M<digits>" as the whole name, its numbers and digit counts; the one-digit marker of
+// four characters alone for the listing.
+TEST(EpisodeMissionName, DigitsOfAnyCountAndTheWholeName) {
+    struct Case {
+        const char name[9];
+        bool read;
+        int episode, mission, episodeDigits, missionDigits;
+        bool oneDigitMarker;
+    } cases[] = {
+        {"E1M1", true, 1, 1, 1, 1, true},
+        {"E4M9", true, 4, 9, 1, 1, true},
+        {"E12M345", true, 12, 345, 2, 3, false},
+        {"E0M007", true, 0, 7, 1, 3, false},
+        {"E123M456", true, 123, 456, 3, 3, false},
+        {"E1M", false, 0, 0, 0, 0, false},
+        {"EM1", false, 0, 0, 0, 0, false},
+        {"E1M1X", false, 0, 0, 0, 0, false},
+        {"E1X1", false, 0, 0, 0, 0, false},
+        {"e1m1", false, 0, 0, 0, 0, false},
+        {"", false, 0, 0, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        DirEntry entry{};
+        std::memcpy(entry.name, c.name, lumpNameSize);
+        EpisodeMission found;
+        ASSERT_EQ(readEpisodeMission(entry.name, lumpNameSize, found), c.read) << c.name;
+        EXPECT_EQ(isEpisodeMissionOfOneDigit(entry), c.oneDigitMarker) << c.name;
+        if (c.read) {
+            EXPECT_EQ(found.episode, c.episode) << c.name;
+            EXPECT_EQ(found.mission, c.mission) << c.name;
+            EXPECT_EQ(found.episodeDigits, c.episodeDigits) << c.name;
+            EXPECT_EQ(found.missionDigits, c.missionDigits) << c.name;
+        }
+    }
+    // Padding after the NUL is not examined, by either rule.
+    DirEntry padded{};
+    std::memcpy(padded.name, "E2M3\0XYZ", lumpNameSize);
+    EpisodeMission found;
+    EXPECT_TRUE(readEpisodeMission(padded.name, lumpNameSize, found));
+    EXPECT_TRUE(isEpisodeMissionOfOneDigit(padded));
 }
 
 TEST(DirectoryWalk, ReadsEightCharacterNamesWithoutTerminator) {
@@ -226,6 +269,28 @@ TEST(Records, DecodeLittleEndianSignedAndUnsigned) {
     EXPECT_EQ(l.tag, 0x0102);
     EXPECT_EQ(l.rightSidedef, 3);
     EXPECT_EQ(l.leftSidedef, -1);
+
+    // tid, x, y, height, angle, type, flags, then the special and its five argument bytes.
+    const uint8_t hexenThing[] = {0x07, 0x00, 0x00, 0x80, 0xFF, 0x7F, 0x10, 0x00, 0x5A, 0x00,
+                                  0xBB, 0x0B, 0x04, 0x81, 0xF3, 0x01, 0x02, 0x03, 0x04, 0x05};
+    HexenThingRecord ht = decodeHexenThingRecord(hexenThing);
+    EXPECT_EQ(ht.tid, 7);
+    EXPECT_EQ(ht.x, -32768);
+    EXPECT_EQ(ht.y, 32767);
+    EXPECT_EQ(ht.height, 16);
+    EXPECT_EQ(ht.angle, 90);
+    EXPECT_EQ(ht.type, 3003);
+    EXPECT_EQ(ht.flags, 0x8104);
+    EXPECT_EQ(ht.special, 0xF3);
+
+    // v1, v2, flags, the special and its five argument bytes, then the front and back sidedefs.
+    const uint8_t hexenLine[] = {0xFF, 0xFF, 0x02, 0x00, 0x85, 0x40, 0xF3, 0x01,
+                                 0x02, 0x03, 0x04, 0x05, 0x09, 0x00, 0xFF, 0xFF};
+    HexenLinedefRecord hl = decodeHexenLinedefRecord(hexenLine);
+    EXPECT_EQ(hl.startVertex, 65535);
+    EXPECT_EQ(hl.endVertex, 2);
+    EXPECT_EQ(hl.flags, 0x4085);
+    EXPECT_EQ(hl.special, 0xF3);
 
     const uint8_t vertex[] = {0x80, 0xFF, 0x40, 0x01};
     VertexRecord v = decodeVertexRecord(vertex);

@@ -7,6 +7,10 @@
 //                                      and N things (N from 2 to 32767)
 //   make_big_wad oneline out.wad       one map with a single (labelled) linedef and one thing
 //   make_big_wad hexen out.wad         the limit map in the Hexen format, as MAP01
+//   make_big_wad spread N out.wad      N entries of no map, then MAP01..MAP99, each the one-line
+//                                      map, so that the export lists every map far from the start
+//   make_big_wad textmap N out.wad     the grid map of N linedefs as MAP01's TEXTMAP, laid out
+//                                      as map editors write it (N from 2 to 32767)
 #include "wad_writer.h"
 
 #include <cstdint>
@@ -28,6 +32,7 @@ constexpr int thingSpacing = 180;
 constexpr int thingOrigin = -16000;
 constexpr uint16_t allSkills = 0x07;
 constexpr int16_t noSidedef = -1;
+constexpr int lastMapNumber = 99; // MAP99
 
 WadWriter directoryOf(long entries) {
     WadWriter wad;
@@ -120,12 +125,93 @@ WadWriter hexenLimitMap() {
     return wad;
 }
 
-WadWriter oneLineMap() {
+void addOneLineMap(WadWriter& wad, const char* marker) {
     const int16_t exitSwitch = 11, playerOne = 1;
-    WadWriter wad;
-    wad.map("E1M1", encodeThings({{32, 32, 0, playerOne, allSkills}}),
+    wad.map(marker, encodeThings({{32, 32, 0, playerOne, allSkills}}),
             encodeLinedefs({{0, 1, 1, exitSwitch, 0, 0, noSidedef}}),
             encodeVertexes({{0, 0}, {64, 64}}));
+}
+
+WadWriter oneLineMap() {
+    WadWriter wad;
+    addOneLineMap(wad, "E1M1");
+    return wad;
+}
+
+WadWriter spreadMaps(long otherEntries) {
+    WadWriter wad;
+    for (long i = 0; i < otherEntries; ++i) {
+        wad.lump("FILLER");
+    }
+    for (int number = 1; number <= lastMapNumber; ++number) {
+        char marker[6];
+        std::snprintf(marker, sizeof marker, "MAP%02d", number);
+        addOneLineMap(wad, marker);
+    }
+    return wad;
+}
+
+long entryCount(const char* text) {
+    long entries = std::strtol(text, nullptr, 10);
+    if (entries < 0 || entries > maxDirectoryEntries) {
+        std::fprintf(stderr, "make_big_wad: entry count out of range\n");
+        return -1;
+    }
+    return entries;
+}
+
+// One block as editors write it: its name, a comment with its number, one key per line.
+void textBlock(std::string& text, const char* name, int number, const std::string& keys) {
+    text += name;
+    text += " // " + std::to_string(number) + "\n{\n" + keys + "}\n\n";
+}
+
+std::string textNumber(int value) {
+    return std::to_string(value) + ".000";
+}
+
+// The grid map's vertices, lines and things in the text format, with a sidedef per line and
+// one sector, the keys editors write for each.
+WadWriter gridTextMap(int linedefCount) {
+    const int vertexCount = linedefCount / 2, thingCount = linedefCount;
+    const int specials[] = {0, 11, 51, 77, 1};
+    const char* flagKeys[] = {"blocking",      "blockmonsters", "twosided",
+                              "dontpegtop",    "dontpegbottom", "secret",
+                              "blocksound",    "dontdraw",      "mapped"};
+    std::string text = "namespace = \"doom\";\n\n";
+    for (int i = 0; i < vertexCount; ++i) {
+        textBlock(text, "vertex", i,
+                  "x = " + textNumber(gridCoordinate(i % gridColumns, gridSpacing, gridOrigin)) +
+                      ";\ny = " +
+                      textNumber(gridCoordinate(i / gridColumns, gridSpacing, gridOrigin)) + ";\n");
+    }
+    for (int i = 0; i < linedefCount; ++i) {
+        GridLine line = gridLine(i, vertexCount);
+        std::string keys = "v1 = " + std::to_string(line.start) +
+                           ";\nv2 = " + std::to_string(line.end) +
+                           ";\nsidefront = " + std::to_string(i) + ";\n" + flagKeys[i % 9] +
+                           " = true;\n";
+        if (specials[i % 5] != 0) {
+            keys += "special = " + std::to_string(specials[i % 5]) + ";\n";
+        }
+        textBlock(text, "linedef", i, keys);
+    }
+    for (int i = 0; i < linedefCount; ++i) {
+        textBlock(text, "sidedef", i, "sector = 0;\ntexturemiddle = \"STARTAN3\";\n");
+    }
+    textBlock(text, "sector", 0,
+              "heightfloor = 0;\nheightceiling = 128;\ntexturefloor = \"FLOOR4_8\";\n"
+              "textureceiling = \"CEIL3_5\";\nlightlevel = 160;\n");
+    for (int i = 0; i < thingCount; ++i) {
+        ThingRecord thing = gridThing(i);
+        textBlock(text, "thing", i,
+                  "x = " + textNumber(thing.x) + ";\ny = " + textNumber(thing.y) +
+                      ";\nangle = 90;\ntype = " + std::to_string(thing.type) +
+                      ";\nskill1 = true;\nskill2 = true;\nskill3 = true;\nskill4 = true;\n"
+                      "skill5 = true;\nsingle = true;\ncoop = true;\ndm = true;\n");
+    }
+    WadWriter wad;
+    wad.textMap("MAP01", text);
     return wad;
 }
 
@@ -141,23 +227,26 @@ int save(const WadWriter& wad, const char* path) {
 
 int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "directory") == 0) {
-        long entries = std::strtol(argv[2], nullptr, 10);
-        if (entries < 0 || entries > maxDirectoryEntries) {
-            std::fprintf(stderr, "make_big_wad: entry count out of range\n");
-            return 1;
-        }
-        return save(directoryOf(entries), argv[3]);
+        long entries = entryCount(argv[2]);
+        return entries < 0 ? 1 : save(directoryOf(entries), argv[3]);
+    }
+    if (argc == 4 && std::strcmp(argv[1], "spread") == 0) {
+        long entries = entryCount(argv[2]);
+        return entries < 0 ? 1 : save(spreadMaps(entries), argv[3]);
     }
     if (argc == 3 && std::strcmp(argv[1], "limit") == 0) {
         return save(gridMap(maxLinedefs), argv[2]);
     }
-    if (argc == 4 && std::strcmp(argv[1], "map") == 0) {
+    bool grid = argc == 4 && std::strcmp(argv[1], "map") == 0;
+    bool text = argc == 4 && std::strcmp(argv[1], "textmap") == 0;
+    if (grid || text) {
         long linedefs = std::strtol(argv[2], nullptr, 10);
         if (linedefs < 2 || linedefs > maxLinedefs) {
             std::fprintf(stderr, "make_big_wad: linedef count out of range\n");
             return 1;
         }
-        return save(gridMap(static_cast<int>(linedefs)), argv[3]);
+        int count = static_cast<int>(linedefs);
+        return save(grid ? gridMap(count) : gridTextMap(count), argv[3]);
     }
     if (argc == 3 && std::strcmp(argv[1], "oneline") == 0) {
         return save(oneLineMap(), argv[2]);
@@ -166,6 +255,7 @@ int main(int argc, char** argv) {
         return save(hexenLimitMap(), argv[2]);
     }
     std::fprintf(stderr, "usage: make_big_wad directory N out.wad | limit out.wad | map N out.wad |"
-                         " oneline out.wad | hexen out.wad\n");
+                         " oneline out.wad | spread N out.wad | textmap N out.wad |"
+                         " hexen out.wad\n");
     return 1;
 }

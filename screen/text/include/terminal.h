@@ -15,8 +15,11 @@ enum class TerminalAction {
     resetAttributes, // SGR reset
     clearScreen,     // whole screen in the current background, cursor home
     cursorHome,
-    enterAlternate, // alternate screen (pictures only), cursor hidden
-    leaveAlternate, // back to the main screen as it was, attributes reset, cursor shown
+    enterAlternate,  // alternate screen (pictures only), cursor hidden
+    leaveAlternate,  // back to the main screen as it was, attributes reset, cursor shown
+    mouseReportsOn,  // button and drag reports in the SGR form
+    pixelMouseOn,    // their positions in pixels (mode 1016), after mouseReportsOn
+    mouseReportsOff, // none; also the first thing put back on every way out
 };
 
 // Writes an action's control sequence through stdout, so it stays in order with the text; does

@@ -5,6 +5,7 @@
 #include "temp_dir.h"
 #include "wad_writer.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,3 +44,12 @@ ZipMemberFields firstZipMember(const Bytes& zip);
 // Rewrites the first member's compression method, or its stated size, in both of its headers.
 void setFirstMemberMethod(Bytes& zip, uint16_t method);
 void setFirstMemberStatedSize(Bytes& zip, uint32_t size);
+
+// A WAD of varied bytes that deflate keeps in several blocks, so one flipped byte in the middle
+// of its compressed data lies far from where its first bytes come from.
+Bytes variedWad(size_t size);
+// Zips one member into archive, then lets change rewrite the archive's bytes.
+bool zipAndChange(ArchiveFolder& folder, const std::string& archive, const std::string& member,
+                  const Bytes& bytes, const std::function<void(Bytes&)>& change);
+// Flips a byte in the middle of the first member's compressed data.
+void flipMiddleByte(Bytes& zip);

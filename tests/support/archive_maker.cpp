@@ -118,3 +118,30 @@ void setFirstMemberStatedSize(Bytes& zip, uint32_t size) {
     putLE(zip, fields.localHeader + localStatedSize, size, 4);
     putLE(zip, fields.centralEntry + centralStatedSize, size, 4);
 }
+
+Bytes variedWad(size_t size) {
+    Bytes lump(size);
+    uint32_t state = 1;
+    for (uint8_t& byte : lump) {
+        state = state * 1103515245u + 12345u;
+        byte = static_cast<uint8_t>('a' + (state >> 16) % 16);
+    }
+    return WadWriter().map("MAP01", {}, {}, {}).lump("DATA", lump).bytes();
+}
+
+bool zipAndChange(ArchiveFolder& folder, const std::string& archive, const std::string& member,
+                  const Bytes& bytes, const std::function<void(Bytes&)>& change) {
+    folder.put(member, bytes);
+    if (!folder.zip(archive, {member})) {
+        return false;
+    }
+    Bytes zip = readFileBytes(folder.path() + "/" + archive);
+    change(zip);
+    writeFileBytes(folder.path() + "/" + archive, zip);
+    return true;
+}
+
+void flipMiddleByte(Bytes& zip) {
+    ZipMemberFields fields = firstZipMember(zip);
+    zip.at(fields.dataStart + fields.dataSize / 2) ^= 0x5A;
+}

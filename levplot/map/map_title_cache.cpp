@@ -1,0 +1,57 @@
+#include "map_title_cache.h"
+
+#include "map_markers.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// The file the titles are of, as far as its stream and header tell it apart.
+struct TitledFile {
+    FILE* stream = nullptr;
+    int32_t lumpCount = 0;
+    int32_t directoryOffset = 0;
+    int64_t fileLength = -1;
+};
+
+TitledFile titledFile;
+std::vector<MapTitle> titles;
+char single[mapTitleLimit + 1]; // a marker the file's list lacks (a text map of another name)
+
+bool sameFile(const WadFile& wad) {
+    return titledFile.stream == wad.stream && titledFile.lumpCount == wad.lumpCount &&
+           titledFile.directoryOffset == wad.directoryOffset &&
+           titledFile.fileLength == wad.fileLength;
+}
+
+void findTitles(WadFile& wad) {
+    MapName names[mapNameLimit];
+    int count = listMapMarkers(wad, names);
+    titles.assign(static_cast<size_t>(count), MapTitle{});
+    for (size_t i = 0; i < titles.size(); ++i) {
+        std::memcpy(titles[i].marker, names[i].text, sizeof names[i].text);
+    }
+    findMapTitles(wad, titles.data(), count);
+    titledFile = {wad.stream, wad.lumpCount, wad.directoryOffset, wad.fileLength};
+}
+
+} // namespace
+
+const char* cachedMapTitle(WadFile& wad, const char* marker) {
+    if (!sameFile(wad)) {
+        findTitles(wad);
+    }
+    for (const MapTitle& title : titles) {
+        if (std::strcmp(title.marker, marker) == 0) {
+            return title.text;
+        }
+    }
+    findMapTitle(wad, marker, single);
+    return single;
+}
+
+void forgetMapTitles() {
+    titledFile = TitledFile{};
+    titles.clear();
+}
