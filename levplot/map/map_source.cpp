@@ -35,7 +35,7 @@ constexpr KindLump kindLumps[] = {{&MapSource::vertexes, "VERTEXES"},
                                   {&MapSource::sectors, "SECTORS"},
                                   {&MapSource::things, "THINGS"}};
 
-// Of a text map, read for a count of one kind.
+// How many records of one kind a text map holds: those held, else its TEXTMAP's read for it.
 template <typename Records>
 int32_t textCount(WadFile& wad, const MapSource& source, std::vector<Records> TextMap::*records) {
     TextMap spare;
@@ -90,10 +90,10 @@ int32_t sourceThingCount(WadFile& wad, const MapSource& source) {
 }
 
 RecordLump sourceRecordLump(const WadFile& wad, const MapSource& source, RecordKind kind) {
-    const KindLump& kindLump = kindLumps[static_cast<size_t>(kind)];
     if (source.format == MapFormat::udmf) {
         return {"TEXTMAP", true};
     }
+    const KindLump& kindLump = kindLumps[static_cast<size_t>(kind)];
     const LumpLocation& lump = source.*kindLump.lump;
     bool whole = lump.filePos >= 0 && lump.size >= 0 && lumpBytesInFile(wad, lump) == lump.size;
     return {kindLump.name, whole};
