@@ -199,9 +199,8 @@ int exportWad() {
         std::fprintf(stderr, "%s is not a WAD file\n", shownText(stderr, options.wadPath).text());
         return 1;
     }
-    MapName maps[mapNameLimit];
-    int count = listFileMapMarkers(maps);
-    if (count == 0) {
+    std::vector<MapName> maps = listFileMapMarkers();
+    if (maps.empty()) {
         std::fprintf(stderr, "%s holds no map\n", shownText(stderr, options.wadPath).text());
         return 1;
     }
@@ -212,7 +211,7 @@ int exportWad() {
     if (!openFolders()) {
         return 1;
     }
-    return exportMaps(maps, count);
+    return exportMaps(maps.data(), static_cast<int>(maps.size()));
 }
 
 } // namespace

@@ -26,13 +26,12 @@ bool sameFile(const WadFile& wad) {
 }
 
 void findTitles(WadFile& wad) {
-    MapName names[mapNameLimit];
-    int count = listMapMarkers(wad, names);
-    titles.assign(static_cast<size_t>(count), MapTitle{});
+    std::vector<MapName> names = listMapMarkers(wad);
+    titles.assign(names.size(), MapTitle{});
     for (size_t i = 0; i < titles.size(); ++i) {
         std::memcpy(titles[i].marker, names[i].text, sizeof names[i].text);
     }
-    findMapTitles(wad, titles.data(), count);
+    findMapTitles(wad, titles.data(), static_cast<int>(titles.size()));
     titledFile = {wad.stream, wad.lumpCount, wad.directoryOffset, wad.fileLength};
 }
 
