@@ -1,6 +1,7 @@
 #include "map_title_cache.h"
 
 #include "map_markers.h"
+#include "viewer_state.h"
 
 #include <cstring>
 #include <vector>
@@ -53,4 +54,27 @@ const char* cachedMapTitle(WadFile& wad, const char* marker) {
 void forgetMapTitles() {
     titledFile = TitledFile{};
     titles.clear();
+}
+
+std::vector<MapTitle> titlesOfFileMaps(const std::vector<MapName>& maps) {
+    std::vector<MapTitle> titles(maps.size());
+    for (size_t member = 0; member < viewerWads.size(); ++member) {
+        std::vector<size_t> held;
+        for (size_t i = 0; i < maps.size(); ++i) {
+            if (maps[i].member == member) {
+                held.push_back(i);
+            }
+        }
+        std::vector<MapTitle> asked(held.size());
+        for (size_t i = 0; i < held.size(); ++i) {
+            std::memcpy(asked[i].marker, maps[held[i]].text, sizeof asked[i].marker);
+        }
+        selectViewerWad(member);
+        findMapTitles(wadFile, asked.data(), static_cast<int>(asked.size()));
+        for (size_t i = 0; i < held.size(); ++i) {
+            titles[held[i]] = asked[i];
+        }
+    }
+    selectViewerWad(0);
+    return titles;
 }

@@ -4,6 +4,7 @@
 #include "map_markers.h"
 #include "map_source.h"
 #include "map_tally.h"
+#include "map_title_cache.h"
 #include "map_titles.h"
 #include "shown_text.h"
 #include "viewer_state.h"
@@ -133,30 +134,6 @@ void printRow(const char* name, const MapFacts& facts, const char* title) {
     putTitle(title);
 }
 
-// Each map's title as its own WAD names it, each WAD's title lumps read once.
-std::vector<MapTitle> titlesOf(const std::vector<MapName>& maps) {
-    std::vector<MapTitle> titles(maps.size());
-    for (size_t member = 0; member < viewerWads.size(); ++member) {
-        std::vector<size_t> held;
-        for (size_t i = 0; i < maps.size(); ++i) {
-            if (maps[i].member == member) {
-                held.push_back(i);
-            }
-        }
-        std::vector<MapTitle> asked(held.size());
-        for (size_t i = 0; i < held.size(); ++i) {
-            std::memcpy(asked[i].marker, maps[held[i]].text, sizeof asked[i].marker);
-        }
-        selectViewerWad(member);
-        findMapTitles(wadFile, asked.data(), static_cast<int>(asked.size()));
-        for (size_t i = 0; i < held.size(); ++i) {
-            titles[held[i]] = asked[i];
-        }
-    }
-    selectViewerWad(0);
-    return titles;
-}
-
 int listFile(const char* path) {
     if (!readViewerHeaders()) {
         std::fprintf(stderr, "%s is not a WAD file\n", shownText(stderr, path).text());
@@ -167,7 +144,7 @@ int listFile(const char* path) {
         std::fprintf(stderr, "No map in %s\n", shownText(stderr, path).text());
         return 1;
     }
-    std::vector<MapTitle> titles = titlesOf(maps);
+    std::vector<MapTitle> titles = titlesOfFileMaps(maps);
     std::fputs(headLine, stdout);
     int status = 0;
     for (size_t i = 0; i < maps.size(); ++i) {

@@ -390,3 +390,24 @@ TEST_F(ArchiveViewer, ListNamesTextMapsOfEveryWad) {
 }
 
 } // namespace
+
+// A map of a later WAD is titled by that WAD's own lumps, in the export as in --list.
+TEST_F(ArchiveViewer, AMapIsTitledByItsOwnWad) {
+    const std::string umapinfo = "MAP MAP02 { levelname = \"Second Hall\" }\n";
+    folder.put("a.wad", WadWriter().map("MAP01", onePlayer(), squareLinedefs(), squareVertexes()));
+    folder.put("b.wad", WadWriter()
+                            .lump("UMAPINFO", Bytes(umapinfo.begin(), umapinfo.end()))
+                            .map("MAP02", onePlayer(), squareLinedefs(), squareVertexes()));
+    ASSERT_TRUE(folder.zip("two.zip", {"a.wad", "b.wad"})) << folder.error;
+
+    ProgramResult exported = run({"--svg", "out", "two.zip"});
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    Bytes second = readFileBytes(at("out/MAP02.svg"));
+    Bytes first = readFileBytes(at("out/MAP01.svg"));
+    std::string svg(second.begin(), second.end());
+    EXPECT_NE(svg.find("<title>MAP02: Second Hall</title>"), std::string::npos) << svg;
+    EXPECT_EQ(std::string(first.begin(), first.end()).find("<title>"), std::string::npos);
+
+    ProgramResult listed = run({"--list", "two.zip"});
+    EXPECT_NE(listed.out.find("\tMAP02: Second Hall\n"), std::string::npos) << listed.out;
+}
