@@ -19,7 +19,7 @@ void keepFirst(LumpLocation& member, bool& seen, const DirEntry& entry) {
 
 // What the entries after the marker hold, read on from the stream's position.
 struct LumpScan {
-    bool things = false, linedefs = false, vertexes = false;
+    bool things = false, linedefs = false, vertexes = false, sectors = false;
 };
 
 void noteLump(MapLumps& map, LumpScan& scan, const DirEntry& entry) {
@@ -29,6 +29,8 @@ void noteLump(MapLumps& map, LumpScan& scan, const DirEntry& entry) {
         keepFirst(map.linedefs, scan.linedefs, entry);
     } else if (lumpNameIs(entry, "VERTEXES")) {
         keepFirst(map.vertexes, scan.vertexes, entry);
+    } else if (lumpNameIs(entry, "SECTORS")) {
+        keepFirst(map.sectors, scan.sectors, entry);
     } else if (lumpNameIs(entry, "BEHAVIOR")) {
         map.format = MapFormat::hexen;
     }

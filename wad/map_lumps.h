@@ -22,6 +22,7 @@ struct MapLumps {
     LumpLocation things{};
     LumpLocation linedefs{};
     LumpLocation vertexes{};
+    LumpLocation sectors{};
     LumpLocation textmap{};
 };
 

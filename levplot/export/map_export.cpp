@@ -6,6 +6,7 @@
 #include "map_drawing.h"
 #include "map_markers.h"
 #include "map_source.h"
+#include "map_title_cache.h"
 #include "map_titles.h"
 #include "png_picture.h"
 #include "replacement_file.h"
@@ -162,14 +163,10 @@ bool exportMap(const MapName& map, const MapTitle& title) {
 }
 
 // Every map the file holds, in directory order; stops at the first file it cannot write.
-int exportMaps(const MapName* maps, int count) {
-    std::vector<MapTitle> titles(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        std::memcpy(titles[static_cast<size_t>(i)].marker, maps[i].text, sizeof maps[i].text);
-    }
-    findMapTitles(wadFile, titles.data(), count);
+int exportMaps(const std::vector<MapName>& maps) {
+    std::vector<MapTitle> titles = titlesOfFileMaps(maps);
     int status = 0;
-    for (int i = 0; i < count; ++i) {
+    for (size_t i = 0; i < maps.size(); ++i) {
         // Each map from its own lumps alone, in its own format, read from its WAD at the marker
         // the listing found: no walk from the directory's start per map.
         MapLumps map;
@@ -185,7 +182,7 @@ int exportMaps(const MapName* maps, int count) {
             status = 1;
             continue;
         }
-        bool written = exportMap(maps[i], titles[static_cast<size_t>(i)]);
+        bool written = exportMap(maps[i], titles[i]);
         freeShownMap();
         if (!written) {
             return 1;
@@ -199,9 +196,8 @@ int exportWad() {
         std::fprintf(stderr, "%s is not a WAD file\n", shownText(stderr, options.wadPath).text());
         return 1;
     }
-    MapName maps[mapNameLimit];
-    int count = listFileMapMarkers(maps);
-    if (count == 0) {
+    std::vector<MapName> maps = listFileMapMarkers();
+    if (maps.empty()) {
         std::fprintf(stderr, "%s holds no map\n", shownText(stderr, options.wadPath).text());
         return 1;
     }
@@ -212,7 +208,7 @@ int exportWad() {
     if (!openFolders()) {
         return 1;
     }
-    return exportMaps(maps, count);
+    return exportMaps(maps);
 }
 
 } // namespace

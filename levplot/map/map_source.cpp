@@ -25,6 +25,23 @@ bool sameLump(const LumpLocation& a, const LumpLocation& b) {
     return a.filePos == b.filePos && a.size == b.size;
 }
 
+// A binary map's lump of each kind of records, in RecordKind's order.
+struct KindLump {
+    LumpLocation MapSource::*lump;
+    const char* name;
+};
+constexpr KindLump kindLumps[] = {{&MapSource::vertexes, "VERTEXES"},
+                                  {&MapSource::linedefs, "LINEDEFS"},
+                                  {&MapSource::sectors, "SECTORS"},
+                                  {&MapSource::things, "THINGS"}};
+
+// How many records of one kind a text map holds: those held, else its TEXTMAP's read for it.
+template <typename Records>
+int32_t textCount(WadFile& wad, const MapSource& source, std::vector<Records> TextMap::*records) {
+    TextMap spare;
+    return static_cast<int32_t>((sourceText(wad, source, TextmapParts::all, spare).*records).size());
+}
+
 } // namespace
 
 const TextMap* heldTextOf(const MapSource& source) {
@@ -34,17 +51,35 @@ const TextMap* heldTextOf(const MapSource& source) {
     return held ? &shownMap.text : nullptr;
 }
 
+const TextMap& sourceText(WadFile& wad, const MapSource& source, TextmapParts parts,
+                          TextMap& spare) {
+    if (const TextMap* held = heldTextOf(source); held != nullptr) {
+        return *held;
+    }
+    readTextmap(wad, source.textmap, parts, spare);
+    return spare;
+}
+
+int32_t sourceVertexCount(WadFile& wad, const MapSource& source) {
+    if (source.format != MapFormat::udmf) {
+        return lumpRecordCount(wad, source.vertexes, vertexRecordSize);
+    }
+    return textCount(wad, source, &TextMap::vertices);
+}
+
 // A text map's line count is that of its TEXTMAP's blocks; a binary map's, its lump's records.
 int32_t sourceLineCount(WadFile& wad, const MapSource& source) {
     if (source.format != MapFormat::udmf) {
         return lumpRecordCount(wad, source.linedefs, linedefSize(source.format));
     }
-    if (const TextMap* held = heldTextOf(source); held != nullptr) {
-        return static_cast<int32_t>(held->lines.size());
+    return textCount(wad, source, &TextMap::lines);
+}
+
+int32_t sourceSectorCount(WadFile& wad, const MapSource& source) {
+    if (source.format != MapFormat::udmf) {
+        return lumpRecordCount(wad, source.sectors, sectorRecordSize);
     }
-    TextMap text;
-    readTextmap(wad, source.textmap, TextmapParts::all, text);
-    return static_cast<int32_t>(text.lines.size());
+    return textCount(wad, source, &TextMap::sectors);
 }
 
 int32_t sourceThingCount(WadFile& wad, const MapSource& source) {
@@ -52,6 +87,30 @@ int32_t sourceThingCount(WadFile& wad, const MapSource& source) {
         return lumpRecordCount(wad, source.things, thingSize(source.format));
     }
     return forEachSourceThing(wad, source, [](const auto&) {});
+}
+
+RecordLump sourceRecordLump(const WadFile& wad, const MapSource& source, RecordKind kind) {
+    if (source.format == MapFormat::udmf) {
+        return {"TEXTMAP", true};
+    }
+    const KindLump& kindLump = kindLumps[static_cast<size_t>(kind)];
+    const LumpLocation& lump = source.*kindLump.lump;
+    bool whole = lump.filePos >= 0 && lump.size >= 0 && lumpBytesInFile(wad, lump) == lump.size;
+    return {kindLump.name, whole};
+}
+
+SecretRule sourceSecretRule(WadFile& wad, const MapSource& source) {
+    if (source.format != MapFormat::udmf) {
+        return source.format == MapFormat::hexen ? SecretRule::zdoom : SecretRule::doom;
+    }
+    TextMap spare;
+    const TextMap& text = sourceText(wad, source, TextmapParts::things, spare);
+    return takesDoomLabels(text.nameSpace) ? SecretRule::doom : SecretRule::zdoom;
+}
+
+bool holdSourceRecords(const MapSource& source) {
+    return source.format != MapFormat::udmf ||
+           loadShownMap(source, LumpReport::quiet) == MapLoad::loaded;
 }
 
 bool takesDoomLabels(const char* nameSpace) {
@@ -72,6 +131,7 @@ MapSource locatedMapSource() {
     source.things = levelLumps.things;
     source.linedefs = levelLumps.linedefs;
     source.vertexes = levelLumps.vertexes;
+    source.sectors = levelLumps.sectors;
     return source;
 }
 
@@ -82,6 +142,7 @@ MapSource ownMapSource(const MapLumps& map) {
     source.things = map.things;
     source.linedefs = map.linedefs;
     source.vertexes = map.vertexes;
+    source.sectors = map.sectors;
     source.textmap = map.textmap;
     return source;
 }

@@ -1,12 +1,15 @@
 #pragma once
-// The one answer to where a map's lines, things and vertices lie and in which format: the
-// located lumps of the episode menu's search (Doom format), or a map's own lumps (Doom, Hexen
-// or text). The picture, the statistics and the export's counts read a map through this alone.
+// The one answer to where a map's lines, things, vertices and sectors lie and in which format:
+// the located lumps of the episode menu's search (Doom format), or a map's own lumps (Doom,
+// Hexen or text). The picture, the statistics, the export's counts and --list read a map
+// through this alone.
 
 #include "lump_locator.h"
 #include "map_lumps.h"
+#include "map_tally.h"
 #include "map_things.h"
 #include "record_reader.h"
+#include "sector_records.h"
 #include "textmap_reader.h"
 
 #include <cstdint>
@@ -17,6 +20,7 @@ struct MapSource {
     LumpLocation things{};              // of a binary map
     LumpLocation linedefs{};
     LumpLocation vertexes{};
+    LumpLocation sectors{};
     LumpLocation textmap{}; // of a text map
 };
 
@@ -32,10 +36,34 @@ MapSource ownMapSource(const MapLumps& map);
 // no such entry.
 bool mapSourceAt(WadFile& wad, int32_t markerIndex, MapSource& source);
 
-// The number of lines and things the source holds: records in a binary lump, blocks of a TEXTMAP
-// (read up to any fault in it).
+// The number of records of each kind the source holds: records in a binary lump, blocks of a
+// TEXTMAP (read up to any fault in it, unless its records are held).
+int32_t sourceVertexCount(WadFile& wad, const MapSource& source);
 int32_t sourceLineCount(WadFile& wad, const MapSource& source);
+int32_t sourceSectorCount(WadFile& wad, const MapSource& source);
 int32_t sourceThingCount(WadFile& wad, const MapSource& source);
+
+// The kinds of a map's records, each counted apart.
+enum class RecordKind : uint8_t { vertices, lines, sectors, things };
+
+// Where a binary source keeps one kind of its records: the lump's name, and whether all of it
+// lies in the file (a lump the map lacks is whole and empty). A text source's are whatever its
+// TEXTMAP reads, always whole here: its faults are the reader's.
+struct RecordLump {
+    const char* name;
+    bool whole;
+};
+RecordLump sourceRecordLump(const WadFile& wad, const MapSource& source, RecordKind kind);
+
+// How the source's sector specials say a sector is secret: the Doom format's rule, the Hexen
+// format's, a text map's by its namespace (its TEXTMAP read for it unless held).
+SecretRule sourceSecretRule(WadFile& wad, const MapSource& source);
+
+// Holds the source's records for the counts that follow: a text map's TEXTMAP read once, as
+// loadShownMap holds it; a binary map's records are read from their lumps as each count asks.
+// False after a fault of the TEXTMAP, said on standard error as loadShownMap says it.
+// freeShownMap ends it either way.
+bool holdSourceRecords(const MapSource& source);
 
 // The map whose records are held for its picture: the located lumps until loadShownMap makes a
 // map's own lumps the source, and again after freeShownMap.
@@ -52,6 +80,10 @@ extern ShownMap shownMap;
 // the picture, the statistics and the counts. nullptr when the source's are not held.
 const TextMap* heldTextOf(const MapSource& source);
 
+// A text source's records: those held, else its TEXTMAP's parts read into spare up to any fault.
+const TextMap& sourceText(WadFile& wad, const MapSource& source, TextmapParts parts,
+                          TextMap& spare);
+
 // Calls visit(thing) for each thing of the source, a MapThing of a binary map or a RealMapThing
 // of a text map, whose TEXTMAP is read for it up to any fault unless its records are held;
 // returns how many.
@@ -60,16 +92,33 @@ int32_t forEachSourceThing(WadFile& wad, const MapSource& source, Visit visit) {
     if (source.format != MapFormat::udmf) {
         return forEachThingRecord(wad, source.things, source.format, visit);
     }
-    TextMap read;
-    const TextMap* text = heldTextOf(source);
-    if (text == nullptr) {
-        readTextmap(wad, source.textmap, TextmapParts::things, read);
-        text = &read;
-    }
-    for (const RealMapThing& thing : text->things) {
+    TextMap spare;
+    const TextMap& text = sourceText(wad, source, TextmapParts::things, spare);
+    for (const RealMapThing& thing : text.things) {
         visit(thing);
     }
-    return static_cast<int32_t>(text->things.size());
+    return static_cast<int32_t>(text.things.size());
+}
+
+// Calls visit(special) with each sector's special of the source, a binary map's SECTORS records
+// or a text map's sector blocks (its TEXTMAP read as for the things); returns how many.
+template <typename Visit>
+int32_t forEachSourceSector(WadFile& wad, const MapSource& source, Visit visit) {
+    if (source.format != MapFormat::udmf) {
+        RecordReader reader;
+        startRecords(reader, wad, source.sectors, sectorRecordSize);
+        int32_t count = 0;
+        for (const uint8_t* record; (record = nextRecord(reader)) != nullptr; ++count) {
+            visit(int32_t{decodeSectorRecord(record).special});
+        }
+        return count;
+    }
+    TextMap spare;
+    const TextMap& text = sourceText(wad, source, TextmapParts::all, spare);
+    for (const TextSector& sector : text.sectors) {
+        visit(sector.special);
+    }
+    return static_cast<int32_t>(text.sectors.size());
 }
 
 enum class MapLoad {

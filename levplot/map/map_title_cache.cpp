@@ -1,6 +1,7 @@
 #include "map_title_cache.h"
 
 #include "map_markers.h"
+#include "viewer_state.h"
 
 #include <cstring>
 #include <vector>
@@ -26,13 +27,12 @@ bool sameFile(const WadFile& wad) {
 }
 
 void findTitles(WadFile& wad) {
-    MapName names[mapNameLimit];
-    int count = listMapMarkers(wad, names);
-    titles.assign(static_cast<size_t>(count), MapTitle{});
+    std::vector<MapName> names = listMapMarkers(wad);
+    titles.assign(names.size(), MapTitle{});
     for (size_t i = 0; i < titles.size(); ++i) {
         std::memcpy(titles[i].marker, names[i].text, sizeof names[i].text);
     }
-    findMapTitles(wad, titles.data(), count);
+    findMapTitles(wad, titles.data(), static_cast<int>(titles.size()));
     titledFile = {wad.stream, wad.lumpCount, wad.directoryOffset, wad.fileLength};
 }
 
@@ -54,4 +54,27 @@ const char* cachedMapTitle(WadFile& wad, const char* marker) {
 void forgetMapTitles() {
     titledFile = TitledFile{};
     titles.clear();
+}
+
+std::vector<MapTitle> titlesOfFileMaps(const std::vector<MapName>& maps) {
+    std::vector<MapTitle> titles(maps.size());
+    for (size_t member = 0; member < viewerWads.size(); ++member) {
+        std::vector<size_t> held;
+        for (size_t i = 0; i < maps.size(); ++i) {
+            if (maps[i].member == member) {
+                held.push_back(i);
+            }
+        }
+        std::vector<MapTitle> asked(held.size());
+        for (size_t i = 0; i < held.size(); ++i) {
+            std::memcpy(asked[i].marker, maps[held[i]].text, sizeof asked[i].marker);
+        }
+        selectViewerWad(member);
+        findMapTitles(wadFile, asked.data(), static_cast<int>(asked.size()));
+        for (size_t i = 0; i < held.size(); ++i) {
+            titles[held[i]] = asked[i];
+        }
+    }
+    selectViewerWad(0);
+    return titles;
 }

@@ -5,12 +5,14 @@
 #include "case_name.h"
 #include "doom2_map.h"
 #include "levplot_runner.h"
+#include "tmux_session.h"
 #include "viewer_fixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -72,6 +74,13 @@ TEST_F(ArchiveViewer, IdgamesZipGivesWhatItsWadGives) {
     EXPECT_NE(statisticsIn(zipMap.out), "");
     EXPECT_EQ(zipMap.status, 0) << zipMap.err;
 
+    ProgramResult wadList = run({"--list", "FREEDM.WAD"});
+    ProgramResult zipList = run({"--list", "freedm.zip"});
+    ASSERT_EQ(wadList.status, 0) << wadList.err;
+    EXPECT_EQ(zipList.out, wadList.out);
+    EXPECT_EQ(zipList.err, "");
+    EXPECT_EQ(zipList.status, 0);
+
     ProgramResult wadExport = run({"--png", "wad", "--svg", "wad", "FREEDM.WAD"}, "");
     ProgramResult zipExport = run({"--png", "zip", "--svg", "zip", "freedm.zip"}, "");
     EXPECT_EQ(zipExport.out, wadExport.out);
@@ -104,6 +113,16 @@ void PrintTo(const ArchiveCase& c, std::ostream* out) {
 
 class ArchiveMaps : public ArchiveViewer, public testing::WithParamInterface<ArchiveCase> {};
 
+// The rows of a --list table by the map each names.
+std::map<std::string, std::string> listRows(const std::string& table) {
+    std::map<std::string, std::string> rows;
+    std::vector<std::string> lines = splitLines(table);
+    for (size_t i = 1; i < lines.size(); ++i) {
+        rows[lines[i].substr(0, lines[i].find('\t'))] = lines[i];
+    }
+    return rows;
+}
+
 // Each map in the menu, by --map and in the export as the WAD that holds it gives it alone.
 TEST_P(ArchiveMaps, AreThoseOfTheWadHoldingThem) {
     const ArchiveCase& c = GetParam();
@@ -132,6 +151,17 @@ TEST_P(ArchiveMaps, AreThoseOfTheWadHoldingThem) {
         ASSERT_EQ(chosenAlone.size(), 3u);
         EXPECT_EQ(afterMenu(chosen[1]), afterMenu(chosenAlone[1]));
         EXPECT_NE(statisticsIn(chosen[1]), "");
+    }
+    ProgramResult listed = run({"--list", c.archive});
+    EXPECT_EQ(listed.err, "");
+    EXPECT_EQ(listed.status, 0);
+    std::map<std::string, std::string> rows = listRows(listed.out);
+    for (const MapFrom& map : c.maps) {
+        SCOPED_TRACE("--list " + map.name);
+        EXPECT_EQ(rows.count(map.name), map.wad.empty() ? 0u : 1u);
+        if (!map.wad.empty()) {
+            EXPECT_EQ(rows[map.name], listRows(run({"--list", map.wad}).out)[map.name]);
+        }
     }
     ProgramResult exported = run({"--png", "out", c.archive});
     EXPECT_EQ(exported.status, 0) << exported.err;
@@ -265,12 +295,15 @@ bool zipAndChange(ArchiveFolder& f, const std::function<void(Bytes&)>& change) {
 
 class DamagedArchiveRun : public ArchiveViewer, public testing::WithParamInterface<DamageCase> {};
 
-// The menu, --map and the export each say what is wrong, write nothing and end with 1.
+// The menu, --map, the export and --list each say what is wrong, write nothing and end with 1.
 TEST_P(DamagedArchiveRun, IsNamedInEveryForm) {
     const DamageCase& c = GetParam();
     ASSERT_TRUE(c.make(folder)) << folder.error;
     const std::vector<std::vector<std::string>> forms = {
-        {"bad.zip"}, {"--map", "MAP01", "bad.zip"}, {"--png", "out", "--svg", "out", "bad.zip"}};
+        {"bad.zip"},
+        {"--map", "MAP01", "bad.zip"},
+        {"--png", "out", "--svg", "out", "bad.zip"},
+        {"--list", "bad.zip"}};
     for (const std::vector<std::string>& args : forms) {
         SCOPED_TRACE(args.front());
         ProgramResult result = run(args, "1\n\n\n0\n");
@@ -328,6 +361,53 @@ TEST_F(ArchiveViewer, EncryptedMemberLeftOutTheOthersShown) {
     EXPECT_EQ(exported.err, leftOut);
     EXPECT_EQ(exported.status, 0);
     EXPECT_EQ(listFolder(at("out")), (std::vector<std::string>{"MAP02.png"}));
+    ProgramResult listed = run({"--list", "mixed.zip"});
+    EXPECT_EQ(listed.err, leftOut);
+    EXPECT_EQ(listed.status, 0);
+    std::map<std::string, std::string> rows = listRows(listed.out);
+    EXPECT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows.count("MAP02"), 1u);
+}
+
+// --list takes the text maps of other names as well, a maps/ member's under its file's name, the
+// first WAD holding a name giving its row; a binary map of such a name is no map of the listing.
+TEST_F(ArchiveViewer, ListNamesTextMapsOfEveryWad) {
+    const std::string oneThing = "namespace = \"zdoom\";\nthing { x = 1; y = 2; type = 1; }\n";
+    folder.put("maps/ARENA.wad", WadWriter().textMap("MAP01", udmfText).bytes());
+    folder.put("maps/ROOM.wad", squareMaps({"MAP01"}));
+    folder.put("other.wad",
+               WadWriter().textMap("ARENA", oneThing).textMap("DUEL", oneThing).bytes());
+    ASSERT_TRUE(folder.zip("arenas.pk3", {"maps/ARENA.wad", "maps/ROOM.wad", "other.wad"}))
+        << folder.error;
+    folder.put("arena.wad", WadWriter().textMap("ARENA", udmfText).bytes());
+    ProgramResult listed = run({"--list", "arenas.pk3"});
+    EXPECT_EQ(listed.err, "");
+    EXPECT_EQ(listed.status, 0);
+    std::vector<std::string> lines = splitLines(listed.out);
+    ASSERT_EQ(lines.size(), 3u) << listed.out;
+    EXPECT_EQ(lines[1], listRows(run({"--list", "arena.wad"}).out)["ARENA"]);
+    EXPECT_EQ(lines[2].rfind("DUEL\tUDMF\t0\t0\t0\t1\t", 0), 0u) << lines[2];
 }
 
 } // namespace
+
+// A map of a later WAD is titled by that WAD's own lumps, in the export as in --list.
+TEST_F(ArchiveViewer, AMapIsTitledByItsOwnWad) {
+    const std::string umapinfo = "MAP MAP02 { levelname = \"Second Hall\" }\n";
+    folder.put("a.wad", WadWriter().map("MAP01", onePlayer(), squareLinedefs(), squareVertexes()));
+    folder.put("b.wad", WadWriter()
+                            .lump("UMAPINFO", Bytes(umapinfo.begin(), umapinfo.end()))
+                            .map("MAP02", onePlayer(), squareLinedefs(), squareVertexes()));
+    ASSERT_TRUE(folder.zip("two.zip", {"a.wad", "b.wad"})) << folder.error;
+
+    ProgramResult exported = run({"--svg", "out", "two.zip"});
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    Bytes second = readFileBytes(at("out/MAP02.svg"));
+    Bytes first = readFileBytes(at("out/MAP01.svg"));
+    std::string svg(second.begin(), second.end());
+    EXPECT_NE(svg.find("<title>MAP02: Second Hall</title>"), std::string::npos) << svg;
+    EXPECT_EQ(std::string(first.begin(), first.end()).find("<title>"), std::string::npos);
+
+    ProgramResult listed = run({"--list", "two.zip"});
+    EXPECT_NE(listed.out.find("\tMAP02: Second Hall\n"), std::string::npos) << listed.out;
+}

@@ -4,6 +4,7 @@
 
 #include "wad_writer.h"
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -94,4 +95,16 @@ inline std::string udmfFormText(const std::string& nameSpace, bool hexenExits) {
                 (t.shown ? "single = true; }\n" : "coop = true; }\n");
     }
     return text;
+}
+
+// SECTORS records of 26 bytes holding only their specials, at byte 22 as the format lays them.
+inline Bytes sectorsWith(std::initializer_list<int16_t> specials) {
+    Bytes out;
+    for (int16_t special : specials) {
+        Bytes sector(26, 0);
+        sector[22] = static_cast<uint8_t>(special & 0xFF);
+        sector[23] = static_cast<uint8_t>((special >> 8) & 0xFF);
+        out.insert(out.end(), sector.begin(), sector.end());
+    }
+    return out;
 }

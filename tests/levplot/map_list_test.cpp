@@ -2,6 +2,7 @@
 // three formats' skill and game-mode rules, broken maps, the command line, and a terminal.
 
 #include "levplot_runner.h"
+#include "map_forms.h"
 #include "tmux_session.h"
 #include "wad_writer.h"
 
@@ -141,17 +142,6 @@ struct ListCase {
 
 Bytes bytesOf(const std::string& s) {
     return Bytes(s.begin(), s.end());
-}
-
-Bytes sectorsWith(std::initializer_list<int16_t> specials) {
-    Bytes out;
-    for (int16_t special : specials) {
-        Bytes sector(26, 0);
-        sector[22] = static_cast<uint8_t>(special & 0xFF);
-        sector[23] = static_cast<uint8_t>((special >> 8) & 0xFF);
-        out.insert(out.end(), sector.begin(), sector.end());
-    }
-    return out;
 }
 
 // Things of each kind at one skill class each, single-player or not.

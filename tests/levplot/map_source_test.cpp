@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -128,6 +129,123 @@ TEST(MapSource, AShownTextMapIsReadOnceForItsCountsAndThings) {
         EXPECT_EQ(thingXSum(source), 120);
         closeWadFile(wadFile);
     }
+}
+
+// Specials secret by one rule or the other: 9 and Boom's bit by Doom's, 1024 by ZDoom's.
+const std::initializer_list<int16_t> sectorSpecials = {9, 0x80 | 2, 1024, 0, 1024 | 9};
+constexpr int32_t doomSecrets = 3;
+constexpr int32_t zdoomSecrets = 2;
+
+// A binary map's lumps with its SECTORS, and BEHAVIOR for the Hexen format.
+void binaryMap(WadWriter& wad, const char* marker, bool hexen) {
+    wad.lump(marker)
+        .lump("THINGS", hexen ? hexenFormThings() : doomFormThings())
+        .lump("LINEDEFS", hexen ? hexenFormLines() : doomFormLines())
+        .lump("SIDEDEFS")
+        .lump("VERTEXES", encodeVertexes(formVertexes))
+        .lump("SECTORS", sectorsWith(sectorSpecials));
+    if (hexen) {
+        wad.lump("BEHAVIOR", Bytes(16, 0));
+    }
+}
+
+std::string withSectors(const std::string& nameSpace) {
+    std::string text = udmfFormText(nameSpace, false);
+    for (int16_t special : sectorSpecials) {
+        text += "sector { special = " + std::to_string(special) + "; }\n";
+    }
+    return text;
+}
+
+Bytes sectorMaps() {
+    WadWriter wad;
+    binaryMap(wad, "MAP01", false);
+    binaryMap(wad, "MAP02", true);
+    wad.textMap("MAP03", withSectors("doom")).textMap("MAP04", withSectors("zdoom"));
+    return wad.bytes();
+}
+
+int32_t secretsOf(const MapSource& source) {
+    MapTally tally;
+    SecretRule rule = sourceSecretRule(wadFile, source);
+    forEachSourceSector(wadFile, source,
+                        [&tally, rule](int32_t special) { tallySector(tally, rule, special); });
+    return tally.secrets;
+}
+
+// Vertices, sectors and secrets alike in every format, whether a text map's records are held or
+// read for each count.
+TEST(MapSource, VerticesSectorsAndSecretsInEachFormat) {
+    InProcessWad file(sectorMaps());
+    const auto vertices = static_cast<int32_t>(formVertexes.size());
+    const auto sectors = static_cast<int32_t>(sectorSpecials.size());
+    const struct {
+        const char* marker;
+        SecretRule rule;
+        int32_t secrets;
+    } cases[] = {{"MAP01", SecretRule::doom, doomSecrets},
+                 {"MAP02", SecretRule::zdoom, zdoomSecrets},
+                 {"MAP03", SecretRule::doom, doomSecrets},
+                 {"MAP04", SecretRule::zdoom, zdoomSecrets}};
+    for (const auto& c : cases) {
+        MapLumps lumps{};
+        ASSERT_TRUE(findMapNamed(wadFile, c.marker, lumps));
+        MapSource source{};
+        ASSERT_TRUE(mapSourceAt(wadFile, lumps.markerIndex, source));
+        for (bool held : {false, true}) {
+            SCOPED_TRACE(std::string(c.marker) + (held ? " held" : " read"));
+            ASSERT_TRUE(!held || holdSourceRecords(source));
+            EXPECT_EQ(sourceVertexCount(wadFile, source), vertices);
+            EXPECT_EQ(sourceSectorCount(wadFile, source), sectors);
+            EXPECT_EQ(sourceSecretRule(wadFile, source), c.rule);
+            EXPECT_EQ(secretsOf(source), c.secrets);
+            for (RecordKind kind : {RecordKind::vertices, RecordKind::lines, RecordKind::sectors,
+                                    RecordKind::things}) {
+                EXPECT_TRUE(sourceRecordLump(wadFile, source, kind).whole);
+            }
+            freeShownMap();
+        }
+    }
+}
+
+// A lump whose entry runs past the end of the file is named, the others whole; a TEXTMAP's
+// faults are its reader's, and holding its records fails on them.
+TEST(MapSource, LumpsRunningPastTheEndAreNamed) {
+    WadWriter wad;
+    wad.lump("MAP01")
+        .lump("THINGS", doomFormThings())
+        .entry("LINEDEFS", 1 << 20, 14)
+        .lump("VERTEXES", encodeVertexes(formVertexes))
+        .entry("SECTORS", 12, 1 << 20);
+    wad.textMap("MAP02", "vertex { x = 0;");
+    InProcessWad file(wad.bytes());
+    MapSource source{};
+    ASSERT_TRUE(mapSourceAt(wadFile, 0, source));
+    const struct {
+        RecordKind kind;
+        const char* name;
+        bool whole;
+    } lumps[] = {{RecordKind::vertices, "VERTEXES", true},
+                 {RecordKind::lines, "LINEDEFS", false},
+                 {RecordKind::sectors, "SECTORS", false},
+                 {RecordKind::things, "THINGS", true}};
+    for (const auto& l : lumps) {
+        RecordLump lump = sourceRecordLump(wadFile, source, l.kind);
+        EXPECT_STREQ(lump.name, l.name);
+        EXPECT_EQ(lump.whole, l.whole) << l.name;
+    }
+    // The records read are those the file holds, as many as the count says.
+    EXPECT_EQ(forEachSourceSector(wadFile, source, [](int32_t) {}),
+              sourceSectorCount(wadFile, source));
+    MapLumps text{};
+    ASSERT_TRUE(findMapNamed(wadFile, "MAP02", text));
+    ASSERT_TRUE(mapSourceAt(wadFile, text.markerIndex, source));
+    EXPECT_TRUE(sourceRecordLump(wadFile, source, RecordKind::sectors).whole);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(holdSourceRecords(source));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Can't read MAP02: TEXTMAP line 1: the vertex block is not closed\n");
+    freeShownMap();
 }
 
 TEST(MapSource, NoMapPastTheDirectory) {
