@@ -90,10 +90,13 @@ std::vector<int> placesAlong(int size) {
     return places;
 }
 
-void fillWithNoise(std::vector<uint8_t>& pixels, unsigned seed) {
-    std::mt19937 random(seed);
+constexpr unsigned paletteColours = 16; // every index the drawing may leave in a pixel
+
+// The same noise for the same pattern number, so a failing case draws again as it failed.
+void fillWithNoise(std::vector<uint8_t>& pixels, unsigned pattern) {
+    std::mt19937 random(pattern);
     for (uint8_t& p : pixels) {
-        p = static_cast<uint8_t>(random() % 16);
+        p = static_cast<uint8_t>(random() % paletteColours);
     }
 }
 
