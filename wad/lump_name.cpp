@@ -70,3 +70,11 @@ int mapNumberOfMarker(const DirEntry& entry) {
     return isMapNumberMarker(entry) ? (entry.name[3] - '0') * decimalBase + (entry.name[4] - '0')
                                     : 0;
 }
+
+std::string capitalName(const char* name) {
+    std::string capitals = name;
+    for (char& c : capitals) {
+        c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    return capitals;
+}

@@ -5,10 +5,14 @@
 #include "wad_records.h"
 
 #include <cstddef>
+#include <string>
 
 inline bool isDecimalDigit(char c) {
     return c >= '0' && c <= '9';
 }
+
+// Names are compared in ASCII capitals, as the games take them: other bytes stay as they are.
+std::string capitalName(const char* name);
 
 // The whole name: these characters, then a NUL (what follows it is padding) or the field's end.
 bool lumpNameIs(const DirEntry& entry, const char* name);

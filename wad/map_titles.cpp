@@ -44,7 +44,7 @@ TitleLumps findTitleLumps(WadFile& wad) {
 void buildSlots(TitleTable& table, const MapTitle* maps, int count) {
     for (int i = 0; i < count; ++i) {
         table.slots.push_back(TitleSlot{});
-        table.slots.back().marker = upperCaseName(maps[i].marker);
+        table.slots.back().marker = capitalName(maps[i].marker);
     }
     auto byMarker = [](const TitleSlot& a, const TitleSlot& b) { return a.marker < b.marker; };
     std::sort(table.slots.begin(), table.slots.end(), byMarker);
@@ -58,7 +58,7 @@ void buildWanted(TitleTable& table) {
     for (const TitleSlot& slot : table.slots) {
         if (slot.lookupKey.set) {
             table.wanted.push_back(WantedString{});
-            table.wanted.back().key = upperCaseName(slot.lookupKey.text.c_str());
+            table.wanted.back().key = capitalName(slot.lookupKey.text.c_str());
         }
     }
     auto byKey = [](const WantedString& a, const WantedString& b) { return a.key < b.key; };

@@ -35,8 +35,6 @@ struct TitleTable {
     std::vector<WantedString> wanted; // sorted by key
 };
 
-// Names and keys are compared in ASCII capitals.
-std::string upperCaseName(const char* text);
 // The slot of a map name (any letter case); nullptr when it was not asked for.
 TitleSlot* titleSlotOf(TitleTable& table, const char* name);
 // The wanted string of a key (any letter case); nullptr when none is wanted.

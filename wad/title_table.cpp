@@ -1,5 +1,7 @@
 #include "title_sources.h"
 
+#include "lump_name.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -7,21 +9,13 @@ namespace {
 
 template <typename Entry, typename Field>
 Entry* findSorted(std::vector<Entry>& entries, Field field, const char* name) {
-    std::string wanted = upperCaseName(name);
+    std::string wanted = capitalName(name);
     auto at = std::lower_bound(entries.begin(), entries.end(), wanted,
                                [field](const Entry& e, const std::string& n) { return e.*field < n; });
     return at != entries.end() && (*at).*field == wanted ? &*at : nullptr;
 }
 
 } // namespace
-
-std::string upperCaseName(const char* text) {
-    std::string upper(text);
-    for (char& c : upper) {
-        c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    }
-    return upper;
-}
 
 TitleSlot* titleSlotOf(TitleTable& table, const char* name) {
     return findSorted(table.slots, &TitleSlot::marker, name);

@@ -32,14 +32,6 @@ bool headForName(const MapLumps& map, StatisticsHead& head) {
     return true;
 }
 
-std::string capitalName(const char* name) {
-    std::string capitals = name;
-    for (char& c : capitals) {
-        c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    }
-    return capitals;
-}
-
 } // namespace
 
 int runMapCommand(const char* typedName, const char* path) {
