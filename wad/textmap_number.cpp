@@ -21,42 +21,6 @@ bool isHexDigit(char c) {
     return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
-// Up to this many digits, at most exactScale of them after the point: both the digits
-// and the power of ten are exact doubles, so their quotient is the value rounded once, as
-// from_chars rounds it.
-constexpr int exactDigits = 15;
-constexpr int exactScale = 22;
-constexpr double powersOfTen[exactScale + 1] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                                1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
-// Digits with at most one point and no exponent, as editors write numbers: an integer of up to
-// exactDigits digits, or a real of them; word for any other text, left to from_chars.
-TokenKind readShortDecimal(const char* first, const char* last, int64_t& integer, double& real) {
-    uint64_t digits = 0;
-    const char* c = first;
-    for (; c != last && isDigit(*c); ++c) {
-        digits = digits * decimalBase + static_cast<uint64_t>(*c - '0');
-    }
-    ptrdiff_t count = c - first;
-    bool point = c != last && *c == '.';
-    ptrdiff_t scale = 0;
-    if (point) {
-        const char* fraction = ++c;
-        for (; c != last && isDigit(*c) && c - fraction < exactDigits; ++c) {
-            digits = digits * decimalBase + static_cast<uint64_t>(*c - '0');
-        }
-        scale = c - fraction;
-    }
-    count += scale;
-    if (c != last || count == 0 || count > exactDigits) {
-        return TokenKind::word;
-    }
-    integer = static_cast<int64_t>(digits);
-    real = static_cast<double>(digits) / powersOfTen[scale];
-    return point ? TokenKind::real : TokenKind::integer;
-}
-
 void keepDigit(LongNumber& n, char c) {
     if (n.kept < longNumberDigits) {
         n.digits[n.kept++] = c;
@@ -137,10 +101,13 @@ void feedByte(LongNumber& n, char c) {
 TokenKind numberKind(const char* text, const char* last, int64_t& integer, double& real) {
     const char* first = text + (text[0] == '+' || text[0] == '-' ? 1 : 0);
     bool negative = text[0] == '-';
-    if (TokenKind kind = readShortDecimal(first, last, integer, real); kind != TokenKind::word) {
-        integer = negative ? -integer : integer;
-        real = negative ? -real : real;
-        return kind;
+    const auto* end = reinterpret_cast<const uint8_t*>(last);
+    ShortDecimal d = readShortDecimal(reinterpret_cast<const uint8_t*>(first), end);
+    if (d.stop == end) {
+        if (TokenKind kind = shortDecimalKind(d, negative, integer, real);
+            kind != TokenKind::word) {
+            return kind;
+        }
     }
     bool hex = first[0] == '0' && (first[1] == 'x' || first[1] == 'X');
     const char* digits = first + (hex ? 2 : 0);

@@ -33,6 +33,62 @@ struct LongNumber {
     int64_t exponent;              // after the "e", held below exponentLimit
 };
 
+// Up to this many digits, at most shortDecimalScale of them after the point: both the digits
+// and the power of ten are exact doubles, so their quotient is the value rounded once, as
+// from_chars rounds it.
+inline constexpr int shortDecimalDigits = 15;
+inline constexpr int shortDecimalScale = 22;
+inline constexpr double powersOfTen[shortDecimalScale + 1] = {
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// Digits with at most one point and no exponent, as editors write numbers, after any sign.
+struct ShortDecimal {
+    uint64_t digits; // all of them, as one whole number
+    int count;       // of digits, both sides of the point
+    int scale;       // of them after the point
+    bool point;
+    const uint8_t* stop; // the first byte not read: the number's end, when it is short
+};
+
+// Reads digits, a point and digits from first, stopping at last or at the first other byte,
+// and at the digit after the point's shortDecimalDigits. The scanner reads numbers in place
+// with it, the number reader a token's text.
+inline ShortDecimal readShortDecimal(const uint8_t* first, const uint8_t* last) {
+    constexpr uint64_t decimalBase = 10;
+    ShortDecimal d{0, 0, 0, false, first};
+    const uint8_t* c = first;
+    for (; c != last && *c >= '0' && *c <= '9'; ++c) {
+        d.digits = d.digits * decimalBase + (*c - '0');
+    }
+    d.count = static_cast<int>(c - first);
+    d.point = c != last && *c == '.';
+    if (d.point) {
+        const uint8_t* fraction = ++c;
+        for (; c != last && *c >= '0' && *c <= '9' && c - fraction < shortDecimalDigits; ++c) {
+            d.digits = d.digits * decimalBase + (*c - '0');
+        }
+        d.scale = static_cast<int>(c - fraction);
+    }
+    d.count += d.scale;
+    d.stop = c;
+    return d;
+}
+
+// The kind of a short decimal that is a whole word, its value set, sign applied: integer or
+// real; word when it has no digit or too many.
+inline TokenKind shortDecimalKind(const ShortDecimal& d, bool negative, int64_t& integer,
+                                  double& real) {
+    if (d.count == 0 || d.count > shortDecimalDigits) {
+        return TokenKind::word;
+    }
+    integer = static_cast<int64_t>(d.digits);
+    real = static_cast<double>(d.digits) / powersOfTen[d.scale];
+    integer = negative ? -integer : integer;
+    real = negative ? -real : real;
+    return d.point ? TokenKind::real : TokenKind::integer;
+}
+
 // Integer, real or word, as the whole of text to last is a number or not; integer and real set
 // for an integer, real for a real.
 TokenKind numberKind(const char* text, const char* last, int64_t& integer, double& real);

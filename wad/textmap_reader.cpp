@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <limits>
 #include <iterator>
+#include <limits>
 #include <string>
 
 namespace {
@@ -136,20 +136,24 @@ constexpr char folded(char c) {
 }
 
 // The name as written against a lower-case word, without regard to case.
-bool named(const Token& name, const char* lower, size_t length) {
-    if (name.length != length) {
+bool named(const char* name, size_t nameLength, const char* lower, size_t length) {
+    if (nameLength != length) {
         return false;
     }
     for (size_t i = 0; i < length; ++i) {
-        if (folded(name.text[i]) != lower[i]) {
+        if (folded(name[i]) != lower[i]) {
             return false;
         }
     }
     return true;
 }
 
+template <size_t size> bool named(const char* name, size_t nameLength, const char (&lower)[size]) {
+    return named(name, nameLength, lower, size - 1);
+}
+
 template <size_t size> bool named(const Token& name, const char (&lower)[size]) {
-    return named(name, lower, size - 1);
+    return named(name.text, name.length, lower, size - 1);
 }
 
 BlockKind blockKind(const Token& name) {
@@ -201,15 +205,15 @@ constexpr KeySlots keySlots() {
 
 constexpr KeySlots keySlotTable = keySlots();
 
-const KeyRule* findKey(BlockKind block, const Token& key) {
-    if (key.length == 0 || key.length > tokenTextLimit) {
+const KeyRule* findKey(BlockKind block, const char* key, size_t length) {
+    if (length == 0 || length > tokenTextLimit) {
         return nullptr; // longer than any rule's key
     }
     const int8_t* rules = keySlotTable.rule[static_cast<size_t>(block)];
-    size_t slot = keySlot(key.length, folded(key.text[0]), folded(key.text[key.length - 1]));
+    size_t slot = keySlot(length, folded(key[0]), folded(key[length - 1]));
     for (int8_t r; (r = rules[slot]) != noRule; slot = (slot + 1) & (keySlotCount - 1)) {
         const KeyRule& rule = keyRules[static_cast<size_t>(r)];
-        if (named(key, rule.key, rule.length)) {
+        if (named(key, length, rule.key, rule.length)) {
             return &rule;
         }
     }
@@ -226,26 +230,30 @@ template <typename Whole> Whole wholeInRange(int64_t value) {
                                                   std::numeric_limits<Whole>::max()));
 }
 
-bool isBoolean(const Token& v, bool& value) {
-    value = v.kind == TokenKind::name && named(v, "true");
-    return v.kind == TokenKind::name && (value || named(v, "false"));
-}
-
-// The value as the key's rule wants it; on, the value of a boolean.
-bool checkKind(Parser& p, const KeyRule& rule, const Token& key, const Token& v, bool& on) {
+// Whether a value of the kind, a name's bytes given, is what the key's rule wants; on, the value
+// of a boolean.
+bool valueSuits(const KeyRule& rule, TokenKind kind, const char* name, size_t length, bool& on) {
     switch (rule.kind) {
     case ValueKind::number:
-        return v.kind == TokenKind::integer || v.kind == TokenKind::real ||
-               fail(p, v.line, "%s is not a number", key.text);
+        return kind == TokenKind::integer || kind == TokenKind::real;
     case ValueKind::wholeNumber:
-        return v.kind == TokenKind::integer ||
-               fail(p, v.line, "%s is not a whole number", key.text);
+        return kind == TokenKind::integer;
     case ValueKind::boolean:
-        return isBoolean(v, on) || fail(p, v.line, "%s is not true or false", key.text);
+        on = kind == TokenKind::name && named(name, length, "true");
+        return kind == TokenKind::name && (on || named(name, length, "false"));
     case ValueKind::string:
-        return v.kind == TokenKind::string || fail(p, v.line, "%s is not a string", key.text);
+        return kind == TokenKind::string;
     }
     return true;
+}
+
+// The fault of a value that does not suit its key, by the rule's value kind.
+constexpr const char* unsuitedValue[] = {"%s is not a number", "%s is not a whole number",
+                                         "%s is not true or false", "%s is not a string"};
+
+bool checkKind(Parser& p, const KeyRule& rule, const Token& key, const Token& v, bool& on) {
+    return valueSuits(rule, v.kind, v.text, v.length, on) ||
+           fail(p, v.line, unsuitedValue[static_cast<size_t>(rule.kind)], key.text);
 }
 
 void keepNameSpace(TextMap& text, const Token& v) {
@@ -322,7 +330,7 @@ bool readAssignment(Parser& p, BlockKind block, const Token& key, BlockFields& f
             return fail(p, after.line, "no ; after the value of %s", key.text);
         }
     }
-    const KeyRule* rule = findKey(block, key);
+    const KeyRule* rule = findKey(block, key.text, key.length);
     bool on = false;
     if (rule != nullptr && !checkKind(p, *rule, key, value, on)) {
         return false;
@@ -355,6 +363,30 @@ void finishBlock(Parser& p, BlockKind kind, BlockFields& f) {
     }
 }
 
+// The assignment at hand, when the scanner's quick path reads it and its value suits its key;
+// false with nothing taken, for the token by token reading to take or to fault.
+bool takeQuickAssignment(Parser& p, BlockKind block, BlockFields& fields) {
+    QuickAssignment a;
+    if (!peekAssignment(p.scanner, a)) {
+        return false;
+    }
+    const KeyRule* rule = findKey(block, reinterpret_cast<const char*>(a.key), a.keyLength);
+    bool on = false;
+    if (rule != nullptr) {
+        // A string is kept only at the top, which has its token by token reading.
+        if (rule->kind == ValueKind::string ||
+            !valueSuits(*rule, a.kind, reinterpret_cast<const char*>(a.value), a.valueLength, on)) {
+            return false;
+        }
+        Token value;
+        value.integer = a.integer;
+        value.real = a.real;
+        store(*rule, fields, value, on, p.text);
+    }
+    takeAssignment(p.scanner, a);
+    return true;
+}
+
 // The block's assignments up to its "}", after its "{". Every block's values are checked
 // whatever parts are kept, so a text that fails in one reading fails, at the same place, in
 // every reading.
@@ -366,6 +398,9 @@ bool readBlock(Parser& p, const Token& name) {
         if (takeSymbol(p.scanner, '}')) {
             finishBlock(p, kind, fields);
             return true;
+        }
+        if (takeQuickAssignment(p, kind, fields)) {
+            continue;
         }
         if (!advance(p, key, "a key")) {
             return false;

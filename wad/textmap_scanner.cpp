@@ -16,6 +16,7 @@ constexpr uint8_t notNameBit = 0x04;     // none of [A-Za-z0-9_]
 constexpr uint8_t nulBit = 0x08;         // the NUL byte
 constexpr uint8_t stringStopBit = 0x10;  // ends a string's plain run: quote, backslash, line end
 constexpr uint8_t commentStopBit = 0x20; // ends a block comment's plain run: star, line end
+constexpr uint8_t nameStartBit = 0x40;   // one of [A-Za-z_]
 
 constexpr bool isSymbolChar(unsigned c) {
     return c == '{' || c == '}' || c == '=' || c == ';';
@@ -27,13 +28,13 @@ constexpr std::array<uint8_t, byteValues> byteClasses() {
     std::array<uint8_t, byteValues> classes{};
     for (unsigned c = 0; c < classes.size(); ++c) {
         bool space = c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-        bool name =
-            (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+        bool nameStart = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+        bool name = nameStart || (c >= '0' && c <= '9');
         bool ends = space || isSymbolChar(c) || c == '"' || c == '\'' || c == '(' || c == ')';
-        classes[c] = static_cast<uint8_t>((space ? spaceBit : 0) | (ends ? endsWordBit : 0) |
-                                          (name ? 0 : notNameBit) | (c == 0 ? nulBit : 0) |
-                                          (c == '"' || c == '\\' || c == '\n' ? stringStopBit : 0) |
-                                          (c == '*' || c == '\n' ? commentStopBit : 0));
+        classes[c] = static_cast<uint8_t>(
+            (space ? spaceBit : 0) | (ends ? endsWordBit : 0) | (name ? 0 : notNameBit) |
+            (c == 0 ? nulBit : 0) | (c == '"' || c == '\\' || c == '\n' ? stringStopBit : 0) |
+            (c == '*' || c == '\n' ? commentStopBit : 0) | (nameStart ? nameStartBit : 0));
     }
     return classes;
 }
@@ -182,8 +183,7 @@ void scanWord(TextmapScanner& s, Token& token, uint8_t first) {
         }
     } while (s.at == s.end && refill(s));
     endText(token);
-    bool nameStart =
-        (first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z') || first == '_';
+    bool nameStart = (classOf[first] & nameStartBit) != 0;
     if ((seen & nulBit) != 0) {
         token.kind = TokenKind::nulByte;
     } else if (nameStart && (seen & notNameBit) == 0) {
@@ -195,7 +195,78 @@ void scanWord(TextmapScanner& s, Token& token, uint8_t first) {
     }
 }
 
+// The end of the name at at, when a byte that ends a word follows it in the block; else nullptr.
+const uint8_t* nameEnd(const uint8_t* at, const uint8_t* end) {
+    if (at == end || (classOf[*at] & nameStartBit) == 0) {
+        return nullptr;
+    }
+    while (++at != end && (classOf[*at] & notNameBit) == 0) {
+    }
+    return at != end && (classOf[*at] & endsWordBit) != 0 ? at : nullptr;
+}
+
+// The value at at, as peekAssignment takes it; at then after it.
+bool peekValue(const uint8_t*& at, const uint8_t* end, QuickAssignment& a) {
+    uint8_t c = *at;
+    a.value = at;
+    if ((classOf[c] & nameStartBit) != 0) {
+        const uint8_t* after = nameEnd(at, end);
+        if (after == nullptr) {
+            return false;
+        }
+        a.kind = TokenKind::name;
+        a.valueLength = static_cast<size_t>(after - at);
+        at = after;
+        return true;
+    }
+    if (c == '"') {
+        const uint8_t* quote = at + 1;
+        while (quote != end && (classOf[*quote] & stringStopBit) == 0) {
+            ++quote;
+        }
+        if (quote == end || *quote != '"') {
+            return false;
+        }
+        a.kind = TokenKind::string;
+        at = quote + 1;
+        return true;
+    }
+    bool sign = c == '-' || c == '+';
+    ShortDecimal number = readShortDecimal(at + (sign ? 1 : 0), end);
+    if (number.stop == end || (classOf[*number.stop] & endsWordBit) == 0) {
+        return false;
+    }
+    a.kind = shortDecimalKind(number, c == '-', a.integer, a.real);
+    at = number.stop;
+    return a.kind != TokenKind::word;
+}
+
 } // namespace
+
+bool peekAssignment(const TextmapScanner& s, QuickAssignment& a) {
+    const uint8_t* end = s.end;
+    const uint8_t* keyEnd = nameEnd(s.at, end);
+    if (keyEnd == nullptr) {
+        return false;
+    }
+    a.key = s.at;
+    a.keyLength = static_cast<size_t>(keyEnd - s.at);
+    a.lineEnds = 0;
+    const uint8_t* at = plainSpaces(keyEnd, end, a.lineEnds);
+    if (at == end || *at != '=') {
+        return false;
+    }
+    at = plainSpaces(at + 1, end, a.lineEnds);
+    if (at == end || !peekValue(at, end, a)) {
+        return false;
+    }
+    at = plainSpaces(at, end, a.lineEnds);
+    if (at == end || *at != ';') {
+        return false;
+    }
+    a.next = at + 1;
+    return true;
+}
 
 void startScanner(TextmapScanner& scanner, WadFile& wad, LumpLocation lump) {
     startBytes(scanner.reader, wad, lump, std::numeric_limits<int64_t>::max());

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -199,6 +200,87 @@ TEST(TextmapReader, NumbersAndNamesOfAnyLength) {
     EXPECT_EQ(map.things[0].type, 3001);
     EXPECT_FALSE(readText("thing { type = " + longer("1", 74, '0', "") + "; }", map));
     EXPECT_EQ(map.error.what, std::string("type is not a whole number"));
+}
+
+// An assignment as editors write it is read without tokens; a comment beside each symbol makes
+// the reader take it token by token. Both readings give the same records, and the same fault at
+// the same line, for every value, the lines after it counted alike.
+TEST(TextmapReader, AssignmentsReadAlikeWithAndWithoutTokens) {
+    const char* const keys[] = {
+        "vertex x",     "linedef v1",   "linedef special", "linedef Blocking", "thing type",
+        "thing SKILL4", "thing single", "thing y",         "sector special",   "thing arg0"};
+    const char* const values[] = {"-16384.000",
+                                  "7",
+                                  "-0",
+                                  "+5",
+                                  "5.",
+                                  ".5",
+                                  "-.5",
+                                  "0x10",
+                                  "1e3",
+                                  "123456789012345",
+                                  "1234567890123456",
+                                  "0.123456789012345",
+                                  "0.1234567890123456",
+                                  "-",
+                                  "+",
+                                  ".",
+                                  "1.2.3",
+                                  "5a",
+                                  "5-",
+                                  "true",
+                                  "TRUE",
+                                  "False",
+                                  "tru",
+                                  "truee",
+                                  "t_rue",
+                                  "\"abc\"",
+                                  "\"\"",
+                                  "\"a\\\"b\"",
+                                  "\"a{b\"",
+                                  "{",
+                                  "5 6"};
+    auto exact = [](double units) {
+        char shown[32];
+        std::snprintf(shown, sizeof shown, "%a", units);
+        return std::string(shown);
+    };
+    auto records = [&exact](const TextMap& m) {
+        std::string shown;
+        for (const TextVertex& v : m.vertices) {
+            shown += "v " + exact(v.x) + " " + exact(v.y) + "\n";
+        }
+        for (const MapLineDef& l : m.lines) {
+            shown += "l " + std::to_string(l.startVertex) + " " + std::to_string(l.endVertex) +
+                     " " + std::to_string(l.flags) + " " + std::to_string(l.special) + "\n";
+        }
+        for (const RealMapThing& t : m.things) {
+            shown += "t " + exact(t.x) + " " + exact(t.y) + " " + std::to_string(t.type) + " " +
+                     std::to_string(t.skillClasses) + " " + std::to_string(t.singlePlayer) +
+                     std::to_string(t.plotted) + "\n";
+        }
+        for (const TextSector& sector : m.sectors) {
+            shown += "s " + std::to_string(sector.special) + "\n";
+        }
+        return shown + std::to_string(m.error.line) + ": " + m.error.what;
+    };
+    for (const char* blockAndKey : keys) {
+        std::string block(blockAndKey, std::strchr(blockAndKey, ' '));
+        std::string key = std::strchr(blockAndKey, ' ') + 1;
+        for (const char* value : values) {
+            for (const char* space : {" ", "\n"}) {
+                std::string plain = block + " {\n" + key + space + "=" + space + value + space +
+                                    ";\n}\nthing { x = ; }";
+                std::string tokens = block + " {\n" + key + " /**/" + space + "=" + space + value +
+                                     " /**/" + space + ";\n}\nthing { x = ; }";
+                TextMap quick;
+                TextMap slow;
+                readText(plain, quick);
+                readText(tokens, slow);
+                EXPECT_EQ(records(quick), records(slow)) << plain;
+            }
+        }
+    }
 }
 
 // The lump is read in blocks: a token across a block's edge reads as one wholly inside a block.
