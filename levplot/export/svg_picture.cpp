@@ -244,6 +244,12 @@ void svgLine(void* context, uint8_t colour, double x0, double y0, double x1, dou
     put(p, "\"/>\n");
 }
 
+void svgWholeLine(void* context, uint8_t colour, int x0, int y0, int x1, int y1) {
+    SvgPicture& p = *static_cast<SvgPicture*>(context);
+    enterRun(p, SvgRun::line, colour);
+    putWholeLine(p, x0, -long{y0}, x1, -long{y1});
+}
+
 void svgText(void* context, uint8_t colour, const double* segments, size_t segmentCount) {
     SvgPicture& p = *static_cast<SvgPicture*>(context);
     if (segmentCount == 0) {
@@ -349,7 +355,7 @@ void beginSvgPicture(SvgPicture& p, FILE* out, int width, int height, const MapW
 }
 
 VectorSink svgPictureSink(SvgPicture& picture) {
-    return VectorSink{svgLine, svgPoint, svgText, &picture};
+    return VectorSink{svgLine, svgPoint, svgText, svgWholeLine, &picture};
 }
 
 void endSvgPicture(SvgPicture& p) {
