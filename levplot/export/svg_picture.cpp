@@ -3,6 +3,7 @@
 #include "frame_buffer.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -131,16 +132,31 @@ void putNext(SvgPicture& p, double value) {
     putNumber(p, value);
 }
 
-void putColour(SvgPicture& p, uint8_t colour) {
-    const PaletteColour& c = pcPalette[colour & pcColourMask];
-    char* at = room(p);
-    at[0] = '#';
-    int k = 1;
-    for (uint8_t channel : {c.r, c.g, c.b}) {
-        at[k++] = hexDigits[(channel >> nibbleBits) & nibbleMask];
-        at[k++] = hexDigits[channel & nibbleMask];
+// A colour as "#rrggbb".
+constexpr size_t colourTextLength = 7;
+struct ColourText {
+    char text[colourTextLength];
+};
+
+// Each palette colour's text, made when the program is compiled: a group's opening copies it.
+constexpr std::array<ColourText, std::size(pcPalette)> paletteTexts() {
+    std::array<ColourText, std::size(pcPalette)> texts{};
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const PaletteColour& c = pcPalette[i];
+        char* at = texts[i].text;
+        *at++ = '#';
+        for (uint8_t channel : {c.r, c.g, c.b}) {
+            *at++ = hexDigits[(channel >> nibbleBits) & nibbleMask];
+            *at++ = hexDigits[channel & nibbleMask];
+        }
     }
-    p.used += static_cast<size_t>(k);
+    return texts;
+}
+
+constexpr std::array<ColourText, std::size(pcPalette)> colourTexts = paletteTexts();
+
+void putColour(SvgPicture& p, uint8_t colour) {
+    putText(p, colourTexts[colour & pcColourMask].text, colourTextLength);
 }
 
 // Opens the group of the element's kind and colour unless it is open already.
