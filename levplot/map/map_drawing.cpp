@@ -97,6 +97,12 @@ void drawLabel(LabelText label) {
     drawFontText(labelTexts[label]);
 }
 
+// The label at the line's midpoint, exact, so the midpoint of odd sums keeps its half.
+void drawMidpointLabel(const MapLine& line, LabelText label) {
+    moveToWorldMidpoint(line.start.x, line.start.y, line.end.x, line.end.y);
+    drawLabel(label);
+}
+
 void drawMapLine(const MapLine& line) {
     setColour(linedefColour(line.flags));
     moveToWorld(line.start.x, line.start.y);
@@ -105,9 +111,7 @@ void drawMapLine(const MapLine& line) {
     if (label == noLabel) {
         return;
     }
-    // Exact, so the midpoint of odd sums keeps its half.
-    moveToWorldMidpoint(line.start.x, line.start.y, line.end.x, line.end.y);
-    drawLabel(label);
+    drawMidpointLabel(line, label);
 }
 
 void drawMapLine(const RealMapLine& line) {
@@ -163,8 +167,7 @@ bool drawPassLine(WholePass& pass, const LabelTable& labels, const MapLine& line
         stampFittedText(pass.stamps[label], left, top);
         return true;
     }
-    moveToWorldMidpoint(line.start.x, line.start.y, line.end.x, line.end.y);
-    drawLabel(label);
+    drawMidpointLabel(line, label);
     return true;
 }
 
@@ -177,8 +180,7 @@ bool drawVectorLine(const VectorSink& sink, const LabelTable& labels, const MapL
     if (label == noLabel) {
         return false;
     }
-    moveToWorldMidpoint(line.start.x, line.start.y, line.end.x, line.end.y);
-    drawLabel(label);
+    drawMidpointLabel(line, label);
     return true;
 }
 
