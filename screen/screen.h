@@ -96,6 +96,9 @@ struct VectorSink {
     void (*line)(void* context, uint8_t colour, double x0, double y0, double x1, double y1);
     void (*point)(void* context, uint8_t colour, double x, double y);
     void (*text)(void* context, uint8_t colour, const double* segments, size_t segmentCount);
+    // A line of whole map units, the figure line takes with these ends: a pass over whole-unit
+    // records hands them over as they are, with no doubles between.
+    void (*wholeLine)(void* context, uint8_t colour, int x0, int y0, int x1, int y1);
     void* context;
 };
 // nullptr: none. The sink must outlive its setting.

@@ -3,6 +3,7 @@
 #include "frame_buffer.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -131,16 +132,31 @@ void putNext(SvgPicture& p, double value) {
     putNumber(p, value);
 }
 
-void putColour(SvgPicture& p, uint8_t colour) {
-    const PaletteColour& c = pcPalette[colour & pcColourMask];
-    char* at = room(p);
-    at[0] = '#';
-    int k = 1;
-    for (uint8_t channel : {c.r, c.g, c.b}) {
-        at[k++] = hexDigits[(channel >> nibbleBits) & nibbleMask];
-        at[k++] = hexDigits[channel & nibbleMask];
+// A colour as "#rrggbb".
+constexpr size_t colourTextLength = 7;
+struct ColourText {
+    char text[colourTextLength];
+};
+
+// Each palette colour's text, made when the program is compiled: a group's opening copies it.
+constexpr std::array<ColourText, std::size(pcPalette)> paletteTexts() {
+    std::array<ColourText, std::size(pcPalette)> texts{};
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const PaletteColour& c = pcPalette[i];
+        char* at = texts[i].text;
+        *at++ = '#';
+        for (uint8_t channel : {c.r, c.g, c.b}) {
+            *at++ = hexDigits[(channel >> nibbleBits) & nibbleMask];
+            *at++ = hexDigits[channel & nibbleMask];
+        }
     }
-    p.used += static_cast<size_t>(k);
+    return texts;
+}
+
+constexpr std::array<ColourText, std::size(pcPalette)> colourTexts = paletteTexts();
+
+void putColour(SvgPicture& p, uint8_t colour) {
+    putText(p, colourTexts[colour & pcColourMask].text, colourTextLength);
 }
 
 // Opens the group of the element's kind and colour unless it is open already.
@@ -242,6 +258,12 @@ void svgLine(void* context, uint8_t colour, double x0, double y0, double x1, dou
     putPoint(p, 'M', x0, y0);
     putPoint(p, 'L', x1, y1);
     put(p, "\"/>\n");
+}
+
+void svgWholeLine(void* context, uint8_t colour, int x0, int y0, int x1, int y1) {
+    SvgPicture& p = *static_cast<SvgPicture*>(context);
+    enterRun(p, SvgRun::line, colour);
+    putWholeLine(p, x0, -long{y0}, x1, -long{y1});
 }
 
 void svgText(void* context, uint8_t colour, const double* segments, size_t segmentCount) {
@@ -349,7 +371,7 @@ void beginSvgPicture(SvgPicture& p, FILE* out, int width, int height, const MapW
 }
 
 VectorSink svgPictureSink(SvgPicture& picture) {
-    return VectorSink{svgLine, svgPoint, svgText, &picture};
+    return VectorSink{svgLine, svgPoint, svgText, svgWholeLine, &picture};
 }
 
 void endSvgPicture(SvgPicture& p) {

@@ -97,6 +97,12 @@ void drawLabel(LabelText label) {
     drawFontText(labelTexts[label]);
 }
 
+// The label at the line's midpoint, exact, so the midpoint of odd sums keeps its half.
+void drawMidpointLabel(const MapLine& line, LabelText label) {
+    moveToWorldMidpoint(line.start.x, line.start.y, line.end.x, line.end.y);
+    drawLabel(label);
+}
+
 void drawMapLine(const MapLine& line) {
     setColour(linedefColour(line.flags));
     moveToWorld(line.start.x, line.start.y);
@@ -105,9 +111,7 @@ void drawMapLine(const MapLine& line) {
     if (label == noLabel) {
         return;
     }
-    // Exact, so the midpoint of odd sums keeps its half.
-    moveToWorldMidpoint(line.start.x, line.start.y, line.end.x, line.end.y);
-    drawLabel(label);
+    drawMidpointLabel(line, label);
 }
 
 void drawMapLine(const RealMapLine& line) {
@@ -163,8 +167,20 @@ bool drawPassLine(WholePass& pass, const LabelTable& labels, const MapLine& line
         stampFittedText(pass.stamps[label], left, top);
         return true;
     }
-    moveToWorldMidpoint(line.start.x, line.start.y, line.end.x, line.end.y);
-    drawLabel(label);
+    drawMidpointLabel(line, label);
+    return true;
+}
+
+// The pass with no pixels wanted: each whole line handed to the vector sink as its integers, the
+// few labels through the operations. Returns whether the line had a label.
+bool drawVectorLine(const VectorSink& sink, const LabelTable& labels, const MapLine& line) {
+    sink.wholeLine(sink.context, static_cast<uint8_t>(linedefColour(line.flags)), line.start.x,
+                   line.start.y, line.end.x, line.end.y);
+    LabelText label = lineLabel(labels, line.special);
+    if (label == noLabel) {
+        return false;
+    }
+    drawMidpointLabel(line, label);
     return true;
 }
 
@@ -179,18 +195,22 @@ void endWholePass(const LastLine& last) {
     }
 }
 
+// A whole line goes to the vector pass when a sink alone wants the figures, else to the pass on
+// the buffer when the window allows it; other lines through the operations.
 void drawMapLines() {
     static WholePass pass = {frameBuffer(), {}, nullptr};
-    if (!startWholePass(pass)) {
+    const VectorSink* sink = vectorPassSink();
+    if (sink == nullptr && !startWholePass(pass)) {
         forEachShownLine(wadFile, [](const auto& line) { drawMapLine(line); });
         return;
     }
     LastLine last{};
     bool whole = false; // whether the last line was drawn here, not by the operations
-    const LabelTable& labels = *pass.labels;
-    forEachShownLine(wadFile, [&whole, &last, &labels](const auto& line) {
+    const LabelTable& labels = sink != nullptr ? shownLabels() : *pass.labels;
+    forEachShownLine(wadFile, [&whole, &last, &labels, sink](const auto& line) {
         if constexpr (std::is_same_v<std::decay_t<decltype(line)>, MapLine>) {
-            last = {line, drawPassLine(pass, labels, line)};
+            last = {line, sink != nullptr ? drawVectorLine(*sink, labels, line)
+                                          : drawPassLine(pass, labels, line)};
             whole = true;
         } else {
             drawMapLine(line);
@@ -229,12 +249,17 @@ void plotThing(const Thing& thing, int16_t& colour, Plot plot) {
 }
 
 // One pixel per thing present at skill 4 in a single-player game; whole units set inline where
-// the window allows.
+// the window allows, each point handed to the vector sink directly when no pixels are wanted.
 void drawThingOverlay() {
     int16_t colour = noColour; // the colour set last; things of one kind often follow each other
     const bool whole = wholeDrawingReady();
+    const VectorSink* sink = vectorPassSink();
     FrameBuffer& buffer = frameBuffer();
-    auto plot = [whole, &buffer](const auto& thing) {
+    auto plot = [whole, sink, &buffer](const auto& thing) {
+        if (sink != nullptr) {
+            sink->point(sink->context, drawingColour(), thing.x, thing.y);
+            return;
+        }
         if constexpr (std::is_same_v<std::decay_t<decltype(thing)>, MapThing>) {
             if (whole) {
                 plotWholePoint(buffer, thing.x, thing.y, drawingColour());

@@ -92,3 +92,7 @@ void plotWorldPoint(int x, int y) {
 bool wholeDrawingReady() {
     return vectorSink() == nullptr && wholeWindowOnto(frameBuffer());
 }
+
+const VectorSink* vectorPassSink() {
+    return framePixelsHeld() ? nullptr : vectorSink();
+}

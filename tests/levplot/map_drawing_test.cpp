@@ -319,6 +319,7 @@ namespace {
 void ignoreLine(void*, uint8_t, double, double, double, double) {}
 void ignorePoint(void*, uint8_t, double, double) {}
 void ignoreText(void*, uint8_t, const double*, size_t) {}
+void ignoreWholeLine(void*, uint8_t, int, int, int, int) {}
 
 // Lines between vertices anywhere in a box and on its edges, many labelled (so that labels stand
 // across the picture's right and bottom edges), every flag colour, and things of every colour.
@@ -361,7 +362,7 @@ TEST_F(MapDrawing, ThePassSetsWhatTheFigureOperationsSet) {
     Bytes wad = crowdedMap(lines, vertexes, things);
     paintWad(wad);
     std::vector<uint8_t> pass = frameBuffer().pixels;
-    const VectorSink sink = {ignoreLine, ignorePoint, ignoreText, nullptr};
+    const VectorSink sink = {ignoreLine, ignorePoint, ignoreText, ignoreWholeLine, nullptr};
     setVectorSink(&sink);
     paintWad(wad);
     setVectorSink(nullptr);

@@ -86,6 +86,40 @@ TEST(SvgPicture, RunsShareAGroupAndEndsTakeTheShorterForm) {
                     "</g>\n");
 }
 
+// A pass over whole-unit records hands its lines over as integers: the same text as the same
+// ends given as doubles, in every form an end takes and at the edges of the records' range.
+TEST(SvgPicture, WholeLinesReadAsTheSameLinesGivenAsDoubles) {
+    struct Ends {
+        int x0, y0, x1, y1;
+    };
+    const Ends cases[] = {{10, 20, 10, 300},
+                          {1000, -5, 990, -5},
+                          {2000, 3000, 2001, 3002},
+                          {9000, 9000, 0, 0},
+                          {5, 5, 5, 5},
+                          {0, 0, -1, 1},
+                          {0, -32768, 0, 32767},
+                          {-32768, -32768, 32767, 32767},
+                          {32767, -32768, -32768, 32767}};
+    auto both = [&cases](bool whole) {
+        return drawnBody([&cases, whole](const VectorSink& s) {
+            uint8_t colour = grey;
+            for (const Ends& e : cases) {
+                if (whole) {
+                    s.wholeLine(s.context, colour, e.x0, e.y0, e.x1, e.y1);
+                } else {
+                    s.line(s.context, colour, e.x0, e.y0, e.x1, e.y1);
+                }
+                colour = colour == grey ? brownIndex : grey;
+            }
+        });
+    };
+    std::string doubles = both(false);
+    EXPECT_NE(doubles.find("<path d=\"M-32768 32768L32767-32767\"/>"), std::string::npos)
+        << doubles;
+    EXPECT_EQ(both(true), doubles);
+}
+
 // Every number as "%.9g" gives it: whole and half values by the integer path, up to the digits
 // where "%.9g" turns to rounding or exponents; reals by the general path; no negative zero.
 TEST(SvgPicture, NumbersReadAsNineSignificantDigits) {

@@ -6,6 +6,7 @@
 
 #include "frame_buffer.h"
 #include "pixel_line.h"
+#include "screen.h"
 #include "world_window.h"
 
 #include <cstdint>
@@ -13,6 +14,9 @@
 // The buffer holds pixels, no vector sink wants the figures, and the window is whole on the
 // buffer, its axes prepared for its size: asked once before a pass.
 bool wholeDrawingReady();
+// The vector sink while no buffer holds pixels, for a pass that hands it the figures directly
+// (its whole lines, its points); nullptr otherwise, where the operations report to it.
+const VectorSink* vectorPassSink();
 
 inline void drawWholeLine(FrameBuffer& buffer, int x0, int y0, int x1, int y1, uint8_t colour) {
     drawFractionLine(buffer, wholeWindow.x.fraction, wholeWindow.y.fraction,
