@@ -15,8 +15,10 @@ constexpr int paletteEntries = sizeof pcPalette / sizeof pcPalette[0];
 constexpr int bitsPerPixel = 4; // 16 colours
 constexpr int highHalf = 4;
 constexpr uint8_t noFilter = 0; // the row filter byte: every filter makes these pictures larger
-// libdeflate's level 8 reaches further back than zlib's default at less cost: the pictures are
-// mostly black, and their best matches lie a row up (README, Performance).
+// The pictures are mostly black, and their best matches lie a row up, behind some 500 black
+// positions of the same hash: level 9's search reaches them, at 1.5 times level 8's cost, which
+// is more than the export may spend; level 8 searches further than zlib's default (README,
+// Performance).
 constexpr int deflateLevel = 8;
 // The compressed stream is cut into IDAT chunks of at most this many bytes.
 constexpr size_t idatChunkLimit = size_t{1} << 20;
