@@ -122,12 +122,15 @@ void drawMapLine(const RealMapLine& line) {
 
 // The line pass under a whole window on a buffer of pixels: each line's ends mapped inline onto
 // the exact line, each label set from a stamp of its text made once per pass and fitted to the
-// buffer, which the pass does not change. The label font's selection before every label is the
-// one made for the stamps, which nothing in the pass changes either.
+// buffer, which the pass does not change, and placed by its midpoint's fractions. The label
+// font's selection before every label is the one made for the stamps, which nothing in the pass
+// changes either.
 struct WholePass {
     FrameBuffer& buffer;
     TextStamp stamps[labelTextCount];
-    const LabelTable* labels; // the shown map's, taken once
+    WholeStamp placed[labelTextCount]; // the stamps prepared for the pass's midpoints
+    // By special, the shown map's label prepared, at once, or none.
+    const WholeStamp* placedBySpecial[labelledSpecialLimit];
 };
 
 // The last line drawn in whole units, for the state the pass leaves.
@@ -140,31 +143,47 @@ bool startWholePass(WholePass& pass) {
     if (!wholeDrawingReady() || selectFont(labelFont) <= 0) {
         return false;
     }
-    pass.labels = &shownLabels();
     for (int text = 0; text < labelTextCount; ++text) {
         if (!makeTextStamp(labelTexts[text], labelColour, pass.stamps[text])) {
             return false;
         }
+        pass.placed[text] = wholeStamp(pass.stamps[text], pass.buffer);
+    }
+    const LabelTable& labels = shownLabels();
+    for (size_t special = 0; special < labelledSpecialLimit; ++special) {
+        LabelText text = labels.text[special];
+        pass.placedBySpecial[special] = text == noLabel ? nullptr : &pass.placed[text];
     }
     return true;
 }
 
-// Returns whether the line had a label.
-bool drawPassLine(WholePass& pass, const LabelTable& labels, const MapLine& line) {
-    drawWholeLine(pass.buffer, line.start.x, line.start.y, line.end.x, line.end.y,
-                  static_cast<uint8_t>(linedefColour(line.flags)));
-    LabelText label = lineLabel(labels, line.special);
-    if (label == noLabel) {
-        return false;
+// The label of a line drawn whole, placed or not; apart, so that the pass's loop keeps the
+// line's drawing alone.
+void drawPassLabel(WholePass& pass, const WholeStamp& placed, const MapLine& line) {
+    if (stampWholeMidpoint(placed, line.start.x, line.start.y, line.end.x, line.end.y)) {
+        return;
     }
+    auto label = static_cast<LabelText>(&placed - pass.placed);
     int left = 0, top = 0;
     if (wholeMidpointPixel(pass.buffer, line.start.x, line.start.y, line.end.x, line.end.y, left,
                            top)) {
         stampFittedText(pass.stamps[label], left, top);
-        return true;
+        return;
     }
     moveToWorldMidpoint(line.start.x, line.start.y, line.end.x, line.end.y);
     drawLabel(label);
+}
+
+// Returns whether the line had a label.
+bool drawPassLine(WholePass& pass, const MapLine& line) {
+    drawWholeLine(pass.buffer, line.start.x, line.start.y, line.end.x, line.end.y,
+                  static_cast<uint8_t>(linedefColour(line.flags)));
+    auto special = static_cast<uint16_t>(line.special);
+    const WholeStamp* placed = special < labelledSpecialLimit ? pass.placedBySpecial[special] : nullptr;
+    if (placed == nullptr) {
+        return false;
+    }
+    drawPassLabel(pass, *placed, line);
     return true;
 }
 
@@ -180,17 +199,16 @@ void endWholePass(const LastLine& last) {
 }
 
 void drawMapLines() {
-    static WholePass pass = {frameBuffer(), {}, nullptr};
+    static WholePass pass = {frameBuffer(), {}, {}, {}};
     if (!startWholePass(pass)) {
         forEachShownLine(wadFile, [](const auto& line) { drawMapLine(line); });
         return;
     }
     LastLine last{};
     bool whole = false; // whether the last line was drawn here, not by the operations
-    const LabelTable& labels = *pass.labels;
-    forEachShownLine(wadFile, [&whole, &last, &labels](const auto& line) {
+    forEachShownLine(wadFile, [&whole, &last](const auto& line) {
         if constexpr (std::is_same_v<std::decay_t<decltype(line)>, MapLine>) {
-            last = {line, drawPassLine(pass, labels, line)};
+            last = {line, drawPassLine(pass, line)};
             whole = true;
         } else {
             drawMapLine(line);

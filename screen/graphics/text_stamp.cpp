@@ -32,14 +32,12 @@ inline void blendWord(uint8_t* at, const StampBytes& keep, const StampBytes& ink
 }
 
 template <size_t... Row>
-void blendRows(uint8_t* first, size_t width, const TextStamp& stamp, std::index_sequence<Row...>) {
-    const StampBytes* keep = stamp.keep.data();
-    const StampBytes* ink = stamp.ink.data();
-    (blendWord(first + Row * width, keep[Row], ink[Row]), ...);
+void blendRows(uint8_t* first, size_t width, const StampBytes* words, std::index_sequence<Row...>) {
+    (blendWord(first + Row * width, words[2 * Row], words[2 * Row + 1]), ...);
 }
 
-template <size_t Rows> void blendFixedRows(uint8_t* first, size_t width, const TextStamp& stamp) {
-    blendRows(first, width, stamp, std::make_index_sequence<Rows>{});
+template <size_t Rows> void blendFixedRows(uint8_t* first, size_t width, const StampBytes* words) {
+    blendRows(first, width, words, std::make_index_sequence<Rows>{});
 }
 
 template <size_t... Rows>
@@ -58,37 +56,42 @@ StampBytes firstBytes(int count) {
 }
 
 // The box's rows from first to end, row first at the bytes from at, each row's ink within its
-// first `columns` columns: those at the right of them lie past the buffer's edge.
+// first `columns` columns: those at the right of them lie past the buffer's edge. A column of
+// words at a time, its bytes shown worked out once for all its rows.
 void blendRowRange(uint8_t* at, size_t width, const TextStamp& stamp, int first, int end,
                    int columns) {
-    for (int row = first; row < end; ++row, at += width) {
-        for (int word = 0; word < stamp.rowWords; ++word) {
-            size_t index = static_cast<size_t>(row * stamp.rowWords + word);
-            StampBytes shown =
-                firstBytes(std::clamp(columns - word * stampWordWidth, 0, stampWordWidth));
-            blendWord(at + word * stampWordWidth, stamp.keep[index] | ~shown,
-                      stamp.ink[index] & shown);
+    const size_t rowWords = static_cast<size_t>(stamp.rowWords);
+    for (size_t word = 0; word < rowWords; ++word) {
+        int wordColumns = columns - static_cast<int>(word) * stampWordWidth;
+        if (wordColumns <= 0) {
+            return;
+        }
+        StampBytes shown = firstBytes(std::min(wordColumns, stampWordWidth));
+        const StampBytes* words = stamp.words.data() + 2 * word;
+        uint8_t* row = at + word * stampWordWidth;
+        for (size_t index = static_cast<size_t>(first) * rowWords;
+             index < static_cast<size_t>(end) * rowWords; index += rowWords, row += width) {
+            blendWord(row, words[2 * index] | ~shown, words[2 * index + 1] & shown);
         }
     }
 }
 
-void blendAnyRows(uint8_t* first, size_t width, const TextStamp& stamp) {
-    blendRowRange(first, width, stamp, 0, stamp.rows, stamp.rowWords * stampWordWidth);
-}
-
 void colourWords(TextStamp& stamp, const std::vector<uint8_t>& mask, uint8_t colour) {
-    stamp.keep.assign(mask.size() / stampWordWidth, StampBytes{});
-    stamp.ink.assign(mask.size() / stampWordWidth, StampBytes{});
-    for (size_t word = 0; word < stamp.keep.size(); ++word) {
+    stamp.words.assign(2 * (mask.size() / stampWordWidth), StampBytes{});
+    for (size_t word = 0; 2 * word < stamp.words.size(); ++word) {
         StampBytes ink;
         std::memcpy(&ink, &mask[word * stampWordWidth], sizeof ink);
-        stamp.keep[word] = ~ink;
-        stamp.ink[word] = ink & colour;
+        stamp.words[2 * word] = ~ink;
+        stamp.words[2 * word + 1] = ink & colour;
     }
     stamp.inkColour = colour;
 }
 
 } // namespace
+
+void blendStampRows(uint8_t* first, size_t width, const TextStamp& stamp) {
+    blendRowRange(first, width, stamp, 0, stamp.rows, stamp.rowWords * stampWordWidth);
+}
 
 void fitTextStamp(TextStamp& stamp, FrameBuffer& buffer, uint8_t colour) {
     const int width = buffer.width, height = buffer.height;
@@ -112,7 +115,7 @@ void fitTextStamp(TextStamp& stamp, FrameBuffer& buffer, uint8_t colour) {
         stamp.rowStarts[row - 1] = std::min(stamp.rowStarts[row - 1], stamp.rowStarts[row]);
     }
     bool fixed = stamp.rowWords == 1 && static_cast<size_t>(stamp.rows) <= unrolledRows;
-    stamp.blend = fixed ? fixedRowBlends[static_cast<size_t>(stamp.rows)] : blendAnyRows;
+    stamp.blend = fixed ? fixedRowBlends[static_cast<size_t>(stamp.rows)] : nullptr;
     // The last row's words may reach past the row's end by the overhang: rows below the ink
     // take it.
     int overhang = stamp.rowWords * stampWordWidth - span;
@@ -187,7 +190,8 @@ void stampClippedText(const TextStamp& stamp, int left, int top) {
     if (first == 0 && stamp.rowWords == 1 && columns >= stampWordWidth &&
         static_cast<size_t>(end) <= unrolledRows) {
         // Cut at the bottom alone: the rows above the edge by the text's own straight-line code.
-        fixedRowBlends[static_cast<size_t>(end)](box, static_cast<size_t>(width), stamp);
+        fixedRowBlends[static_cast<size_t>(end)](box, static_cast<size_t>(width),
+                                                 stamp.words.data());
     } else if (first < end) {
         blendRowRange(box, static_cast<size_t>(width), stamp, first, end, columns);
     }
