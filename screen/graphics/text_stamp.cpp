@@ -49,6 +49,62 @@ constexpr std::array<StampBlend, sizeof...(Rows)> rowBlends(std::index_sequence<
 constexpr std::array<StampBlend, unrolledRows + 1> fixedRowBlends =
     rowBlends(std::make_index_sequence<unrolledRows + 1>{});
 
+// A text at most half a word wide is blended two rows to a word: each row's first half word,
+// upper row low, as one word, and a last row of an odd count by its half alone.
+inline void blendRowPair(uint8_t* upper, size_t width, const StampBytes& keep,
+                         const StampBytes& ink) {
+    uint64_t halves[2];
+    std::memcpy(&halves[0], upper, sizeof halves[0]);
+    std::memcpy(&halves[1], upper + width, sizeof halves[1]);
+    StampBytes bytes = (std::bit_cast<StampBytes>(halves) & keep) | ink;
+    std::memcpy(halves, &bytes, sizeof halves);
+    std::memcpy(upper, &halves[0], sizeof halves[0]);
+    std::memcpy(upper + width, &halves[1], sizeof halves[1]);
+}
+
+inline void blendHalfWord(uint8_t* at, const StampBytes& keep, const StampBytes& ink) {
+    uint64_t bytes, kept, inked;
+    std::memcpy(&bytes, at, sizeof bytes);
+    std::memcpy(&kept, &keep, sizeof kept);
+    std::memcpy(&inked, &ink, sizeof inked);
+    bytes = (bytes & kept) | inked;
+    std::memcpy(at, &bytes, sizeof bytes);
+}
+
+// One function a row count, the pairs and the half inline in it.
+template <size_t Rows, typename Pairs = std::make_index_sequence<Rows / 2>> struct NarrowRows;
+template <size_t Rows, size_t... Pair> struct NarrowRows<Rows, std::index_sequence<Pair...>> {
+    static void blend(uint8_t* first, size_t width, const StampBytes* words) {
+        (blendRowPair(first + 2 * Pair * width, width, words[2 * Pair], words[2 * Pair + 1]),
+         ...);
+        if constexpr (Rows % 2 == 1) {
+            blendHalfWord(first + (Rows - 1) * width, words[Rows - 1], words[Rows]);
+        }
+    }
+};
+
+template <size_t... Rows>
+constexpr std::array<StampBlend, sizeof...(Rows)> narrowBlends(std::index_sequence<Rows...>) {
+    return {NarrowRows<Rows>::blend...};
+}
+
+constexpr std::array<StampBlend, unrolledRows + 1> narrowRowBlends =
+    narrowBlends(std::make_index_sequence<unrolledRows + 1>{});
+
+// The words' rows two to a word for blendNarrowRows: keep then ink for each pair of rows.
+std::vector<StampBytes> pairRows(const TextStamp& stamp) {
+    std::vector<StampBytes> pairs(2 * ((static_cast<size_t>(stamp.rows) + 1) / 2));
+    for (size_t row = 0; row < static_cast<size_t>(stamp.rows); ++row) {
+        for (size_t part = 0; part < 2; ++part) {
+            // Row 2p + h to half h of pair p.
+            std::memcpy(reinterpret_cast<uint8_t*>(&pairs[(row / 2) * 2 + part]) +
+                            (row % 2) * sizeof(uint64_t),
+                        &stamp.words[2 * row + part], sizeof(uint64_t));
+        }
+    }
+    return pairs;
+}
+
 // The first of a word's bytes, up to all 16, as a mask.
 StampBytes firstBytes(int count) {
     const StampBytes lanes = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
@@ -115,7 +171,11 @@ void fitTextStamp(TextStamp& stamp, FrameBuffer& buffer, uint8_t colour) {
         stamp.rowStarts[row - 1] = std::min(stamp.rowStarts[row - 1], stamp.rowStarts[row]);
     }
     bool fixed = stamp.rowWords == 1 && static_cast<size_t>(stamp.rows) <= unrolledRows;
-    stamp.blend = fixed ? fixedRowBlends[static_cast<size_t>(stamp.rows)] : nullptr;
+    bool narrow = fixed && span <= stampWordWidth / 2;
+    stamp.pairs = narrow ? pairRows(stamp) : std::vector<StampBytes>{};
+    stamp.blend = !fixed ? nullptr
+                  : narrow ? narrowRowBlends[static_cast<size_t>(stamp.rows)]
+                           : fixedRowBlends[static_cast<size_t>(stamp.rows)];
     // The last row's words may reach past the row's end by the overhang: rows below the ink
     // take it.
     int overhang = stamp.rowWords * stampWordWidth - span;

@@ -23,7 +23,7 @@ WholeStamp wholeStamp(const TextStamp& stamp, const FrameBuffer& buffer) {
     whole.countY = static_cast<uint64_t>((lastTop - top + 1) * denominatorY);
     whole.first = stamp.fittedPixels + ptrdiff_t{top} * stamp.fittedWidth + left + stamp.boxOffset;
     whole.width = static_cast<size_t>(stamp.fittedWidth);
-    whole.words = stamp.words.data();
+    whole.words = stampBlendWords(stamp);
     whole.blend = stamp.blend;
     return whole;
 }

@@ -29,7 +29,12 @@ struct TextStamp {
     std::vector<size_t> rowStarts; // the first offset of each row of the box, and the end
     uint8_t inkColour = 0;
     std::vector<StampBytes> words;
-    StampBlend blend = nullptr; // the words' blend for this many rows of one word; none: more
+    // A text at most 8 bytes wide: its rows two to a word, each row's first 8 bytes, keep then
+    // ink for each pair; empty for a wider one.
+    std::vector<StampBytes> pairs;
+    // The blend of the words (of the pairs, where there are pairs) for this many rows of one
+    // word; none for more.
+    StampBlend blend = nullptr;
     // A top left leftLow + 0 to leftSpan across and topLow + 0 to topSpan down keeps the ink on
     // that buffer and every word's bytes in it; the box's top left lies boxOffset bytes past it.
     // Where no place does, topLow is unplaceable.
@@ -54,6 +59,11 @@ void fitTextStamp(TextStamp& stamp, FrameBuffer& buffer, uint8_t colour);
 // The ink, clipped to the buffer, of a stamp partly or wholly off it, or not fitted to it: rows
 // on the buffer by words where the stamp is fitted, the rest pixel by pixel.
 void stampClippedText(const TextStamp& stamp, int left, int top);
+
+// The words that the stamp's blend takes.
+inline const StampBytes* stampBlendWords(const TextStamp& stamp) {
+    return stamp.pairs.empty() ? stamp.words.data() : stamp.pairs.data();
+}
 
 // Whether the stamp's words are for the frame buffer as it is: stampText asks it every time, a
 // pass of stampFittedText once before it.
@@ -82,7 +92,7 @@ inline void stampFittedText(const TextStamp& stamp, int left, int top) {
         blendStampRows(first, static_cast<size_t>(stamp.fittedWidth), stamp);
         return;
     }
-    stamp.blend(first, static_cast<size_t>(stamp.fittedWidth), stamp.words.data());
+    stamp.blend(first, static_cast<size_t>(stamp.fittedWidth), stampBlendWords(stamp));
 }
 
 // stampFittedText on the buffer as it is, clipped where the stamp is not fitted to it.
