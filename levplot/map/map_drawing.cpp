@@ -133,12 +133,6 @@ struct WholePass {
     const WholeStamp* placedBySpecial[labelledSpecialLimit];
 };
 
-// The last line drawn in whole units, for the state the pass leaves.
-struct LastLine {
-    MapLine line;
-    bool labelled; // a label leaves the position at its midpoint
-};
-
 bool startWholePass(WholePass& pass) {
     if (!wholeDrawingReady() || selectFont(labelFont) <= 0) {
         return false;
@@ -174,24 +168,26 @@ void drawPassLabel(WholePass& pass, const WholeStamp& placed, const MapLine& lin
     drawLabel(label);
 }
 
-// Returns whether the line had a label.
-bool drawPassLine(WholePass& pass, const MapLine& line) {
-    drawWholeLine(pass.buffer, line.start.x, line.start.y, line.end.x, line.end.y,
-                  static_cast<uint8_t>(linedefColour(line.flags)));
+// The line's label prepared for the pass, or none.
+const WholeStamp* passLabel(const WholePass& pass, const MapLine& line) {
     auto special = static_cast<uint16_t>(line.special);
-    const WholeStamp* placed = special < labelledSpecialLimit ? pass.placedBySpecial[special] : nullptr;
-    if (placed == nullptr) {
-        return false;
-    }
-    drawPassLabel(pass, *placed, line);
-    return true;
+    return special < labelledSpecialLimit ? pass.placedBySpecial[special] : nullptr;
 }
 
-// The colour and position the per-line operations would have left after the last line.
-void endWholePass(const LastLine& last) {
-    const MapLine& line = last.line;
-    setColour(last.labelled ? labelColour : linedefColour(line.flags));
-    if (last.labelled) {
+void drawPassLine(WholePass& pass, const MapLine& line) {
+    drawWholeLine(pass.buffer, line.start.x, line.start.y, line.end.x, line.end.y,
+                  static_cast<uint8_t>(linedefColour(line.flags)));
+    if (const WholeStamp* placed = passLabel(pass, line)) {
+        drawPassLabel(pass, *placed, line);
+    }
+}
+
+// The colour and position the per-line operations would have left after the last line drawn
+// in whole units: a label leaves the position at its line's midpoint.
+void endWholePass(const WholePass& pass, const MapLine& line) {
+    bool labelled = passLabel(pass, line) != nullptr;
+    setColour(labelled ? labelColour : linedefColour(line.flags));
+    if (labelled) {
         moveToWorldMidpoint(line.start.x, line.start.y, line.end.x, line.end.y);
     } else {
         moveToWorld(line.end.x, line.end.y);
@@ -204,11 +200,12 @@ void drawMapLines() {
         forEachShownLine(wadFile, [](const auto& line) { drawMapLine(line); });
         return;
     }
-    LastLine last{};
+    MapLine last{};
     bool whole = false; // whether the last line was drawn here, not by the operations
     forEachShownLine(wadFile, [&whole, &last](const auto& line) {
         if constexpr (std::is_same_v<std::decay_t<decltype(line)>, MapLine>) {
-            last = {line, drawPassLine(pass, line)};
+            drawPassLine(pass, line);
+            last = line;
             whole = true;
         } else {
             drawMapLine(line);
@@ -216,7 +213,7 @@ void drawMapLines() {
         }
     });
     if (whole) {
-        endWholePass(last);
+        endWholePass(pass, last);
     }
 }
 

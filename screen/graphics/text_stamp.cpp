@@ -250,12 +250,15 @@ void stampClippedText(const TextStamp& stamp, int left, int top) {
     if (first == 0 && stamp.rowWords == 1 && columns >= stampWordWidth &&
         static_cast<size_t>(end) <= unrolledRows) {
         // Cut at the bottom alone: the rows above the edge by the text's own straight-line code.
-        fixedRowBlends[static_cast<size_t>(end)](box, static_cast<size_t>(width),
-                                                 stamp.words.data());
+        const auto& blends = stamp.pairs.empty() ? fixedRowBlends : narrowRowBlends;
+        blends[static_cast<size_t>(end)](box, static_cast<size_t>(width), stampBlendWords(stamp));
     } else if (first < end) {
         blendRowRange(box, static_cast<size_t>(width), stamp, first, end, columns);
     }
-    // The rows below the buffer have no pixels to set.
-    clipRowPixels(stamp, left, top, 0, first);
-    clipRowPixels(stamp, left, top, end, std::clamp(height - top - stamp.minY, end, stamp.rows));
+    // The rows before first lie above the buffer and those from its height below it: neither has
+    // pixels to set.
+    int shownEnd = std::clamp(height - top - stamp.minY, end, stamp.rows);
+    if (end < shownEnd) {
+        clipRowPixels(stamp, left, top, end, shownEnd);
+    }
 }
