@@ -111,6 +111,28 @@ StampBytes firstBytes(int count) {
     return std::bit_cast<StampBytes>(lanes < static_cast<uint8_t>(count));
 }
 
+// Rows of one word cut at the right edge, the bytes shown of each word a mask.
+using CutBlend = void (*)(uint8_t* first, size_t width, const StampBytes* words, StampBytes shown);
+
+template <size_t... Row>
+void blendCutRows(uint8_t* first, size_t width, const StampBytes* words, StampBytes shown,
+                  std::index_sequence<Row...>) {
+    (blendWord(first + Row * width, words[2 * Row] | ~shown, words[2 * Row + 1] & shown), ...);
+}
+
+template <size_t Rows>
+void blendFixedCutRows(uint8_t* first, size_t width, const StampBytes* words, StampBytes shown) {
+    blendCutRows(first, width, words, shown, std::make_index_sequence<Rows>{});
+}
+
+template <size_t... Rows>
+constexpr std::array<CutBlend, sizeof...(Rows)> cutBlends(std::index_sequence<Rows...>) {
+    return {blendFixedCutRows<Rows>...};
+}
+
+constexpr std::array<CutBlend, unrolledRows + 1> cutRowBlends =
+    cutBlends(std::make_index_sequence<unrolledRows + 1>{});
+
 // The box's rows from first to end, row first at the bytes from at, each row's ink within its
 // first `columns` columns: those at the right of them lie past the buffer's edge. A column of
 // words at a time, its bytes shown worked out once for all its rows.
@@ -252,6 +274,11 @@ void stampClippedText(const TextStamp& stamp, int left, int top) {
         // Cut at the bottom alone: the rows above the edge by the text's own straight-line code.
         const auto& blends = stamp.pairs.empty() ? fixedRowBlends : narrowRowBlends;
         blends[static_cast<size_t>(end)](box, static_cast<size_t>(width), stampBlendWords(stamp));
+    } else if (first == 0 && stamp.rowWords == 1 && columns > 0 &&
+               static_cast<size_t>(end) <= unrolledRows) {
+        // Cut at the right edge too: the same rows, each word's bytes past the edge kept.
+        cutRowBlends[static_cast<size_t>(end)](box, static_cast<size_t>(width), stamp.words.data(),
+                                               firstBytes(columns));
     } else if (first < end) {
         blendRowRange(box, static_cast<size_t>(width), stamp, first, end, columns);
     }
