@@ -151,8 +151,8 @@ bool startWholePass(WholePass& pass) {
     return true;
 }
 
-// The label of a line drawn whole, placed or not; apart, so that the pass's loop keeps the
-// line's drawing alone.
+// The label of a line drawn whole: at once where its stamp was prepared for the place, else
+// clipped on the buffer, else by the figure operations.
 void drawPassLabel(WholePass& pass, const WholeStamp& placed, const MapLine& line) {
     if (stampWholeMidpoint(placed, line.start.x, line.start.y, line.end.x, line.end.y)) {
         return;
