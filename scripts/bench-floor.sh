@@ -5,7 +5,8 @@
 # against its floor (bench/list_floor.c: the same table from the same lumps), a zip against
 # `unzip -p` and the same run on its WAD, the sixel encoder against its count before its one-pass
 # rewrite, `--map` on the limit map in the Doom and the Hexen format against the floor's `--map`,
-# a wheel notch's redraw of the terminal picture against the first drawing of its view,
+# a wheel notch's redraw of the terminal picture against the first drawing of its view, a
+# label's instructions (the limit map's views less the same views of it unlabelled),
 # and the small programs' start-up against an empty C++ program. Instructions come
 # from valgrind's callgrind; CPU time is the median of interleaved runs. Prints one table, each
 # ratio beside its goal, a block of rows for each build tree, then whether every floor's output
@@ -43,6 +44,8 @@ cd "$scratch"
 unset DISPLAY WAYLAND_DISPLAY
 generator=$(find "${trees[0]}/tools" -name make_big_wad -type f -perm -u+x | head -1)
 "$generator" limit limit.wad >/dev/null
+# The limit map less its labels, under a name as long, so that the two runs differ by the labels.
+"$generator" unlabelled plain.wad >/dev/null
 "$generator" directory 1000000 directory.wad >/dev/null
 "$generator" oneline oneline.wad >/dev/null
 "$generator" map 8192 grid8k.wad >/dev/null
@@ -107,6 +110,7 @@ measureTree() { # build
   for ((i = 0; i < ${#cases[@]}; i += 4)); do
     instructions "${cases[i]}" "${cases[i + 1]}" "${cases[i + 2]}" "${cases[i + 3]}"
   done
+  instructions v-plain limit.in "$viewer" plain.wad
   smallPrograms instructions
   textRuns instructions
   ownMapRuns instructions
@@ -285,6 +289,17 @@ archiveRow() { # text, the run on the zip, the same run on the unpacked WAD
     "$(awk -v a="$(median a-unzip)" -v b="$(median "$3")" 'BEGIN { print a + b }')" 1.1 -
 }
 bytesOf() { cat "$@" | wc -c; }
+# The labelled lines of the limit map (specials 11, 51 and 77: 3 of every 5 of its 32,767 lines)
+# in its 5 views.
+limitLabels=98300
+labelRow() { # what a label costs: the limit map's views less the same views of it unlabelled
+  awk -v kind="$kind" -v with="$(ir v-limit)" -v without="$(ir v-plain)" -v labels="$limitLabels" \
+    -v goal=60 'BEGIN {
+    measured = with > 0 && without > 0; each = (with - without) / labels
+    printf "| %s | instructions a label, limit map viewed 5 times, against it unlabelled | %.1f (%.2f M / %d labels) | <= %d%s | | |\n",
+      kind, each, (with - without) / 1e6, labels, goal,
+      !measured ? " NOT MEASURED" : (each <= goal) ? " met" : " NOT MET" }'
+}
 
 printRows() {
   local a b c d
@@ -294,6 +309,7 @@ printRows() {
   row "map work, the 27 maps of freedoom1.wad in one process" "$a" "$b" "$c" "$d" 1.3 1.3
   read -r a b c d <<<"$(work v-limit v-limit0 f-limit f-limit0)"
   row "map work, the limit map viewed 5 times" "$a" "$b" "$c" "$d" 1.15 1.15
+  labelRow
   read -r a b c d <<<"$(work v-dir v-one0 f-dir f-one0)"
   row "directory walk, 1,000,000 entries" "$a" "$b" "$c" "$d" 1.3 1.3
   local m
@@ -357,6 +373,8 @@ compareOutputs() {
     cmp -s "${cases[i]}.out" "${cases[i + 4]}.out" || same="DIFFERENT (${cases[i]})"
   done
   cmp -s v-text.out f-text.out || same="DIFFERENT (v-text)"
+  # The unlabelled limit map prints what the limit map does: its runs differ by the labels alone.
+  cmp -s <(sed 's/plain\.wad/limit.wad/' v-plain.out) v-limit.out || same="DIFFERENT (v-plain)"
   for e in "${lists[@]}"; do
     cmp -s "v-$e.out" "f-$e.out" || tables="DIFFERENT ($e)"
   done

@@ -126,91 +126,96 @@ void drawMapLine(const RealMapLine& line) {
 
 // The line pass under a whole window on a buffer of pixels: each line's ends mapped inline onto
 // the exact line, each label set from a stamp of its text made once per pass and fitted to the
-// buffer, which the pass does not change. The label font's selection before every label is the
-// one made for the stamps, which nothing in the pass changes either.
+// buffer, which the pass does not change, and placed by its midpoint's fractions. The label
+// font's selection before every label is the one made for the stamps, which nothing in the pass
+// changes either.
 struct WholePass {
     FrameBuffer& buffer;
     TextStamp stamps[labelTextCount];
-    const LabelTable* labels; // the shown map's, taken once
-};
-
-// The last line drawn in whole units, for the state the pass leaves.
-struct LastLine {
-    MapLine line;
-    bool labelled; // a label leaves the position at its midpoint
+    WholeStamp placed[labelTextCount]; // the stamps prepared for the pass's midpoints
+    // By special, the shown map's label prepared, at once, or none.
+    const WholeStamp* placedBySpecial[labelledSpecialLimit];
 };
 
 bool startWholePass(WholePass& pass) {
     if (!wholeDrawingReady() || selectFont(labelFont) <= 0) {
         return false;
     }
-    pass.labels = &shownLabels();
     for (int text = 0; text < labelTextCount; ++text) {
         if (!makeTextStamp(labelTexts[text], labelColour, pass.stamps[text])) {
             return false;
         }
+        pass.placed[text] = wholeStamp(pass.stamps[text], pass.buffer);
+    }
+    const LabelTable& labels = shownLabels();
+    for (size_t special = 0; special < labelledSpecialLimit; ++special) {
+        LabelText text = labels.text[special];
+        pass.placedBySpecial[special] = text == noLabel ? nullptr : &pass.placed[text];
     }
     return true;
 }
 
-// Returns whether the line had a label.
-bool drawPassLine(WholePass& pass, const LabelTable& labels, const MapLine& line) {
-    drawWholeLine(pass.buffer, line.start.x, line.start.y, line.end.x, line.end.y,
-                  static_cast<uint8_t>(linedefColour(line.flags)));
-    LabelText label = lineLabel(labels, line.special);
-    if (label == noLabel) {
-        return false;
+// The label of a line drawn whole: at once where its stamp was prepared for the place, else
+// clipped on the buffer, else by the figure operations.
+void drawPassLabel(WholePass& pass, const WholeStamp& placed, const MapLine& line) {
+    if (stampWholeMidpoint(placed, line.start.x, line.start.y, line.end.x, line.end.y)) {
+        return;
     }
+    auto label = static_cast<LabelText>(&placed - pass.placed);
     int left = 0, top = 0;
     if (wholeMidpointPixel(pass.buffer, line.start.x, line.start.y, line.end.x, line.end.y, left,
                            top)) {
         stampFittedText(pass.stamps[label], left, top);
-        return true;
+        return;
     }
     drawMidpointLabel(line, label);
-    return true;
+}
+
+// The line's label prepared for the pass, or none.
+const WholeStamp* passLabel(const WholePass& pass, const MapLine& line) {
+    auto special = static_cast<uint16_t>(line.special);
+    return special < labelledSpecialLimit ? pass.placedBySpecial[special] : nullptr;
+}
+
+void drawPassLine(WholePass& pass, const MapLine& line) {
+    drawWholeLine(pass.buffer, line.start.x, line.start.y, line.end.x, line.end.y,
+                  static_cast<uint8_t>(linedefColour(line.flags)));
+    if (const WholeStamp* placed = passLabel(pass, line)) {
+        drawPassLabel(pass, *placed, line);
+    }
 }
 
 // The pass with no pixels wanted: each whole line handed to the vector sink as its integers, the
-// few labels through the operations. Returns whether the line had a label.
-bool drawVectorLine(const VectorSink& sink, const LabelTable& labels, const MapLine& line) {
+// few labels through the operations.
+void drawVectorLine(const VectorSink& sink, const LabelTable& labels, const MapLine& line) {
     sink.wholeLine(sink.context, static_cast<uint8_t>(linedefColour(line.flags)), line.start.x,
                    line.start.y, line.end.x, line.end.y);
-    LabelText label = lineLabel(labels, line.special);
-    if (label == noLabel) {
-        return false;
+    if (LabelText label = lineLabel(labels, line.special); label != noLabel) {
+        drawMidpointLabel(line, label);
     }
-    drawMidpointLabel(line, label);
-    return true;
 }
 
-// The colour and position the per-line operations would have left after the last line.
-void endWholePass(const LastLine& last) {
-    const MapLine& line = last.line;
-    setColour(last.labelled ? labelColour : linedefColour(line.flags));
-    if (last.labelled) {
+// The colour and position the per-line operations would have left after the last line drawn
+// in whole units: a label leaves the position at its line's midpoint.
+void endWholePass(const MapLine& line, bool labelled) {
+    setColour(labelled ? labelColour : linedefColour(line.flags));
+    if (labelled) {
         moveToWorldMidpoint(line.start.x, line.start.y, line.end.x, line.end.y);
     } else {
         moveToWorld(line.end.x, line.end.y);
     }
 }
 
-// A whole line goes to the vector pass when a sink alone wants the figures, else to the pass on
-// the buffer when the window allows it; other lines through the operations.
-void drawMapLines() {
-    static WholePass pass = {frameBuffer(), {}, nullptr};
-    const VectorSink* sink = vectorPassSink();
-    if (sink == nullptr && !startWholePass(pass)) {
-        forEachShownLine(wadFile, [](const auto& line) { drawMapLine(line); });
-        return;
-    }
-    LastLine last{};
+// Each whole line through drawWhole, the others through the operations, then the state the
+// operations would have left; labelled tells whether a whole line had a label.
+template <typename DrawWhole, typename Labelled>
+void drawShownLines(DrawWhole drawWhole, Labelled labelled) {
+    MapLine last{};
     bool whole = false; // whether the last line was drawn here, not by the operations
-    const LabelTable& labels = sink != nullptr ? shownLabels() : *pass.labels;
-    forEachShownLine(wadFile, [&whole, &last, &labels, sink](const auto& line) {
+    forEachShownLine(wadFile, [&whole, &last, &drawWhole](const auto& line) {
         if constexpr (std::is_same_v<std::decay_t<decltype(line)>, MapLine>) {
-            last = {line, sink != nullptr ? drawVectorLine(*sink, labels, line)
-                                          : drawPassLine(pass, labels, line)};
+            drawWhole(line);
+            last = line;
             whole = true;
         } else {
             drawMapLine(line);
@@ -218,8 +223,27 @@ void drawMapLines() {
         }
     });
     if (whole) {
-        endWholePass(last);
+        endWholePass(last, labelled(last));
     }
+}
+
+// Whole lines go to the vector pass when a sink alone wants the figures, else to the pass on
+// the buffer when the window allows it; other lines through the operations.
+void drawMapLines() {
+    if (const VectorSink* sink = vectorPassSink()) {
+        const LabelTable& labels = shownLabels();
+        drawShownLines(
+            [sink, &labels](const MapLine& line) { drawVectorLine(*sink, labels, line); },
+            [&labels](const MapLine& line) { return lineLabel(labels, line.special) != noLabel; });
+        return;
+    }
+    static WholePass pass = {frameBuffer(), {}, {}, {}};
+    if (!startWholePass(pass)) {
+        forEachShownLine(wadFile, [](const auto& line) { drawMapLine(line); });
+        return;
+    }
+    drawShownLines([](const MapLine& line) { drawPassLine(pass, line); },
+                   [](const MapLine& line) { return passLabel(pass, line) != nullptr; });
 }
 
 int16_t lowUnit(int16_t units) {

@@ -32,14 +32,12 @@ inline void blendWord(uint8_t* at, const StampBytes& keep, const StampBytes& ink
 }
 
 template <size_t... Row>
-void blendRows(uint8_t* first, size_t width, const TextStamp& stamp, std::index_sequence<Row...>) {
-    const StampBytes* keep = stamp.keep.data();
-    const StampBytes* ink = stamp.ink.data();
-    (blendWord(first + Row * width, keep[Row], ink[Row]), ...);
+void blendRows(uint8_t* first, size_t width, const StampBytes* words, std::index_sequence<Row...>) {
+    (blendWord(first + Row * width, words[2 * Row], words[2 * Row + 1]), ...);
 }
 
-template <size_t Rows> void blendFixedRows(uint8_t* first, size_t width, const TextStamp& stamp) {
-    blendRows(first, width, stamp, std::make_index_sequence<Rows>{});
+template <size_t Rows> void blendFixedRows(uint8_t* first, size_t width, const StampBytes* words) {
+    blendRows(first, width, words, std::make_index_sequence<Rows>{});
 }
 
 template <size_t... Rows>
@@ -51,44 +49,127 @@ constexpr std::array<StampBlend, sizeof...(Rows)> rowBlends(std::index_sequence<
 constexpr std::array<StampBlend, unrolledRows + 1> fixedRowBlends =
     rowBlends(std::make_index_sequence<unrolledRows + 1>{});
 
+// A text at most half a word wide is blended two rows to a word: each row's first half word,
+// upper row low, as one word, and a last row of an odd count by its half alone.
+inline void blendRowPair(uint8_t* upper, size_t width, const StampBytes& keep,
+                         const StampBytes& ink) {
+    uint64_t halves[2];
+    std::memcpy(&halves[0], upper, sizeof halves[0]);
+    std::memcpy(&halves[1], upper + width, sizeof halves[1]);
+    StampBytes bytes = (std::bit_cast<StampBytes>(halves) & keep) | ink;
+    std::memcpy(halves, &bytes, sizeof halves);
+    std::memcpy(upper, &halves[0], sizeof halves[0]);
+    std::memcpy(upper + width, &halves[1], sizeof halves[1]);
+}
+
+inline void blendHalfWord(uint8_t* at, const StampBytes& keep, const StampBytes& ink) {
+    uint64_t bytes, kept, inked;
+    std::memcpy(&bytes, at, sizeof bytes);
+    std::memcpy(&kept, &keep, sizeof kept);
+    std::memcpy(&inked, &ink, sizeof inked);
+    bytes = (bytes & kept) | inked;
+    std::memcpy(at, &bytes, sizeof bytes);
+}
+
+// One function a row count, the pairs and the half inline in it.
+template <size_t Rows, typename Pairs = std::make_index_sequence<Rows / 2>> struct NarrowRows;
+template <size_t Rows, size_t... Pair> struct NarrowRows<Rows, std::index_sequence<Pair...>> {
+    static void blend(uint8_t* first, size_t width, const StampBytes* words) {
+        (blendRowPair(first + 2 * Pair * width, width, words[2 * Pair], words[2 * Pair + 1]),
+         ...);
+        if constexpr (Rows % 2 == 1) {
+            blendHalfWord(first + (Rows - 1) * width, words[Rows - 1], words[Rows]);
+        }
+    }
+};
+
+template <size_t... Rows>
+constexpr std::array<StampBlend, sizeof...(Rows)> narrowBlends(std::index_sequence<Rows...>) {
+    return {NarrowRows<Rows>::blend...};
+}
+
+constexpr std::array<StampBlend, unrolledRows + 1> narrowRowBlends =
+    narrowBlends(std::make_index_sequence<unrolledRows + 1>{});
+
+// The words' rows two to a word for blendNarrowRows: keep then ink for each pair of rows.
+std::vector<StampBytes> pairRows(const TextStamp& stamp) {
+    std::vector<StampBytes> pairs(2 * ((static_cast<size_t>(stamp.rows) + 1) / 2));
+    for (size_t row = 0; row < static_cast<size_t>(stamp.rows); ++row) {
+        for (size_t part = 0; part < 2; ++part) {
+            // Row 2p + h to half h of pair p.
+            std::memcpy(reinterpret_cast<uint8_t*>(&pairs[(row / 2) * 2 + part]) +
+                            (row % 2) * sizeof(uint64_t),
+                        &stamp.words[2 * row + part], sizeof(uint64_t));
+        }
+    }
+    return pairs;
+}
+
 // The first of a word's bytes, up to all 16, as a mask.
 StampBytes firstBytes(int count) {
     const StampBytes lanes = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
     return std::bit_cast<StampBytes>(lanes < static_cast<uint8_t>(count));
 }
 
+// Rows of one word cut at the right edge, the bytes shown of each word a mask.
+using CutBlend = void (*)(uint8_t* first, size_t width, const StampBytes* words, StampBytes shown);
+
+template <size_t... Row>
+void blendCutRows(uint8_t* first, size_t width, const StampBytes* words, StampBytes shown,
+                  std::index_sequence<Row...>) {
+    (blendWord(first + Row * width, words[2 * Row] | ~shown, words[2 * Row + 1] & shown), ...);
+}
+
+template <size_t Rows>
+void blendFixedCutRows(uint8_t* first, size_t width, const StampBytes* words, StampBytes shown) {
+    blendCutRows(first, width, words, shown, std::make_index_sequence<Rows>{});
+}
+
+template <size_t... Rows>
+constexpr std::array<CutBlend, sizeof...(Rows)> cutBlends(std::index_sequence<Rows...>) {
+    return {blendFixedCutRows<Rows>...};
+}
+
+constexpr std::array<CutBlend, unrolledRows + 1> cutRowBlends =
+    cutBlends(std::make_index_sequence<unrolledRows + 1>{});
+
 // The box's rows from first to end, row first at the bytes from at, each row's ink within its
-// first `columns` columns: those at the right of them lie past the buffer's edge.
+// first `columns` columns: those at the right of them lie past the buffer's edge. A column of
+// words at a time, its bytes shown worked out once for all its rows.
 void blendRowRange(uint8_t* at, size_t width, const TextStamp& stamp, int first, int end,
                    int columns) {
-    for (int row = first; row < end; ++row, at += width) {
-        for (int word = 0; word < stamp.rowWords; ++word) {
-            size_t index = static_cast<size_t>(row * stamp.rowWords + word);
-            StampBytes shown =
-                firstBytes(std::clamp(columns - word * stampWordWidth, 0, stampWordWidth));
-            blendWord(at + word * stampWordWidth, stamp.keep[index] | ~shown,
-                      stamp.ink[index] & shown);
+    const size_t rowWords = static_cast<size_t>(stamp.rowWords);
+    for (size_t word = 0; word < rowWords; ++word) {
+        int wordColumns = columns - static_cast<int>(word) * stampWordWidth;
+        if (wordColumns <= 0) {
+            return;
+        }
+        StampBytes shown = firstBytes(std::min(wordColumns, stampWordWidth));
+        const StampBytes* words = stamp.words.data() + 2 * word;
+        uint8_t* row = at + word * stampWordWidth;
+        for (size_t index = static_cast<size_t>(first) * rowWords;
+             index < static_cast<size_t>(end) * rowWords; index += rowWords, row += width) {
+            blendWord(row, words[2 * index] | ~shown, words[2 * index + 1] & shown);
         }
     }
 }
 
-void blendAnyRows(uint8_t* first, size_t width, const TextStamp& stamp) {
-    blendRowRange(first, width, stamp, 0, stamp.rows, stamp.rowWords * stampWordWidth);
-}
-
 void colourWords(TextStamp& stamp, const std::vector<uint8_t>& mask, uint8_t colour) {
-    stamp.keep.assign(mask.size() / stampWordWidth, StampBytes{});
-    stamp.ink.assign(mask.size() / stampWordWidth, StampBytes{});
-    for (size_t word = 0; word < stamp.keep.size(); ++word) {
+    stamp.words.assign(2 * (mask.size() / stampWordWidth), StampBytes{});
+    for (size_t word = 0; 2 * word < stamp.words.size(); ++word) {
         StampBytes ink;
         std::memcpy(&ink, &mask[word * stampWordWidth], sizeof ink);
-        stamp.keep[word] = ~ink;
-        stamp.ink[word] = ink & colour;
+        stamp.words[2 * word] = ~ink;
+        stamp.words[2 * word + 1] = ink & colour;
     }
     stamp.inkColour = colour;
 }
 
 } // namespace
+
+void blendStampRows(uint8_t* first, size_t width, const TextStamp& stamp) {
+    blendRowRange(first, width, stamp, 0, stamp.rows, stamp.rowWords * stampWordWidth);
+}
 
 void fitTextStamp(TextStamp& stamp, FrameBuffer& buffer, uint8_t colour) {
     const int width = buffer.width, height = buffer.height;
@@ -112,7 +193,11 @@ void fitTextStamp(TextStamp& stamp, FrameBuffer& buffer, uint8_t colour) {
         stamp.rowStarts[row - 1] = std::min(stamp.rowStarts[row - 1], stamp.rowStarts[row]);
     }
     bool fixed = stamp.rowWords == 1 && static_cast<size_t>(stamp.rows) <= unrolledRows;
-    stamp.blend = fixed ? fixedRowBlends[static_cast<size_t>(stamp.rows)] : blendAnyRows;
+    bool narrow = fixed && span <= stampWordWidth / 2;
+    stamp.pairs = narrow ? pairRows(stamp) : std::vector<StampBytes>{};
+    stamp.blend = !fixed ? nullptr
+                  : narrow ? narrowRowBlends[static_cast<size_t>(stamp.rows)]
+                           : fixedRowBlends[static_cast<size_t>(stamp.rows)];
     // The last row's words may reach past the row's end by the overhang: rows below the ink
     // take it.
     int overhang = stamp.rowWords * stampWordWidth - span;
@@ -187,11 +272,20 @@ void stampClippedText(const TextStamp& stamp, int left, int top) {
     if (first == 0 && stamp.rowWords == 1 && columns >= stampWordWidth &&
         static_cast<size_t>(end) <= unrolledRows) {
         // Cut at the bottom alone: the rows above the edge by the text's own straight-line code.
-        fixedRowBlends[static_cast<size_t>(end)](box, static_cast<size_t>(width), stamp);
+        const auto& blends = stamp.pairs.empty() ? fixedRowBlends : narrowRowBlends;
+        blends[static_cast<size_t>(end)](box, static_cast<size_t>(width), stampBlendWords(stamp));
+    } else if (first == 0 && stamp.rowWords == 1 && columns > 0 &&
+               static_cast<size_t>(end) <= unrolledRows) {
+        // Cut at the right edge too: the same rows, each word's bytes past the edge kept.
+        cutRowBlends[static_cast<size_t>(end)](box, static_cast<size_t>(width), stamp.words.data(),
+                                               firstBytes(columns));
     } else if (first < end) {
         blendRowRange(box, static_cast<size_t>(width), stamp, first, end, columns);
     }
-    // The rows below the buffer have no pixels to set.
-    clipRowPixels(stamp, left, top, 0, first);
-    clipRowPixels(stamp, left, top, end, std::clamp(height - top - stamp.minY, end, stamp.rows));
+    // The rows before first lie above the buffer and those from its height below it: neither has
+    // pixels to set.
+    int shownEnd = std::clamp(height - top - stamp.minY, end, stamp.rows);
+    if (end < shownEnd) {
+        clipRowPixels(stamp, left, top, end, shownEnd);
+    }
 }

@@ -2,7 +2,8 @@
 // buffer's edges: the label texts and wider ones, at sizes of one word a row and of more, at
 // places inside the buffer, across every edge and corner (where a row's word would pass the
 // buffer's end) and off it, on buffers of noise, so that the bytes a word passes over without
-// ink must keep their colours.
+// ink must keep their colours. A stamp prepared for a pass's midpoints sets what drawFontText
+// sets at each midpoint about a small buffer, and sets it at once wherever its words fit.
 
 #include "draw_test_support.h"
 #include "font_registry.h"
@@ -11,6 +12,7 @@
 #include "run_program.h"
 #include "screen.h"
 #include "text_stamp.h"
+#include "whole_drawing.h"
 
 #include <gtest/gtest.h>
 
@@ -159,6 +161,87 @@ TEST_F(TextStamps, FollowTheBufferTheyAreFittedTo) {
     stampText(stamp, 1, 0);
     EXPECT_TRUE(frameBuffer().pixels.empty());
     EXPECT_FALSE(makeTextStamp("ES", 15, stamp)) << "a buffer without pixels takes no stamp";
+    forgetFonts();
+}
+
+struct WholeWindowCase {
+    int16_t invertY;
+    double left, bottom, right, top; // world units, whole
+    const char* why;
+};
+
+// The label's place at a whole midpoint as the line pass sets it: the prepared stamp where it
+// has the place, else the stamp clipped on the buffer, else the figure operations. True when
+// the prepared stamp set it.
+bool passLabel(const WholeStamp& placed, const TextStamp& stamp, const char* text, int x0, int y0,
+               int x1, int y1) {
+    if (stampWholeMidpoint(placed, x0, y0, x1, y1)) {
+        return true;
+    }
+    int left = 0, top = 0;
+    if (wholeMidpointPixel(frameBuffer(), x0, y0, x1, y1, left, top)) {
+        stampFittedText(stamp, left, top);
+    } else {
+        moveToWorldMidpoint(x0, y0, x1, y1);
+        drawFontText(text);
+    }
+    return false;
+}
+
+TEST_F(TextStamps, PreparedForMidpointsSetWhatDrawFontTextSets) {
+    ASSERT_GT(registerFonts((builtShareDir() + "/Modern.fon").c_str()), 0);
+    constexpr int width = 29, height = 17;
+    const WholeWindowCase windows[] = {
+        {1, 0, 0, width - 1, height - 1, "a unit a pixel, y up: midpoints on pixel edges"},
+        {0, -7, -5, 2 * width + 3, 2 * height + 1, "about two units a pixel, y down"},
+    };
+    constexpr uint8_t colour = 13;
+    for (const WholeWindowCase& w : windows) {
+        for (const Sized& size : sizes) {
+            for (const char* text : texts) {
+                SCOPED_TRACE(std::string(w.why) + ", " + size.options + ", \"" + text + "\"");
+                freshBuffer(width, height);
+                setWorldWindow(w.invertY, w.left, w.bottom, w.right, w.top);
+                ASSERT_GT(selectFont(size.options), 0);
+                ASSERT_TRUE(wholeDrawingReady());
+                TextStamp stamp;
+                ASSERT_TRUE(makeTextStamp(text, colour, stamp));
+                const WholeStamp placed = wholeStamp(stamp, frameBuffer());
+                fillWithNoise(frameBuffer().pixels, 35);
+                const std::vector<uint8_t> noise = frameBuffer().pixels;
+                setColour(colour); // for the figure operations' labels, in both pictures
+                // Half units from well before the window to well past it on both axes.
+                const int reach = 40;
+                int fitted = 0, mismatched = 0, missed = 0;
+                for (int hx = 2 * int(w.left) - reach; hx <= 2 * int(w.right) + reach; ++hx) {
+                    for (int hy = 2 * int(w.bottom) - reach; hy <= 2 * int(w.top) + reach; ++hy) {
+                        int x0 = hx / 2, y0 = hy / 2, x1 = hx - x0, y1 = hy - y0;
+                        frameBuffer().pixels = noise;
+                        bool atOnce = passLabel(placed, stamp, text, x0, y0, x1, y1);
+                        const std::vector<uint8_t> set = frameBuffer().pixels;
+                        frameBuffer().pixels = noise;
+                        moveToWorldMidpoint(x0, y0, x1, y1);
+                        drawFontText(text);
+                        mismatched += set != frameBuffer().pixels;
+                        fitted += atOnce;
+                        // A one-word text whose box and word lie inside, clear of the last row.
+                        int left = 0, top = 0;
+                        bool inside =
+                            stamp.rowWords == 1 && stamp.rows <= 16 &&
+                            wholeMidpointPixel(frameBuffer(), x0, y0, x1, y1, left, top) &&
+                            left + stamp.minX >= 0 && left + stamp.minX + stampWordWidth <= width &&
+                            top + stamp.minY >= 0 && top + stamp.maxY <= height - 2;
+                        missed += inside && !atOnce;
+                    }
+                }
+                EXPECT_EQ(mismatched, 0);
+                EXPECT_EQ(missed, 0) << "places inside left to the slower paths";
+                if (stamp.rowWords == 1 && stamp.rows <= 16 && stamp.rows < height - 1) {
+                    EXPECT_GT(fitted, 0);
+                }
+            }
+        }
+    }
     forgetFonts();
 }
 

@@ -3,6 +3,8 @@
 //                                      each a marker and ten empty lumps
 //   make_big_wad limit out.wad         one map at the format's limits: 32767 linedefs,
 //                                      16383 vertices, 32767 things
+//   make_big_wad unlabelled out.wad    the limit map without a labelled line: the same picture
+//                                      less its labels, which the difference of the two costs
 //   make_big_wad map N out.wad         the same kind of map with N linedefs, N / 2 vertices
 //                                      and N things (N from 2 to 32767)
 //   make_big_wad oneline out.wad       one map with a single (labelled) linedef and one thing
@@ -85,14 +87,17 @@ ThingRecord gridThing(int i) {
             allSkills};
 }
 
-// A grid of vertices joined by linedefs of every colour and label, things of every kind.
-WadWriter gridMap(int linedefCount) {
+// A grid of vertices joined by linedefs of every colour and label (or of none), things of every
+// kind.
+WadWriter gridMap(int linedefCount, bool labelled = true) {
     const int vertexCount = linedefCount / 2, thingCount = linedefCount;
     const int16_t specials[] = {0, 11, 51, 77, 1};
+    const int16_t door = 1; // a special that has no label
     std::vector<LinedefRecord> linedefs;
     for (int i = 0; i < linedefCount; ++i) {
         GridLine line = gridLine(i, vertexCount);
-        linedefs.push_back({line.start, line.end, line.flags, specials[i % 5], 0, 0, noSidedef});
+        int16_t special = labelled ? specials[i % 5] : door;
+        linedefs.push_back({line.start, line.end, line.flags, special, 0, 0, noSidedef});
     }
     std::vector<ThingRecord> things;
     for (int i = 0; i < thingCount; ++i) {
@@ -237,6 +242,9 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "limit") == 0) {
         return save(gridMap(maxLinedefs), argv[2]);
     }
+    if (argc == 3 && std::strcmp(argv[1], "unlabelled") == 0) {
+        return save(gridMap(maxLinedefs, false), argv[2]);
+    }
     bool grid = argc == 4 && std::strcmp(argv[1], "map") == 0;
     bool text = argc == 4 && std::strcmp(argv[1], "textmap") == 0;
     if (grid || text) {
@@ -254,8 +262,8 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "hexen") == 0) {
         return save(hexenLimitMap(), argv[2]);
     }
-    std::fprintf(stderr, "usage: make_big_wad directory N out.wad | limit out.wad | map N out.wad |"
-                         " oneline out.wad | spread N out.wad | textmap N out.wad |"
+    std::fprintf(stderr, "usage: make_big_wad directory N out.wad | limit out.wad |"
+                         " unlabelled out.wad | map N out.wad | oneline out.wad | spread N out.wad | textmap N out.wad |"
                          " hexen out.wad\n");
     return 1;
 }

@@ -31,9 +31,13 @@ inline constexpr FractionAxis fractionAxis(int64_t denominator) {
 // The pixel holding the position: floor(n / d) for 0 <= n < 2^40. The reciprocal is above 2^64 / d
 // by less than 1, so the product errs by under n / 2^64 < 2^-24, less than the 1 / d that the
 // fraction of n / d keeps from the next whole.
-inline int fractionPixel(const FractionAxis& axis, int64_t numerator) {
+inline uint64_t fractionQuotient(const FractionAxis& axis, int64_t numerator) {
     WideWord product = WideWord{static_cast<uint64_t>(numerator)} * axis.reciprocal;
-    return static_cast<int>(static_cast<uint64_t>(product >> 64));
+    return static_cast<uint64_t>(product >> 64);
+}
+
+inline int fractionPixel(const FractionAxis& axis, int64_t numerator) {
+    return static_cast<int>(fractionQuotient(axis, numerator));
 }
 
 // The position as the double mapping has it: the one rounding of (n - d / 2) / d.
