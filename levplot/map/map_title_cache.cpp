@@ -57,7 +57,7 @@ void forgetMapTitles() {
 }
 
 std::vector<MapTitle> titlesOfFileMaps(const std::vector<MapName>& maps) {
-    std::vector<MapTitle> titles(maps.size());
+    std::vector<MapTitle> titled(maps.size());
     for (size_t member = 0; member < viewerWads.size(); ++member) {
         std::vector<size_t> held;
         for (size_t i = 0; i < maps.size(); ++i) {
@@ -72,9 +72,9 @@ std::vector<MapTitle> titlesOfFileMaps(const std::vector<MapName>& maps) {
         selectViewerWad(member);
         findMapTitles(wadFile, asked.data(), static_cast<int>(asked.size()));
         for (size_t i = 0; i < held.size(); ++i) {
-            titles[held[i]] = asked[i];
+            titled[held[i]] = asked[i];
         }
     }
     selectViewerWad(0);
-    return titles;
+    return titled;
 }

@@ -213,13 +213,13 @@ TEST_P(ExactUnits, FollowTheBufferThroughResizes) {
     freshBuffer(w.width, w.height);
     setWorldWindow(w.invertY, w.left, w.bottom, w.right, w.top);
     std::vector<Figure> figures = figuresFor(w, 200);
-    for (auto [width, height] : {std::pair{w.width, w.height}, std::pair{320, 200},
-                                 std::pair{w.width, w.height}, std::pair{0, 0}}) {
+    for (std::pair<int, int> size : {std::pair{w.width, w.height}, std::pair{320, 200},
+                                     std::pair{w.width, w.height}, std::pair{0, 0}}) {
         auto draw = [&](void (*form)(const Figure&)) {
-            resetFrameBuffer(width, height);
+            resetFrameBuffer(size.first, size.second);
             return shapes(figures, form);
         };
-        EXPECT_EQ(draw(drawExact), draw(drawReal)) << width << "x" << height;
+        EXPECT_EQ(draw(drawExact), draw(drawReal)) << size.first << "x" << size.second;
     }
 }
 
