@@ -156,10 +156,11 @@ INSTANTIATE_TEST_SUITE_P(PaneSizes, TerminalPictureSizes,
 // pane never grows past its first size: tmux then loses the main screen behind the alternate.)
 TEST_F(TerminalPicture, ResizedTerminalGetsThePictureDrawnAfreshAtItsSize) {
     start(100, 30);
-    for (auto [columns, rows] : {std::pair{60, 20}, std::pair{80, 24}}) {
-        pane.resize(columns, rows);
-        ASSERT_TRUE(waitUntil([&] { return pictureShown(columns, rows); })) << pane.capture();
-        expectPicture(columns, rows);
+    for (std::pair<int, int> size : {std::pair{60, 20}, std::pair{80, 24}}) {
+        pane.resize(size.first, size.second);
+        ASSERT_TRUE(waitUntil([&] { return pictureShown(size.first, size.second); }))
+            << pane.capture();
+        expectPicture(size.first, size.second);
     }
     pane.sendKeys("x", true);
     expectTextBack("0");
