@@ -202,9 +202,10 @@ MemberEnd keepWad(ArchiveRead& read, const std::string& member, size_t held, Mem
     FILE* stream =
         end == MemberEnd::kept && lseek(fd, 0, SEEK_SET) == 0 ? fdopen(fd, "rb") : nullptr;
     if (stream == nullptr) {
+        int fault = errno; // the seek's or fdopen's, before the close
         close(fd);
         if (end == MemberEnd::kept) {
-            endRead(read, ArchiveStatus::unreadable, std::strerror(errno));
+            endRead(read, ArchiveStatus::unreadable, std::strerror(fault));
             return MemberEnd::archiveFault;
         }
         return end;

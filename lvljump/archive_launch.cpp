@@ -139,8 +139,9 @@ int16_t launchOnMap(const char* path, ArchiveWads& archive, const char* skillOpt
     gameProgram = chooseGame(firstMap, gameSearchFolders(std::getenv("PATH")));
     std::string folder = makePrivateFolder();
     if (folder.empty()) {
+        int fault = errno; // before the shown text's own calls
         std::fprintf(stderr, "Can't make a folder for the WADs of %s: %s\n",
-                     shownText(stderr, path).text(), std::strerror(errno));
+                     shownText(stderr, path).text(), std::strerror(fault));
         return cannotRun;
     }
     int16_t status = runOnWrittenWads(archive, map, folder);

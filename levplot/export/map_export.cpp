@@ -71,8 +71,9 @@ bool openFolders() {
     folders[slot(PictureKind::svg)].path = options.svgFolder;
     for (PictureFolder& folder : folders) {
         if (folder.path != nullptr && !openFolder(folder)) {
+            int fault = errno; // before the shown text's own calls
             std::fprintf(stderr, "Can't write to %s: %s\n", shownText(stderr, folder.path).text(),
-                         std::strerror(errno));
+                         std::strerror(fault));
             return false;
         }
     }
