@@ -140,7 +140,9 @@ void BM_ViewFreedoomLargestMap(benchmark::State& state) {
         }
         showIndexedStatistics(map.episode, map.mission);
     }
-    state.SetLabel("E" + std::to_string(map.episode) + "M" + std::to_string(map.mission));
+    char label[sizeof "E-2147483648M-2147483648"];
+    std::snprintf(label, sizeof label, "E%dM%d", int{map.episode}, int{map.mission});
+    state.SetLabel(label);
 }
 BENCHMARK(BM_ViewFreedoomLargestMap)->Unit(benchmark::kMillisecond);
 
